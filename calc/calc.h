@@ -1,0 +1,75 @@
+#pragma once
+
+// The fault-level calculation core: field access, number texts and the two
+// calculations. Standard library only, so any program can use it without a page.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace calc {
+
+enum class CalcFailure { ConversionFailed, DivideByZero, Overflow, InvalidOperation };
+
+// What a page lends a running calculation. Texts are UTF-8.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    virtual std::string ReadText(std::string_view name) = 0;
+    virtual void WriteText(std::string_view name, std::string_view text) = 0;
+    // The Value of the page's check box Check1: 0 unchecked, 1 checked.
+    virtual int CheckValue() = 0;
+};
+
+// Empty: success; otherwise the first failure, which stopped the run.
+std::optional<CalcFailure> SingleTransformerCalculation(FieldAccess& page);
+std::optional<CalcFailure> ParallelPairCalculation(FieldAccess& page);
+
+// Field texts held in memory: for programs and tests that have no page.
+// A field never written reads as the empty text.
+class MemoryFields : public FieldAccess {
+public:
+    MemoryFields() = default;
+    MemoryFields(std::initializer_list<std::pair<const std::string, std::string>> texts,
+                 int check_value = 0);
+
+    std::string ReadText(std::string_view name) override;
+    void WriteText(std::string_view name, std::string_view text) override;
+    int CheckValue() override { return check_value_; }
+
+    void SetCheckValue(int value) { check_value_ = value; }
+    const std::map<std::string, std::string, std::less<>>& Texts() const { return texts_; }
+
+private:
+    std::map<std::string, std::string, std::less<>> texts_;
+    int check_value_ = 0;
+};
+
+// The decimal separator reaches the core through the C library's numeric locale
+// (LC_NUMERIC): "." in the default "C" locale, "," once a program has called
+// setlocale(LC_ALL, "") under a comma locale such as de_DE.UTF-8. The
+// calculations take it once at the start of a run.
+std::string LocaleDecimalSeparator();
+
+// Accepted: blanks (space, tab) around; optional sign; digits with at most one
+// separator, at least one digit in all (".5" and "5." are numbers); optional
+// exponent: E or e, optional sign, digits. Anything else is ConversionFailed;
+// a magnitude beyond the double range is Overflow; one below it reads as 0 or
+// a subnormal.
+using NumberOrFailure = std::variant<double, CalcFailure>;
+NumberOrFailure NumberFromText(std::string_view text, std::string_view separator);
+NumberOrFailure NumberFromText(std::string_view text);  // locale's separator
+
+// General form, at most 15 significant digits rounded to nearest, no trailing
+// zeros. Plain digits for magnitudes from 1E-04 up to (not including) 1E+15
+// after rounding; exponent form outside that, like "1.5E+20" and "2.5E-07".
+// Negative zero is written "0".
+std::string TextFromNumber(double x, std::string_view separator);
+std::string TextFromNumber(double x);  // locale's separator
+
+// How a failure reads to an engineer, in one sentence.
+std::string_view FailureDescription(CalcFailure failure);
+
+}  // namespace calc

@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <string>
+
+#include "calc/calc.h"
+
+namespace calc {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The parts of a text that has the shape of a number, found by one scan.
+struct NumberShape {
+    bool negative = false;
+    std::string_view whole;     // digits before the separator
+    std::string_view fraction;  // digits after it
+    bool exponent_negative = false;
+    std::string_view exponent;  // digits of the exponent, may be empty
+};
+
+std::optional<NumberShape> ScanNumber(std::string_view text, std::string_view separator) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    std::string_view s = text.substr(begin, end - begin);
+
+    NumberShape shape;
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+        return s.substr(from, i - from);
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) shape.negative = s[i++] == '-';
+    shape.whole = digits();
+    if (!separator.empty() && s.substr(i).starts_with(separator)) {
+        i += separator.size();
+        shape.fraction = digits();
+    }
+    if (shape.whole.empty() && shape.fraction.empty()) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) shape.exponent_negative = s[i++] == '-';
+        shape.exponent = digits();
+        if (shape.exponent.empty()) return std::nullopt;
+    }
+    if (i != s.size()) return std::nullopt;
+    return shape;
+}
+
+// Decimal exponent of the leading significant digit; only its sign is used, to
+// tell a number too large for a double from one too small. Saturates.
+long long LeadingDigitExponent(const NumberShape& shape) {
+    long long e = 0;
+    for (const char c : shape.exponent) {
+        e = std::min<long long>(e * 10 + (c - '0'), 1'000'000'000'000LL);
+    }
+    if (shape.exponent_negative) e = -e;
+    const std::size_t lead = shape.whole.find_first_not_of('0');
+    if (lead != std::string_view::npos) {
+        return e + static_cast<long long>(shape.whole.size() - lead) - 1;
+    }
+    const std::size_t frac_lead = shape.fraction.find_first_not_of('0');
+    return e - static_cast<long long>(frac_lead == std::string_view::npos ? 0 : frac_lead + 1);
+}
+
+}  // namespace
+
+std::string LocaleDecimalSeparator() {
+    const std::lconv* conv = std::localeconv();
+    if (conv == nullptr || conv->decimal_point == nullptr || conv->decimal_point[0] == '\0') {
+        return ".";
+    }
+    return conv->decimal_point;
+}
+
+NumberOrFailure NumberFromText(std::string_view text, std::string_view separator) {
+    const std::optional<NumberShape> shape = ScanNumber(text, separator);
+    if (!shape) return CalcFailure::ConversionFailed;
+
+    // from_chars takes the C form digits[.digits][e[-]digits]; most texts fit
+    // the buffer on the stack, a long one goes to the heap.
+    const std::size_t length =
+        shape->whole.size() + shape->fraction.size() + shape->exponent.size() + 3;
+    char small[96];
+    std::string large;
+    char* const begin = length <= sizeof small ? small : (large.resize(length), large.data());
+    char* out = begin;
+    out = std::copy(shape->whole.begin(), shape->whole.end(), out);
+    *out++ = '.';
+    out = std::copy(shape->fraction.begin(), shape->fraction.end(), out);
+    if (!shape->exponent.empty()) {
+        *out++ = 'e';
+        if (shape->exponent_negative) *out++ = '-';
+        out = std::copy(shape->exponent.begin(), shape->exponent.end(), out);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(begin, out, value);
+    if (error == std::errc::result_out_of_range) {
+        if (LeadingDigitExponent(*shape) >= 0) return CalcFailure::Overflow;
+        value = 0;  // below the smallest subnormal
+    } else if (error != std::errc() || end != out) {
+        return CalcFailure::ConversionFailed;
+    }
+    return shape->negative ? -value : value;
+}
+
+NumberOrFailure NumberFromText(std::string_view text) {
+    return NumberFromText(text, LocaleDecimalSeparator());
+}
+
+std::string TextFromNumber(double x, std::string_view separator) {
+    if (x == 0) x = 0;  // no "-0"
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
+                                      std::chars_format::general, 15);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(result.ptr - buffer) + separator.size());
+    for (const char* p = buffer; p != result.ptr; ++p) {
+        if (*p == '.') {
+            text += separator;
+        } else if (*p == 'e') {
+            text += 'E';
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
+
+std::string TextFromNumber(double x) { return TextFromNumber(x, LocaleDecimalSeparator()); }
+
+std::string_view FailureDescription(CalcFailure failure) {
+    switch (failure) {
+        case CalcFailure::ConversionFailed:
+            return "An input field does not hold a number.";
+        case CalcFailure::DivideByZero:
+            return "A quantity would be divided by zero.";
+        case CalcFailure::Overflow:
+            return "A number is too large to calculate with.";
+        case CalcFailure::InvalidOperation:
+            return "The inputs lead to an undefined result (such as zero divided by zero).";
+    }
+    return "The calculation stopped.";
+}
+
+}  // namespace calc
