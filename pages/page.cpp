@@ -1,0 +1,252 @@
+#include "pages/page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFont>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtMath>
+
+#include "pages/pages.h"
+#include "pages/widgets.h"
+
+namespace pages {
+
+namespace {
+
+constexpr const char* kDesignFont = "MS Sans Serif";
+
+QFont DesignFont(double points) {
+    // The design font is missing on Linux desktops; Liberation Sans is the
+    // closest in width (DejaVu Sans, the fallback, clips the captions).
+    static const bool substituted = [] {
+        QFont::insertSubstitution(kDesignFont, "Liberation Sans");
+        return true;
+    }();
+    (void)substituted;
+    QFont font(kDesignFont);
+    font.setPointSizeF(points);
+    return font;
+}
+
+QColor ColourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+QRect PixelRect(const Twips& t) {
+    return QRect(PixelsFromTwips(t.left), PixelsFromTwips(t.top), PixelsFromTwips(t.width),
+                 PixelsFromTwips(t.height));
+}
+
+QString FromName(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+int Layer(Kind kind) {
+    switch (kind) {
+        case Kind::Picture: return 0;
+        case Kind::Line:
+        case Kind::Circle: return 1;
+        case Kind::Caption: return 2;
+        default: return 3;
+    }
+}
+
+QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
+        case Kind::TextBox: {
+            auto* edit = new QLineEdit(text, parent);
+            edit->setCursorPosition(0);
+            return edit;
+        }
+        case Kind::MultiLineText: {
+            // Read-only but selectable from the keyboard, so the caret still
+            // walks the text for a screen reader.
+            auto* edit = new QPlainTextEdit(parent);
+            edit->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+            edit->setReadOnly(true);
+            edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            edit->setFocusPolicy(Qt::StrongFocus);
+            return edit;
+        }
+        case Kind::Caption: {
+            auto* caption = new ClickLabel(parent);
+            caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            caption->setText(text);
+            return caption;
+        }
+        case Kind::CheckBox: return new QCheckBox(text, parent);
+        case Kind::Button: return new QPushButton(text, parent);
+        case Kind::Selector: {
+            auto* selector = new PageSelector(parent);
+            selector->setEditText(text);
+            return selector;
+        }
+        case Kind::Picture: {
+            auto* picture = new QLabel(parent);
+            picture->setPixmap(QPixmap(text));
+            return picture;
+        }
+        case Kind::Line:
+        case Kind::Circle: return nullptr;
+    }
+    return nullptr;
+}
+
+void ApplyLook(const ControlRow& row, QWidget* widget) {
+    if (row.points == kDialogFont) {
+        widget->setFont(QApplication::font());
+    } else if (row.points > 0) {
+        widget->setFont(DesignFont(row.points));
+    }
+    QPalette palette = widget->palette();
+    if (row.text_colour) {
+        palette.setColor(QPalette::Text, ColourOf(*row.text_colour));
+        palette.setColor(QPalette::WindowText, ColourOf(*row.text_colour));
+        palette.setColor(QPalette::ButtonText, ColourOf(*row.text_colour));
+    }
+    if (row.back_colour) {
+        palette.setColor(QPalette::Window, ColourOf(*row.back_colour));
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+    if (*row.accessible_name != '\0') {
+        widget->setAccessibleName(QString::fromUtf8(row.accessible_name));
+        widget->setToolTip(QString::fromUtf8(row.accessible_name));
+    }
+}
+
+}  // namespace
+
+int PixelsFromTwips(int twips) { return qRound(twips / 15.0); }
+
+Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fields_(*this) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromUtf8(layout.caption));
+    setFont(DesignFont(layout.font_points));
+    resize(PixelsFromTwips(layout.client_width), PixelsFromTwips(layout.client_height));
+    if (*layout.description != '\0') setAccessibleDescription(QString::fromUtf8(layout.description));
+    Build();
+    for (const EventRow& row : layout.events) Connect(row);
+}
+
+void Page::Build() {
+    for (int layer = 0; layer <= 3; ++layer) {
+        if (layer == 1) {
+            auto* diagram = new Diagram(layout_.controls, this);
+            diagram->setGeometry(rect());
+            continue;
+        }
+        for (const ControlRow& row : layout_.controls) {
+            if (Layer(row.kind) != layer) continue;
+            QWidget* widget = MakeWidget(row, this);
+            widget->setObjectName(QString::fromUtf8(row.name));
+            widget->setGeometry(PixelRect(row.rect));
+            ApplyLook(row, widget);
+            widget->setVisible(row.visible);
+            controls_.insert(widget->objectName(), widget);
+        }
+    }
+    for (std::size_t i = 1; i < layout_.focus_order.size(); ++i) {
+        setTabOrder(Control(layout_.focus_order[i - 1]), Control(layout_.focus_order[i]));
+    }
+    if (QWidget* first = Control(layout_.initial_focus)) first->setFocus();
+}
+
+void Page::Connect(const EventRow& row) {
+    const Action action = row.action;
+    if (row.event == Event::Load) return;  // run by GetPage once the page exists
+    QWidget* widget = Control(row.control);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && row.event == Event::Change) {
+        connect(edit, &QLineEdit::textChanged, this, [this, action] { Run(action); });
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        // Every change of state is a Click, by mouse, keyboard or program.
+        connect(box, &QCheckBox::toggled, this, [this, action] { Run(action); });
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
+    } else if (auto* selector = qobject_cast<PageSelector*>(widget)) {
+        // activated: every choice from the list, the current item again too.
+        connect(selector, &QComboBox::activated, this, [this, action] { Run(action); });
+    } else if (auto* label = qobject_cast<ClickLabel*>(widget)) {
+        connect(label, &ClickLabel::Clicked, this, [this, action] { Run(action); });
+    } else {
+        qFatal("page table: %s has no %d event", row.control, static_cast<int>(row.event));
+    }
+}
+
+void Page::Run(Action action) {
+    switch (action) {
+        case Action::FillSelector: FillSelector(*this); break;
+        case Action::HideResults: HideResults(); break;
+        case Action::Calculate: Calculate(*this); break;
+        case Action::SelectPage: SelectPage(*this); break;
+        case Action::OpenHelp: OpenHelp(); break;
+    }
+}
+
+QWidget* Page::Control(std::string_view name) const { return controls_.value(FromName(name)); }
+
+QString Page::Text(std::string_view name) const {
+    QWidget* widget = Control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        return edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    return {};
+}
+
+void Page::SetText(std::string_view name, const QString& text) {
+    if (auto* edit = ControlAs<QLineEdit>(name)) edit->setText(text);
+}
+
+int Page::ListIndex() const {
+    auto* selector = ControlAs<QComboBox>("Combo1");
+    return selector ? selector->currentIndex() : -1;
+}
+
+void Page::ShowResults() {
+    for (const char* name : layout_.result_group) Control(name)->setVisible(true);
+}
+
+void Page::HideResults() {
+    for (const char* name : layout_.result_group) Control(name)->setVisible(false);
+}
+
+bool Page::ResultsVisible() const {
+    for (const char* name : layout_.result_group) {
+        if (Control(name)->isHidden()) return false;
+    }
+    return !layout_.result_group.empty();
+}
+
+void Page::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) PageUnloaded(*this);
+}
+
+std::string PageFields::ReadText(std::string_view name) {
+    last_read_.assign(name);
+    return page_.Text(name).toStdString();
+}
+
+void PageFields::WriteText(std::string_view name, std::string_view text) {
+    written_.emplace_back(name);
+    page_.SetText(name, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int PageFields::CheckValue() {
+    auto* box = page_.ControlAs<QCheckBox>("Check1");
+    return box && box->isChecked() ? 1 : 0;
+}
+
+void PageFields::StartRun() {
+    last_read_.clear();
+    written_.clear();
+}
+
+}  // namespace pages

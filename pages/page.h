@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "calc/calc.h"
+#include "pages/layout.h"
+
+class QCloseEvent;
+class QPaintEvent;
+
+namespace pages {
+
+class Page;
+
+// A page's fields as a calculation sees them: by control name, UTF-8. It also
+// notes what a run read and wrote, for the failure report.
+class PageFields : public calc::FieldAccess {
+public:
+    explicit PageFields(Page& page) : page_(page) {}
+
+    std::string ReadText(std::string_view name) override;
+    void WriteText(std::string_view name, std::string_view text) override;
+    int CheckValue() override;
+
+    void StartRun();
+    const std::string& LastRead() const { return last_read_; }
+    const std::vector<std::string>& Written() const { return written_; }
+
+private:
+    Page& page_;
+    std::string last_read_;
+    std::vector<std::string> written_;
+};
+
+// A top-level page built from its layout table.
+class Page : public QWidget {
+    Q_OBJECT
+
+public:
+    Page(PageId id, const PageLayout& layout);
+
+    PageId Id() const { return id_; }
+    const PageLayout& Layout() const { return layout_; }
+
+    // The control's widget; nullptr for painted controls and unknown names.
+    QWidget* Control(std::string_view name) const;
+    template <typename Widget>
+    Widget* ControlAs(std::string_view name) const {
+        return qobject_cast<Widget*>(Control(name));
+    }
+
+    // A field's text as the page holds it; multi-line fields end each line with
+    // carriage return and line feed, whatever the platform's convention.
+    QString Text(std::string_view name) const;
+    void SetText(std::string_view name, const QString& text);
+
+    // The page selector's chosen item, -1 while none has been chosen.
+    int ListIndex() const;
+
+    void ShowResults();
+    void HideResults();
+    bool ResultsVisible() const;
+
+    PageFields& Fields() { return fields_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Build();
+    void Connect(const EventRow& row);
+    void Run(Action action);
+
+    const PageId id_;
+    const PageLayout& layout_;
+    QHash<QString, QWidget*> controls_;
+    PageFields fields_;
+};
+
+}  // namespace pages

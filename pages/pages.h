@@ -1,0 +1,48 @@
+#pragma once
+
+// The one instance of each page and the operations the pages' handlers share.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calc/calc.h"
+#include "pages/layout.h"
+
+namespace pages {
+
+class Page;
+
+// The application-wide reference: creates and loads the page on first use.
+Page& GetPage(PageId page);
+// nullptr while the page is not loaded; never loads it.
+Page* LoadedPage(PageId page);
+void ShowPage(PageId page);
+void HidePage(PageId page);
+
+// Handlers of the calculation pages.
+void FillSelector(Page& page);
+void SelectPage(Page& page);
+void Calculate(Page& page);
+void OpenHelp();
+
+// Called by a page whose window the user closed. Closing the last visible
+// calculation page also unloads the hidden ones, so no process is left
+// running without a window; the help page, being on view, stays.
+void PageUnloaded(Page& page);
+// Runs once no page is loaded any more (the application quits there).
+void SetAllPagesUnloadedHandler(std::function<void()> handler);
+
+// What a failed calculation leaves for its report.
+struct FailureReport {
+    calc::CalcFailure failure;
+    std::string last_read;             // the field read last, "" if none
+    std::vector<std::string> written;  // result fields written before the stop
+};
+
+// Shows the report to the user; by default a modal message box over the page.
+using FailureReporter = std::function<void(Page& page, const FailureReport& report)>;
+void SetFailureReporter(FailureReporter reporter);  // empty: back to the default
+void ShowFailureMessage(Page& page, const FailureReport& report);
+
+}  // namespace pages

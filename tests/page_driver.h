@@ -1,0 +1,77 @@
+#pragma once
+
+// Drives real page widgets the way a user does, for the page tests.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "pages/page.h"
+#include "pages/pages.h"
+
+namespace pages::testing {
+
+inline bool IsLoaded(PageId id) { return LoadedPage(id) != nullptr; }
+inline bool IsShown(PageId id) { return IsLoaded(id) && LoadedPage(id)->isVisible(); }
+
+// Unloads every page and lets Qt delete the windows.
+inline void UnloadAll() {
+    for (PageId id : {PageId::Form4, PageId::Form3, PageId::Form2, PageId::Form1}) {
+        if (Page* page = LoadedPage(id)) page->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline void Type(Page& page, const char* field, const QString& text) {
+    auto* edit = page.ControlAs<QLineEdit>(field);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+inline void Click(Page& page, const char* control) {
+    QWidget* widget = page.Control(control);
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->click();
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+}
+
+// Chooses an item from the selector's drop-down list with the mouse.
+inline void Choose(Page& page, int item) {
+    auto* selector = page.ControlAs<QComboBox>("Combo1");
+    selector->showPopup();
+    QAbstractItemView* list = selector->view();
+    const QModelIndex index = list->model()->index(item, 0);
+    list->setCurrentIndex(index);
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+// Captures failure reports instead of showing message boxes.
+class CapturedReports {
+public:
+    CapturedReports() {
+        SetFailureReporter([this](Page& page, const FailureReport& report) {
+            reports.push_back({&page, report});
+        });
+    }
+    ~CapturedReports() { SetFailureReporter({}); }
+    struct Entry {
+        Page* page;
+        FailureReport report;
+    };
+    std::vector<Entry> reports;
+};
+
+}  // namespace pages::testing
