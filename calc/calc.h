@@ -27,6 +27,20 @@ public:
 std::optional<CalcFailure> SingleTransformerCalculation(FieldAccess& page);
 std::optional<CalcFailure> ParallelPairCalculation(FieldAccess& page);
 
+// Where a run stopped, for a report that helps the user mend the input.
+struct CalcStop {
+    CalcFailure failure;
+    // The input at fault: the field that holds no number, or the one whose zero
+    // (or near-zero) value was divided by; empty when no single input is.
+    std::string_view field;
+    // What the failing step was working out, as "the fault level".
+    std::string_view working_out;
+};
+
+// The same runs, telling where they stopped.
+std::optional<CalcStop> RunSingleTransformer(FieldAccess& page);
+std::optional<CalcStop> RunParallelPair(FieldAccess& page);
+
 // Field texts held in memory: for programs and tests that have no page.
 // A field never written reads as the empty text.
 class MemoryFields : public FieldAccess {
@@ -68,8 +82,5 @@ NumberOrFailure NumberFromText(std::string_view text);  // locale's separator
 // Negative zero is written "0".
 std::string TextFromNumber(double x, std::string_view separator);
 std::string TextFromNumber(double x);  // locale's separator
-
-// How a failure reads to an engineer, in one sentence.
-std::string_view FailureDescription(CalcFailure failure);
 
 }  // namespace calc

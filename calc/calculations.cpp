@@ -10,7 +10,14 @@ namespace {
 
 // Carries the first failure out of a run; never leaves this file.
 struct Stopped {
-    CalcFailure failure;
+    CalcStop stop;
+};
+
+// What a numbered step works out, and the input whose zero would make its
+// division fail ("" when none alone would).
+struct StepInfo {
+    std::string_view working_out;
+    std::string_view divisor_field = {};
 };
 
 // One run of a calculation on a page's fields. Every number is read from its
@@ -22,17 +29,24 @@ public:
     // N(field): read the field's text now and convert it.
     double N(std::string_view field) {
         const NumberOrFailure number = NumberFromText(page_.ReadText(field), separator_);
-        if (const CalcFailure* failure = std::get_if<CalcFailure>(&number)) throw Stopped{*failure};
+        if (const CalcFailure* failure = std::get_if<CalcFailure>(&number)) {
+            // Beyond the double range the text is still this field's fault.
+            throw Stopped{{*failure, field, step_.working_out}};
+        }
         return std::get<double>(number);
     }
 
-    // One numbered step: its operations, then the check. A condition stops the
-    // run before anything of the step is kept.
+    // One numbered step: its conversions and operations, then the check. A
+    // condition stops the run before anything of the step is kept.
     template <typename Operations>
-    double Step(Operations&& operations) {
+    double Step(StepInfo info, Operations&& operations) {
+        step_ = info;
         StepArithmetic arithmetic;
         const double result = std::forward<Operations>(operations)(arithmetic);
-        if (const auto condition = arithmetic.Condition()) throw Stopped{*condition};
+        if (const auto condition = arithmetic.Condition()) {
+            const bool by_zero = *condition == CalcFailure::DivideByZero;
+            throw Stopped{{*condition, by_zero ? info.divisor_field : "", info.working_out}};
+        }
         return result;
     }
 
@@ -45,6 +59,7 @@ public:
 private:
     FieldAccess& page_;
     const std::string separator_;
+    StepInfo step_;
 };
 
 using Ops = StepArithmetic;
@@ -58,102 +73,146 @@ constexpr double kThreePhase = 1.732;
 // The C++ order of evaluation of function arguments is unspecified, so a step
 // that reads two fields names each read in its own statement.
 void SingleTransformer(Run& run) {
-    const double zf = run.Step([&](Ops& o) { return o.Div(run.N("Text7"), kPercent); });
-    const double zt = run.Step([&](Ops& o) { return o.Mul(o.Div(kBaseMva, run.N("Text9")), zf); });
-    const double zs = run.Step([&](Ops& o) { return o.Div(kBaseMva, run.N("Text2")); });
-    const double zsum = run.Step([&](Ops& o) { return o.Add(zt, zs); });
-    double s = run.Step([&](Ops& o) { return o.Div(kBaseMva, zsum); });
+    const StepInfo impedance{"the transformer impedance", "Text9"};
+    const StepInfo level{"the fault level"};
+    const double zf = run.Step(impedance, [&](Ops& o) { return o.Div(run.N("Text7"), kPercent); });
+    const double zt =
+        run.Step(impedance, [&](Ops& o) { return o.Mul(o.Div(kBaseMva, run.N("Text9")), zf); });
+    const double zs = run.Step({"the source impedance", "Text2"},
+                               [&](Ops& o) { return o.Div(kBaseMva, run.N("Text2")); });
+    const double zsum = run.Step({"the total impedance"}, [&](Ops& o) { return o.Add(zt, zs); });
+    double s = run.Step(level, [&](Ops& o) { return o.Div(kBaseMva, zsum); });
     // Ignoring the source: rating over per-unit impedance. Steps 3 to 5 ran
     // anyway, so the source field must still hold a non-zero number.
-    if (run.Checked()) s = run.Step([&](Ops& o) { return o.Div(run.N("Text9"), zf); });
+    if (run.Checked()) {
+        s = run.Step({"the fault level", "Text7"}, [&](Ops& o) { return o.Div(run.N("Text9"), zf); });
+    }
     run.Write("Text6", s);
 
-    const double i = run.Step([&](Ops& o) { return o.Div(s, o.Mul(run.N("Text3"), kThreePhase)); });
+    const double i = run.Step({"the fault current at the secondary bus", "Text3"}, [&](Ops& o) {
+        return o.Div(s, o.Mul(run.N("Text3"), kThreePhase));
+    });
     run.Write("Text5", i);
 
-    const double r = run.Step([&](Ops& o) {
+    const double r = run.Step({"the voltage ratio", "Text1"}, [&](Ops& o) {
         const double secondary_kv = run.N("Text3");
         const double primary_kv = run.N("Text1");
         return o.Div(secondary_kv, primary_kv);
     });
     // Text5 is read back as displayed, rounded to 15 digits.
-    const double h = run.Step([&](Ops& o) { return o.Mul(run.N("Text5"), r); });
+    const double h = run.Step({"the fault current referred to the primary side"},
+                              [&](Ops& o) { return o.Mul(run.N("Text5"), r); });
     run.Write("Text4", h);
 }
 
 // One transformer's share of the secondary current and the same share
 // referred to the primary side: (share * secondary kV) / primary kV.
-void WriteShare(Run& run, double numerator_z, double z1, double z2,
-                std::string_view secondary_field, std::string_view primary_field) {
-    const double share = run.Step([&](Ops& o) {
-        const double product = o.Mul(run.N("Text5"), numerator_z);
+struct Share {
+    double numerator_z;
+    std::string_view secondary_field;
+    std::string_view primary_field;
+    std::string_view secondary_quantity;
+    std::string_view primary_quantity;
+};
+
+void WriteShare(Run& run, const Share& share, double z1, double z2) {
+    const double secondary = run.Step({share.secondary_quantity}, [&](Ops& o) {
+        const double product = o.Mul(run.N("Text5"), share.numerator_z);
         return o.Div(product, o.Add(z2, z1));
     });
-    run.Write(secondary_field, share);
+    run.Write(share.secondary_field, secondary);
 
-    double referred = run.Step([&](Ops& o) {
+    double referred = run.Step({share.primary_quantity}, [&](Ops& o) {
         const double secondary_kv = run.N("Text3");
-        return o.Mul(run.N(secondary_field), secondary_kv);
+        return o.Mul(run.N(share.secondary_field), secondary_kv);
     });
-    referred = run.Step([&](Ops& o) { return o.Div(referred, run.N("Text1")); });
-    run.Write(primary_field, referred);
+    referred = run.Step({share.primary_quantity, "Text1"},
+                        [&](Ops& o) { return o.Div(referred, run.N("Text1")); });
+    run.Write(share.primary_field, referred);
 }
 
 void ParallelPair(Run& run) {
-    const double a1 = run.Step([&](Ops& o) { return o.Div(kBaseMva, run.N("Text9")); });
-    const double z1 = run.Step([&](Ops& o) { return o.Mul(o.Div(run.N("Text7"), kPercent), a1); });
-    const double a2 = run.Step([&](Ops& o) { return o.Div(kBaseMva, run.N("Text8")); });
-    const double z2 = run.Step([&](Ops& o) { return o.Mul(o.Div(run.N("Text12"), kPercent), a2); });
-    const double zp = run.Step([&](Ops& o) {
+    const StepInfo impedance1{"the impedance of transformer 1", "Text9"};
+    const StepInfo impedance2{"the impedance of transformer 2", "Text8"};
+    const StepInfo level{"the fault level"};
+    const double a1 = run.Step(impedance1, [&](Ops& o) { return o.Div(kBaseMva, run.N("Text9")); });
+    const double z1 =
+        run.Step(impedance1, [&](Ops& o) { return o.Mul(o.Div(run.N("Text7"), kPercent), a1); });
+    const double a2 = run.Step(impedance2, [&](Ops& o) { return o.Div(kBaseMva, run.N("Text8")); });
+    const double z2 =
+        run.Step(impedance2, [&](Ops& o) { return o.Mul(o.Div(run.N("Text12"), kPercent), a2); });
+    const double zp = run.Step({"the combined impedance of the two transformers"}, [&](Ops& o) {
         const double product = o.Mul(z2, z1);
         return o.Div(product, o.Add(z2, z1));
     });
-    const double zs = run.Step([&](Ops& o) { return o.Div(kBaseMva, run.N("Text2")); });
-    const double zsum = run.Step([&](Ops& o) { return o.Add(zp, zs); });
-    double s = run.Step([&](Ops& o) { return o.Div(kBaseMva, zsum); });
+    const double zs = run.Step({"the source impedance", "Text2"},
+                               [&](Ops& o) { return o.Div(kBaseMva, run.N("Text2")); });
+    const double zsum = run.Step({"the total impedance"}, [&](Ops& o) { return o.Add(zp, zs); });
+    double s = run.Step(level, [&](Ops& o) { return o.Div(kBaseMva, zsum); });
 
     // Ignoring the source: the sum of each transformer's own fault level,
     // rating * 100 / percent impedance. The box is read afresh each time.
     double s1 = 0;
     double s2 = 0;
     if (run.Checked()) {
-        s1 = run.Step([&](Ops& o) { return o.Mul(run.N("Text9"), kPercent); });
-        s1 = run.Step([&](Ops& o) { return o.Div(s1, run.N("Text7")); });
+        const StepInfo alone{"the fault level of transformer 1 alone", "Text7"};
+        s1 = run.Step(alone, [&](Ops& o) { return o.Mul(run.N("Text9"), kPercent); });
+        s1 = run.Step(alone, [&](Ops& o) { return o.Div(s1, run.N("Text7")); });
     }
     if (run.Checked()) {
-        s2 = run.Step([&](Ops& o) { return o.Mul(run.N("Text8"), kPercent); });
-        s2 = run.Step([&](Ops& o) { return o.Div(s2, run.N("Text12")); });
+        const StepInfo alone{"the fault level of transformer 2 alone", "Text12"};
+        s2 = run.Step(alone, [&](Ops& o) { return o.Mul(run.N("Text8"), kPercent); });
+        s2 = run.Step(alone, [&](Ops& o) { return o.Div(s2, run.N("Text12")); });
     }
-    if (run.Checked()) s = run.Step([&](Ops& o) { return o.Add(s2, s1); });
+    if (run.Checked()) s = run.Step(level, [&](Ops& o) { return o.Add(s2, s1); });
     run.Write("Text6", s);
 
-    const double i = run.Step([&](Ops& o) { return o.Div(s, o.Mul(run.N("Text3"), kThreePhase)); });
+    const double i = run.Step({"the total fault current at the secondary bus", "Text3"}, [&](Ops& o) {
+        return o.Div(s, o.Mul(run.N("Text3"), kThreePhase));
+    });
     run.Write("Text5", i);
 
     // The current divides in inverse proportion to the impedances.
-    WriteShare(run, z2, z1, z2, "Text13", "Text4");
-    WriteShare(run, z1, z1, z2, "Text11", "Text10");
+    WriteShare(run,
+               {z2, "Text13", "Text4", "the share of transformer 1 at the secondary side",
+                "the share of transformer 1 referred to the primary side"},
+               z1, z2);
+    WriteShare(run,
+               {z1, "Text11", "Text10", "the share of transformer 2 at the secondary side",
+                "the share of transformer 2 referred to the primary side"},
+               z1, z2);
 }
 
 template <typename Calculation>
-std::optional<CalcFailure> RunOn(FieldAccess& page, Calculation calculation) {
+std::optional<CalcStop> RunOn(FieldAccess& page, Calculation calculation) {
     try {
         Run run(page);
         calculation(run);
     } catch (const Stopped& stopped) {
-        return stopped.failure;
+        return stopped.stop;
     }
+    return std::nullopt;
+}
+
+std::optional<CalcFailure> FailureOf(const std::optional<CalcStop>& stop) {
+    if (stop) return stop->failure;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<CalcFailure> SingleTransformerCalculation(FieldAccess& page) {
+std::optional<CalcStop> RunSingleTransformer(FieldAccess& page) {
     return RunOn(page, SingleTransformer);
 }
 
+std::optional<CalcStop> RunParallelPair(FieldAccess& page) { return RunOn(page, ParallelPair); }
+
+std::optional<CalcFailure> SingleTransformerCalculation(FieldAccess& page) {
+    return FailureOf(RunSingleTransformer(page));
+}
+
 std::optional<CalcFailure> ParallelPairCalculation(FieldAccess& page) {
-    return RunOn(page, ParallelPair);
+    return FailureOf(RunParallelPair(page));
 }
 
 }  // namespace calc

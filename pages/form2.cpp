@@ -9,20 +9,20 @@ namespace {
 
 constexpr ControlRow kControls[] = {
     // Inputs.
-    {"Text1", Kind::TextBox, {2160, 1080, 615, 420}, "132"},
-    {"Text2", Kind::TextBox, {6360, 1080, 1095, 420}, "100"},
-    {"Text9", Kind::TextBox, {2640, 2880, 975, 375}, "", kPageFont, kDarkGrey},
-    {"Text7", Kind::TextBox, {2640, 3480, 975, 375}, "", kPageFont, kDarkGrey},
-    {"Text8", Kind::TextBox, {6240, 2880, 975, 375}, "", kPageFont, kDarkGrey},
-    {"Text12", Kind::TextBox, {6240, 3480, 975, 375}, "", kPageFont, kDarkGrey},
-    {"Text3", Kind::TextBox, {2040, 5040, 615, 420}, "33"},
+    {"Text1", Kind::TextBox, {2160, 1080, 615, 420}, "132", "Primary bus voltage, kV"},
+    {"Text2", Kind::TextBox, {6360, 1080, 1095, 420}, "100", "Source short-circuit level, MVA"},
+    {"Text9", Kind::TextBox, {2640, 2880, 975, 375}, "", "Transformer 1 rating, MVA", kPageFont, kDarkGrey},
+    {"Text7", Kind::TextBox, {2640, 3480, 975, 375}, "", "Transformer 1 impedance, Z %", kPageFont, kDarkGrey},
+    {"Text8", Kind::TextBox, {6240, 2880, 975, 375}, "", "Transformer 2 rating, MVA", kPageFont, kDarkGrey},
+    {"Text12", Kind::TextBox, {6240, 3480, 975, 375}, "", "Transformer 2 impedance, Z %", kPageFont, kDarkGrey},
+    {"Text3", Kind::TextBox, {2040, 5040, 615, 420}, "33", "Secondary bus voltage, kV"},
     // Results.
-    {"Text4", Kind::TextBox, {4080, 2160, 975, 375}, "", kPageFont, kRed, {}, kHidden},
-    {"Text13", Kind::TextBox, {3960, 3840, 975, 375}, "", kPageFont, kRed, {}, kHidden},
-    {"Text10", Kind::TextBox, {7680, 2160, 975, 375}, "", kPageFont, kRed, {}, kHidden},
-    {"Text11", Kind::TextBox, {7680, 3840, 975, 375}, "", kPageFont, kRed, {}, kHidden},
-    {"Text6", Kind::TextBox, {4920, 5040, 975, 375}, "", kPageFont, kRed, {}, kHidden},
-    {"Text5", Kind::TextBox, {3960, 5640, 975, 375}, "", kPageFont, kRed, {}, kHidden},
+    {"Text4", Kind::TextBox, {4080, 2160, 975, 375}, "", "Transformer 1 share referred to the primary side, kA", kPageFont, kRed, {}, kHidden},
+    {"Text13", Kind::TextBox, {3960, 3840, 975, 375}, "", "Transformer 1 share at the secondary side, kA", kPageFont, kRed, {}, kHidden},
+    {"Text10", Kind::TextBox, {7680, 2160, 975, 375}, "", "Transformer 2 share referred to the primary side, kA", kPageFont, kRed, {}, kHidden},
+    {"Text11", Kind::TextBox, {7680, 3840, 975, 375}, "", "Transformer 2 share at the secondary side, kA", kPageFont, kRed, {}, kHidden},
+    {"Text6", Kind::TextBox, {4920, 5040, 975, 375}, "", "Total fault level at the secondary bus, MVA", kPageFont, kRed, {}, kHidden},
+    {"Text5", Kind::TextBox, {3960, 5640, 975, 375}, "", "Total fault current at the secondary bus, kA", kPageFont, kRed, {}, kHidden},
     // Captions.
     {"Label1", Kind::Caption, {720, 1080, 1335, 375}, "Bus Voltage"},
     {"Label2", Kind::Caption, {2880, 1080, 855, 255}, "KV"},
@@ -34,19 +34,19 @@ constexpr ControlRow kControls[] = {
     {"Label18", Kind::Caption, {5520, 3480, 855, 375}, "Z %"},
     {"Label6", Kind::Caption, {600, 5040, 1335, 375}, "Bus Voltage"},
     {"Label5", Kind::Caption, {2760, 5040, 855, 255}, "KV"},
-    {"Label7", Kind::Caption, {5160, 2160, 855, 375}, "KA", kPageFont, {}, {}, kHidden},
-    {"Label19", Kind::Caption, {5040, 3840, 855, 375}, "KA", kPageFont, {}, {}, kHidden},
-    {"Label16", Kind::Caption, {8760, 2160, 855, 375}, "KA", kPageFont, {}, {}, kHidden},
-    {"Label17", Kind::Caption, {8760, 3840, 855, 375}, "KA", kPageFont, {}, {}, kHidden},
-    {"Label9", Kind::Caption, {6000, 5040, 855, 375}, "MVA", kPageFont, {}, {}, kHidden},
-    {"Label8", Kind::Caption, {5040, 5640, 855, 375}, "KA", kPageFont, {}, {}, kHidden},
-    {"Label11", Kind::Caption, {8760, 6000, 2655, 375}, kCreditLine1, kPageFont, kRed},
-    {"Label12", Kind::Caption, {8760, 6360, 2655, 375}, kCreditLine2, kPageFont, kBlue},
+    {"Label7", Kind::Caption, {5160, 2160, 855, 375}, "KA", "", kPageFont, {}, {}, kHidden},
+    {"Label19", Kind::Caption, {5040, 3840, 855, 375}, "KA", "", kPageFont, {}, {}, kHidden},
+    {"Label16", Kind::Caption, {8760, 2160, 855, 375}, "KA", "", kPageFont, {}, {}, kHidden},
+    {"Label17", Kind::Caption, {8760, 3840, 855, 375}, "KA", "", kPageFont, {}, {}, kHidden},
+    {"Label9", Kind::Caption, {6000, 5040, 855, 375}, "MVA", "", kPageFont, {}, {}, kHidden},
+    {"Label8", Kind::Caption, {5040, 5640, 855, 375}, "KA", "", kPageFont, {}, {}, kHidden},
+    {"Label11", Kind::Caption, {8760, 6000, 2655, 375}, kCreditLine1, "", kPageFont, kRed},
+    {"Label12", Kind::Caption, {8760, 6360, 2655, 375}, kCreditLine2, "", kPageFont, kBlue},
     {"Label13", Kind::Caption, {8760, 6720, 2655, 375}, kCreditLine3},
     // Other controls.
     {"Check1", Kind::CheckBox, {960, 6000, 3495, 375}, "Ignore Source Impedance"},
-    {"Command2", Kind::Button, {6240, 5880, 2175, 855}, "calculate", kLargeFont},
-    {"Combo1", Kind::Selector, {0, 0, 4575, 315}, "2 Transformer are parallel", kDialogFont},
+    {"Command2", Kind::Button, {6240, 5880, 2175, 855}, "calculate", "", kLargeFont},
+    {"Combo1", Kind::Selector, {0, 0, 4575, 315}, "2 Transformer are parallel", "Page", kDialogFont},
     // Diagram; Line5 and Line6 are control arrays of two lines each.
     {"Line1", Kind::Line, {840, 1560, 10560, 1560}},
     {"Line2", Kind::Line, {3960, 1560, 3960, 2880}},
@@ -58,9 +58,9 @@ constexpr ControlRow kControls[] = {
     {"Shape4", Kind::Circle, {7320, 3120, 495, 735}},
     {"Line6(0)", Kind::Line, {7560, 3720, 7560, 5520}},
     {"Line4", Kind::Line, {1200, 5520, 9720, 5520}},
-    {"Line5(1)", Kind::Line, {5640, 5520, 5880, 6000}, "", kPageFont, kRed},
-    {"Line6(1)", Kind::Line, {5880, 6000, 6000, 5760}, "", kPageFont, kRed},
-    {"Line7", Kind::Line, {6000, 5760, 6120, 6240}, "", kPageFont, kRed},
+    {"Line5(1)", Kind::Line, {5640, 5520, 5880, 6000}, "", "", kPageFont, kRed},
+    {"Line6(1)", Kind::Line, {5880, 6000, 6000, 5760}, "", "", kPageFont, kRed},
+    {"Line7", Kind::Line, {6000, 5760, 6120, 6240}, "", "", kPageFont, kRed},
 };
 
 constexpr const char* kResultGroup[] = {"Text4",  "Label7",  "Text5",  "Label8",
@@ -91,6 +91,7 @@ constexpr EventRow kEvents[] = {
 }  // namespace
 
 const PageLayout kForm2{
+    .name = "two transformers in parallel",
     .caption = "Two Transformer in parllel  Short Circuit Current calculation (3 phase short)",
     .client_width = 12585,
     .client_height = 7740,
@@ -100,7 +101,9 @@ const PageLayout kForm2{
     .focus_order = kFocusOrder,
     .initial_focus = "Command2",
     .events = kEvents,
-    .calculation = &calc::ParallelPairCalculation,
+    .calculation = &calc::RunParallelPair,
+    .description =
+        "One-line diagram: two transformers in parallel, each drawn as two overlapping circles, between a common primary bus at the top and a common secondary bus below, which carries a red fault mark. Transformer 1 is on the left, transformer 2 on the right, each with its rating and impedance beside it; after calculate, each transformer shows its share of the fault current on the primary and secondary side, and the secondary bus shows the total fault level and current.",
 };
 
 }  // namespace pages

@@ -24,9 +24,9 @@ constexpr const char* kHelpText =
     ;
 
 constexpr ControlRow kControls[] = {
-    {"Text1", Kind::MultiLineText, {480, 240, 11535, 7095}, kHelpText, kLargeFont},
+    {"Text1", Kind::MultiLineText, {480, 240, 11535, 7095}, kHelpText, "Help text", kLargeFont},
     // 960 by 1280 pixels at natural size; the window clips it to its middle band.
-    {"Image1", Kind::Picture, {7560, -5880, 14400, 19200}, ":/help-picture.png"},
+    {"Image1", Kind::Picture, {7560, -5880, 14400, 19200}, ":/help-picture.png", "Picture: one-line diagram of a substation transformer"},
 };
 
 constexpr const char* kFocusOrder[] = {"Text1"};
@@ -34,6 +34,7 @@ constexpr const char* kFocusOrder[] = {"Text1"};
 }  // namespace
 
 const PageLayout kForm4{
+    .name = "help",
     .caption = "help",
     .client_width = 18810,
     .client_height = 8595,
@@ -43,6 +44,7 @@ const PageLayout kForm4{
     .focus_order = kFocusOrder,
     .initial_focus = "Text1",
     .events = {},
+    .description = "The per-unit method in five steps, beside a picture of a substation's one-line diagram.",
 };
 
 }  // namespace pages

@@ -62,13 +62,13 @@ struct ControlRow {
     Kind kind;
     Twips rect;
     const char* text = "";
+    // Quantity and unit, for a screen reader and the tooltip; empty for
+    // controls whose own text says what they are.
+    const char* accessible_name = "";
     double points = kPageFont;
     std::optional<Rgb> text_colour = std::nullopt;
     std::optional<Rgb> back_colour = std::nullopt;
     bool visible = true;
-    // Quantity and unit as a screen reader should announce them; empty for
-    // controls whose own text says it.
-    const char* accessible_name = "";
 };
 
 enum class Event { Load, Change, Click };
@@ -80,9 +80,10 @@ struct EventRow {
     Action action;
 };
 
-using Calculation = std::optional<calc::CalcFailure> (*)(calc::FieldAccess&);
+using Calculation = std::optional<calc::CalcStop> (*)(calc::FieldAccess&);
 
 struct PageLayout {
+    const char* name;  // short, for messages: "one transformer"
     const char* caption;
     int client_width;  // twips
     int client_height;

@@ -186,6 +186,13 @@ void Page::Run(Action action) {
     }
 }
 
+const ControlRow* Page::Row(std::string_view name) const {
+    for (const ControlRow& row : layout_.controls) {
+        if (name == row.name) return &row;
+    }
+    return nullptr;
+}
+
 QWidget* Page::Control(std::string_view name) const { return controls_.value(FromName(name)); }
 
 QString Page::Text(std::string_view name) const {
@@ -230,7 +237,6 @@ void Page::closeEvent(QCloseEvent* event) {
 }
 
 std::string PageFields::ReadText(std::string_view name) {
-    last_read_.assign(name);
     return page_.Text(name).toStdString();
 }
 
@@ -245,7 +251,6 @@ int PageFields::CheckValue() {
 }
 
 void PageFields::StartRun() {
-    last_read_.clear();
     written_.clear();
 }
 

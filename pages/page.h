@@ -17,7 +17,7 @@ namespace pages {
 class Page;
 
 // A page's fields as a calculation sees them: by control name, UTF-8. It also
-// notes what a run read and wrote, for the failure report.
+// notes which fields a run wrote, for the failure report.
 class PageFields : public calc::FieldAccess {
 public:
     explicit PageFields(Page& page) : page_(page) {}
@@ -27,12 +27,10 @@ public:
     int CheckValue() override;
 
     void StartRun();
-    const std::string& LastRead() const { return last_read_; }
     const std::vector<std::string>& Written() const { return written_; }
 
 private:
     Page& page_;
-    std::string last_read_;
     std::vector<std::string> written_;
 };
 
@@ -45,6 +43,9 @@ public:
 
     PageId Id() const { return id_; }
     const PageLayout& Layout() const { return layout_; }
+
+    // The control's table row; nullptr for unknown names.
+    const ControlRow* Row(std::string_view name) const;
 
     // The control's widget; nullptr for painted controls and unknown names.
     QWidget* Control(std::string_view name) const;

@@ -78,8 +78,8 @@ void Calculate(Page& page) {
     page.ShowResults();
     PageFields& fields = page.Fields();
     fields.StartRun();
-    if (const auto failure = page.Layout().calculation(fields)) {
-        const FailureReport report{*failure, fields.LastRead(), fields.Written()};
+    if (const auto stop = page.Layout().calculation(fields)) {
+        const FailureReport report{*stop, fields.Written()};
         if (failure_reporter) {
             failure_reporter(page, report);
         } else {
@@ -118,9 +118,7 @@ void SetAllPagesUnloadedHandler(std::function<void()> handler) {
 void SetFailureReporter(FailureReporter reporter) { failure_reporter = std::move(reporter); }
 
 void ShowFailureMessage(Page& page, const FailureReport& report) {
-    const std::string_view description = calc::FailureDescription(report.failure);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Calculation stopped"),
-                    QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size())),
+    QMessageBox box(QMessageBox::Warning, FailureTitle(page), FailureText(page, report),
                     QMessageBox::Ok, &page);
     box.exec();  // modal: the page waits until the user has read it
 }

@@ -2,6 +2,7 @@
 
 // The one instance of each page and the operations the pages' handlers share.
 
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,10 +36,14 @@ void SetAllPagesUnloadedHandler(std::function<void()> handler);
 
 // What a failed calculation leaves for its report.
 struct FailureReport {
-    calc::CalcFailure failure;
-    std::string last_read;             // the field read last, "" if none
+    calc::CalcStop stop;
     std::vector<std::string> written;  // result fields written before the stop
 };
+
+// The report in words: a title naming the page, and what went wrong, where,
+// and which results were updated before the stop.
+QString FailureTitle(const Page& page);
+QString FailureText(const Page& page, const FailureReport& report);
 
 // Shows the report to the user; by default a modal message box over the page.
 using FailureReporter = std::function<void(Page& page, const FailureReport& report)>;

@@ -211,8 +211,8 @@ void Form1Test::CalculateWithEmptyFieldsShowsResultsThenFails() {
     Click(page, "Command2");
     QCOMPARE(reports.reports.size(), std::size_t{1});
     QCOMPARE(reports.reports[0].page, &page);
-    QCOMPARE(reports.reports[0].report.failure, calc::CalcFailure::ConversionFailed);
-    QCOMPARE(reports.reports[0].report.last_read, std::string("Text7"));
+    QCOMPARE(reports.reports[0].report.stop.failure, calc::CalcFailure::ConversionFailed);
+    QVERIFY(reports.reports[0].report.stop.field == "Text7");
     QVERIFY(page.ResultsVisible());
     QCOMPARE(page.Text("Text6"), QStringLiteral("earlier"));
 }
@@ -256,7 +256,7 @@ void Form1Test::FailureAfterTheFirstResultKeepsLaterTexts() {
     Click(page, "Check1");
     Click(page, "Command2");
     QCOMPARE(reports.reports.size(), std::size_t{1});
-    QCOMPARE(reports.reports[0].report.failure, calc::CalcFailure::DivideByZero);
+    QCOMPARE(reports.reports[0].report.stop.failure, calc::CalcFailure::DivideByZero);
     QCOMPARE(reports.reports[0].report.written, (std::vector<std::string>{"Text6", "Text5"}));
     QCOMPARE(page.Text("Text6"), QStringLiteral("100"));
     QCOMPARE(page.Text("Text5"), QStringLiteral("1.74959759255371"));

@@ -148,8 +148,8 @@ void FormsTest::PairFailurePartWayKeepsLaterTexts() {
     Click(page, "Command2");
     QCOMPARE(reports.reports.size(), std::size_t{1});
     QCOMPARE(reports.reports[0].page, &page);
-    QCOMPARE(reports.reports[0].report.failure, calc::CalcFailure::DivideByZero);
-    QCOMPARE(reports.reports[0].report.last_read, std::string("Text1"));
+    QCOMPARE(reports.reports[0].report.stop.failure, calc::CalcFailure::DivideByZero);
+    QVERIFY(reports.reports[0].report.stop.field == "Text1");
     QCOMPARE(reports.reports[0].report.written,
              (std::vector<std::string>{"Text6", "Text5", "Text13"}));
     QCOMPARE(page.Text("Text6"), QStringLiteral("66.6666666666667"));
@@ -167,8 +167,8 @@ void FormsTest::PairWithEmptyInputsFails() {
     Page& page = GetPage(PageId::Form2);
     Click(page, "Command2");
     QCOMPARE(reports.reports.size(), std::size_t{1});
-    QCOMPARE(reports.reports[0].report.failure, calc::CalcFailure::ConversionFailed);
-    QCOMPARE(reports.reports[0].report.last_read, std::string("Text9"));
+    QCOMPARE(reports.reports[0].report.stop.failure, calc::CalcFailure::ConversionFailed);
+    QVERIFY(reports.reports[0].report.stop.field == "Text9");
     QVERIFY(reports.reports[0].report.written.empty());
     QVERIFY(AllPairResultsShown(page));
 }
@@ -212,7 +212,7 @@ void FormsTest::NoticePageWithEmptyInputsFails() {
     Page& page = GetPage(PageId::Form3);
     Click(page, "Command2");
     QCOMPARE(reports.reports.size(), std::size_t{1});
-    QCOMPARE(reports.reports[0].report.failure, calc::CalcFailure::ConversionFailed);
+    QCOMPARE(reports.reports[0].report.stop.failure, calc::CalcFailure::ConversionFailed);
     // The two results the notice does not cover.
     QVERIFY(page.Control("Text6")->isVisible());
     QVERIFY(page.Control("Label9")->isVisible());
