@@ -1,9 +1,15 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "pages/pages.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Wayland compositors find the desktop entry, and so the icon, by this id;
+    // without it the id would be the executable's name, which no entry has.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.faultlevel.FaultLevel"));
+    // X11 panels show the window's own icon; found once the package is installed.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.faultlevel.FaultLevel")));
     // The application ends when no page is loaded, not when the last window
     // closes: a hidden page is still loaded.
     QApplication::setQuitOnLastWindowClosed(false);

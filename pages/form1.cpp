@@ -37,7 +37,7 @@ constexpr ControlRow kControls[] = {
     // Other controls.
     {"Check1", Kind::CheckBox, {1080, 6120, 3495, 375}, "Ignore Source Impedance"},
     {"Command2", Kind::Button, {5160, 5880, 2175, 855}, "calculate", "", kLargeFont},
-    {"Combo1", Kind::Selector, {0, 0, 4575, 315}, "1 Transformer", "Page", kDialogFont},
+    {"Combo1", Kind::Selector, {0, 0, 4575, 315}, "1 Transformer", "", kDialogFont},
     // Diagram.
     {"Line1", Kind::Line, {960, 1680, 10680, 1680}},
     {"Line2", Kind::Line, {5640, 1680, 5640, 3000}},

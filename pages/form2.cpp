@@ -46,7 +46,7 @@ constexpr ControlRow kControls[] = {
     // Other controls.
     {"Check1", Kind::CheckBox, {960, 6000, 3495, 375}, "Ignore Source Impedance"},
     {"Command2", Kind::Button, {6240, 5880, 2175, 855}, "calculate", "", kLargeFont},
-    {"Combo1", Kind::Selector, {0, 0, 4575, 315}, "2 Transformer are parallel", "Page", kDialogFont},
+    {"Combo1", Kind::Selector, {0, 0, 4575, 315}, "2 Transformer are parallel", "", kDialogFont},
     // Diagram; Line5 and Line6 are control arrays of two lines each.
     {"Line1", Kind::Line, {840, 1560, 10560, 1560}},
     {"Line2", Kind::Line, {3960, 1560, 3960, 2880}},

@@ -459,15 +459,15 @@ void Form1Test::DiagramIsPainted() {
     const QColor window_text = page.palette().color(QPalette::WindowText);
     // Buses: rows 112 (1680 twips) and 376 (5640 twips), sampled between controls.
     for (int x : {100, 200, 500, 640}) {
-        QCOMPARE(image.pixelColor(x, 112), window_text);
-        QCOMPARE(image.pixelColor(x, 376), window_text);
+        QVERIFY(InkAt(image, x, 112, window_text));
+        QVERIFY(InkAt(image, x, 376, window_text));
     }
     // Leads: column 376 (5640 twips).
-    for (int y : {150, 300, 350}) QCOMPARE(image.pixelColor(376, y), window_text);
+    for (int y : {150, 300, 350}) QVERIFY(InkAt(image, 376, y, window_text));
     // The fault mark's first stroke runs from (512, 376) to (528, 408).
     int red = 0;
     for (int y = 380; y < 406; ++y) {
-        for (int x = 510; x < 530; ++x) red += image.pixelColor(x, y) == QColor(255, 0, 0);
+        for (int x = 510; x < 530; ++x) red += InkAt(image, x, y, QColor(255, 0, 0));
     }
     QVERIFY2(red >= 20, qPrintable(QString::number(red)));
 }

@@ -54,7 +54,8 @@ QStringList StateOf(PageId id) {
 
 // Antialiased red text keeps a high red channel; black and grey text and a white
 // background never pass.
-int RedPixels(const QImage& image, const QRect& rect) {
+int RedPixels(const QImage& image, const QRect& logical) {
+    const QRect rect = DeviceRect(image, logical);
     int red = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {

@@ -58,6 +58,24 @@ inline void Choose(Page& page, int item) {
     QTest::keyClick(list, Qt::Key_Return);
 }
 
+// Whether a grab shows the colour at a point given in device-independent
+// pixels, allowing one device pixel either way for where a line falls.
+inline bool InkAt(const QImage& image, int x, int y, const QColor& colour) {
+    const qreal scale = image.devicePixelRatio();
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (image.pixelColor(qRound(x * scale) + dx, qRound(y * scale) + dy) == colour) return true;
+        }
+    }
+    return false;
+}
+
+// A rectangle in device-independent pixels as device pixels of a grab.
+inline QRect DeviceRect(const QImage& image, const QRect& rect) {
+    const qreal scale = image.devicePixelRatio();
+    return QRect(rect.topLeft() * scale, rect.size() * scale);
+}
+
 // Captures failure reports instead of showing message boxes.
 class CapturedReports {
 public:
