@@ -80,6 +80,22 @@ std::string LocaleDecimalSeparator() {
 }
 
 NumberOrFailure NumberFromText(std::string_view text, std::string_view separator) {
+    // Most texts are already in from_chars' own form: "." as the separator, no
+    // blanks, no "+" in front. Read whole and without error, such a text has the
+    // value the rebuilt form below would give, so the scan and the copy are
+    // skipped. The first character (after a "-") must be a digit or ".", which
+    // keeps out "inf" and "nan"; everything else takes the full path.
+    if (separator == "." && !text.empty()) {
+        const char* const first = text.data();
+        const char* const last = first + text.size();
+        const char* const unsigned_first = first + (*first == '-' ? 1 : 0);
+        if (unsigned_first != last && (IsDigit(*unsigned_first) || *unsigned_first == '.')) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(first, last, value);
+            if (error == std::errc() && end == last) return value;
+        }
+    }
+
     const std::optional<NumberShape> shape = ScanNumber(text, separator);
     if (!shape) return CalcFailure::ConversionFailed;
 
@@ -119,34 +135,17 @@ std::string TextFromNumber(double x, std::string_view separator) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
                                       std::chars_format::general, 15);
+    char* const end = result.ptr;
+    std::replace(buffer, end, 'e', 'E');
+    // to_chars writes at most one '.', and always before the exponent.
+    char* const point = std::find(buffer, end, '.');
+    if (point == end || separator == ".") return std::string(buffer, end);
     std::string text;
-    text.reserve(static_cast<std::size_t>(result.ptr - buffer) + separator.size());
-    for (const char* p = buffer; p != result.ptr; ++p) {
-        if (*p == '.') {
-            text += separator;
-        } else if (*p == 'e') {
-            text += 'E';
-        } else {
-            text += *p;
-        }
-    }
+    text.reserve(static_cast<std::size_t>(end - buffer) - 1 + separator.size());
+    text.append(buffer, point).append(separator).append(point + 1, end);
     return text;
 }
 
 std::string TextFromNumber(double x) { return TextFromNumber(x, LocaleDecimalSeparator()); }
-
-std::string_view FailureDescription(CalcFailure failure) {
-    switch (failure) {
-        case CalcFailure::ConversionFailed:
-            return "An input field does not hold a number.";
-        case CalcFailure::DivideByZero:
-            return "A quantity would be divided by zero.";
-        case CalcFailure::Overflow:
-            return "A number is too large to calculate with.";
-        case CalcFailure::InvalidOperation:
-            return "The inputs lead to an undefined result (such as zero divided by zero).";
-    }
-    return "The calculation stopped.";
-}
 
 }  // namespace calc

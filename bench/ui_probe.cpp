@@ -1,0 +1,188 @@
+// One measured run of the pages, started by ui_bench (headless). Modes:
+//   empty, form1     print the CLOCK_MONOTONIC time (ns) at which the first frame
+//                    of an empty window, or of the start-up page, was painted
+//   empty-session,   print the peak resident memory (kB) of a session that
+//   session          shows an empty window, or opens every page and calculates
+//   latency          print "name milliseconds" lines for the user's actions
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pages/page.h"
+#include "pages/pages.h"
+
+namespace {
+
+using pages::Page;
+using pages::PageId;
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Notes the first paint event of a window after it is armed.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+// Runs the event loop until the window has painted a frame and the frame's
+// painting has finished (the paint and the flush happen in one pass).
+void WaitForPaint(QWidget& window) {
+    PaintWatch watch;
+    window.installEventFilter(&watch);
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.removeEventFilter(&watch);
+    QCoreApplication::processEvents();
+}
+
+void Type(Page& page, const char* field, const char* text) {
+    page.ControlAs<QLineEdit>(field)->setText(QString::fromUtf8(text));
+}
+
+void Choose(Page& page, int item) {
+    auto* selector = page.ControlAs<QComboBox>("Combo1");
+    selector->setCurrentIndex(item);
+    emit selector->activated(item);
+}
+
+void UnloadAll() {
+    for (PageId id : {PageId::Form4, PageId::Form3, PageId::Form2, PageId::Form1}) {
+        if (Page* page = pages::LoadedPage(id)) page->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void FillInputs(Page& page) {
+    Type(page, "Text9", "10");
+    Type(page, "Text7", "10");
+    if (page.Id() == PageId::Form2) {
+        Type(page, "Text8", "20");
+        Type(page, "Text12", "8");
+    }
+}
+
+double CalculateAndPaint(Page& page) {
+    FillInputs(page);
+    WaitForPaint(page);
+    QElapsedTimer timer;
+    timer.start();
+    page.ControlAs<QPushButton>("Command2")->click();
+    WaitForPaint(page);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Latency() {
+    constexpr int kRuns = 15;
+    std::vector<double> choice, help;
+    std::vector<double> calculate[3];
+    for (int run = 0; run < kRuns; ++run) {
+        pages::ShowPage(PageId::Form1);
+        Page& form1 = pages::GetPage(PageId::Form1);
+        WaitForPaint(form1);
+        // The first choice loads all three calculation pages.
+        QElapsedTimer timer;
+        timer.start();
+        Choose(form1, 1);
+        WaitForPaint(pages::GetPage(PageId::Form2));
+        choice.push_back(timer.nsecsElapsed() / 1e6);
+
+        calculate[1].push_back(CalculateAndPaint(pages::GetPage(PageId::Form2)));
+        Choose(pages::GetPage(PageId::Form2), 2);
+        calculate[2].push_back(CalculateAndPaint(pages::GetPage(PageId::Form3)));
+        Choose(pages::GetPage(PageId::Form3), 0);
+        calculate[0].push_back(CalculateAndPaint(form1));
+
+        // The help page is created afresh, picture and all.
+        timer.restart();
+        pages::OpenHelp();
+        WaitForPaint(pages::GetPage(PageId::Form4));
+        help.push_back(timer.nsecsElapsed() / 1e6);
+        UnloadAll();
+    }
+    std::printf("first_choice %.3f\n", Median(choice));
+    std::printf("calculate_form1 %.3f\n", Median(calculate[0]));
+    std::printf("calculate_form2 %.3f\n", Median(calculate[1]));
+    std::printf("calculate_form3 %.3f\n", Median(calculate[2]));
+    std::printf("open_help %.3f\n", Median(help));
+}
+
+void Session() {
+    pages::ShowPage(PageId::Form1);
+    Page& form1 = pages::GetPage(PageId::Form1);
+    WaitForPaint(form1);
+    CalculateAndPaint(form1);
+    Choose(form1, 1);
+    CalculateAndPaint(pages::GetPage(PageId::Form2));
+    Choose(pages::GetPage(PageId::Form2), 2);
+    CalculateAndPaint(pages::GetPage(PageId::Form3));
+    pages::OpenHelp();
+    WaitForPaint(pages::GetPage(PageId::Form4));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    QApplication app(argc, argv);
+    if (mode == "empty" || mode == "empty-session") {
+        QWidget window;
+        window.resize(803, 516);
+        window.show();
+        WaitForPaint(window);
+        if (mode == "empty") {
+            std::printf("%lld\n", MonotonicNs());
+        } else {
+            std::printf("%ld\n", PeakRssKb());
+        }
+        return 0;
+    }
+    if (mode == "form1") {
+        pages::ShowPage(PageId::Form1);
+        WaitForPaint(pages::GetPage(PageId::Form1));
+        std::printf("%lld\n", MonotonicNs());
+        return 0;
+    }
+    if (mode == "session") {
+        Session();
+        std::printf("%ld\n", PeakRssKb());
+        return 0;
+    }
+    if (mode == "latency") {
+        Latency();
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s empty|form1|empty-session|session|latency\n", argv[0]);
+    return 2;
+}
