@@ -50,6 +50,8 @@ class DesktopTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QuietenOffscreenLimits(); }
+    void cleanupTestCase() { RestoreLog(); }
     void cleanup() { UnloadAll(); }
 
     void FailureWording_data();

@@ -17,6 +17,8 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QuietenOffscreenLimits(); }
+    void cleanupTestCase() { RestoreLog(); }
     void cleanup() { UnloadAll(); }
 
     void TwipsToPixels_data();

@@ -72,6 +72,8 @@ class FormsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QuietenOffscreenLimits(); }
+    void cleanupTestCase() { RestoreLog(); }
     void cleanup() { UnloadAll(); }
 
     void PairResults_data();

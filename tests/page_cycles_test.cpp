@@ -46,18 +46,6 @@ int PageWindows() {
     return windows;
 }
 
-// The offscreen platform can neither raise a window nor grab the keyboard,
-// which the selector's list asks for whenever it opens; said thousands of
-// times, it would bury the report.
-QtMessageHandler test_log_handler = nullptr;
-void WithoutOffscreenLimits(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg &&
-        (message == QLatin1String("This plugin does not support raise()") ||
-         message == QLatin1String("This plugin does not support grabbing the keyboard"))) {
-        return;
-    }
-    test_log_handler(type, context, message);
-}
 
 }  // namespace
 
@@ -65,8 +53,8 @@ class PageCyclesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { test_log_handler = qInstallMessageHandler(WithoutOffscreenLimits); }
-    void cleanupTestCase() { qInstallMessageHandler(test_log_handler); }
+    void initTestCase() { QuietenOffscreenLimits(); }
+    void cleanupTestCase() { RestoreLog(); }
     void cleanup() { UnloadAll(); }
 
     void OpenUseCloseLeavesNothingBehind();

@@ -58,6 +58,27 @@ inline void Choose(Page& page, int item) {
     QTest::keyClick(list, Qt::Key_Return);
 }
 
+// The offscreen platform can neither raise a window nor grab the keyboard,
+// which the selector's list asks for whenever it opens; said thousands of
+// times, it would bury the report.
+inline QtMessageHandler& OriginalLog() {
+    static QtMessageHandler original = nullptr;
+    return original;
+}
+
+inline void WithoutOffscreenLimits(QtMsgType type, const QMessageLogContext& context,
+                                   const QString& message) {
+    if (type == QtWarningMsg &&
+        (message == QLatin1String("This plugin does not support raise()") ||
+         message == QLatin1String("This plugin does not support grabbing the keyboard"))) {
+        return;
+    }
+    OriginalLog()(type, context, message);
+}
+
+inline void QuietenOffscreenLimits() { OriginalLog() = qInstallMessageHandler(WithoutOffscreenLimits); }
+inline void RestoreLog() { qInstallMessageHandler(OriginalLog()); }
+
 // Whether a grab shows the colour at a point given in device-independent
 // pixels, allowing one device pixel either way for where a line falls.
 inline bool InkAt(const QImage& image, int x, int y, const QColor& colour) {

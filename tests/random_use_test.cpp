@@ -683,18 +683,6 @@ void RandomUser::CheckFresh(Page& page) {
 
 #undef REQUIRE
 
-// The offscreen platform can neither raise a window nor grab the keyboard,
-// which the selector's list asks for whenever it opens; said thousands
-// of times, it would bury the report.
-QtMessageHandler test_log_handler = nullptr;
-void WithoutOffscreenLimits(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg &&
-        (message == QLatin1String("This plugin does not support raise()") ||
-         message == QLatin1String("This plugin does not support grabbing the keyboard"))) {
-        return;
-    }
-    test_log_handler(type, context, message);
-}
 
 // A whole number from the environment, or the fallback when the variable is unset.
 std::optional<quint64> FromEnvironment(const char* name, quint64 fallback) {
@@ -713,9 +701,9 @@ private slots:
     // As the application does: it ends when no page is loaded, not with its last window.
     void initTestCase() {
         QApplication::setQuitOnLastWindowClosed(false);
-        test_log_handler = qInstallMessageHandler(WithoutOffscreenLimits);
+        QuietenOffscreenLimits();
     }
-    void cleanupTestCase() { qInstallMessageHandler(test_log_handler); }
+    void cleanupTestCase() { RestoreLog(); }
     void cleanup() { UnloadAll(); }
 
     void RandomActionsKeepThePagesPromises();
