@@ -208,7 +208,11 @@ QString Page::Text(std::string_view name) const {
 }
 
 void Page::SetText(std::string_view name, const QString& text) {
-    if (auto* edit = ControlAs<QLineEdit>(name)) edit->setText(text);
+    if (auto* edit = ControlAs<QLineEdit>(name)) {
+        edit->setText(text);
+        // A result is often wider than its field: show its leading digits.
+        edit->setCursorPosition(0);
+    }
 }
 
 int Page::ListIndex() const {

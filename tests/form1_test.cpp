@@ -245,6 +245,10 @@ void Form1Test::ExampleInputs() {
     QCOMPARE(page.Text("Text6"), level);
     QCOMPARE(page.Text("Text5"), secondary);
     QCOMPARE(page.Text("Text4"), primary);
+    // A result wider than its field shows its leading digits.
+    for (const char* result : {"Text4", "Text5", "Text6"}) {
+        QCOMPARE(page.ControlAs<QLineEdit>(result)->cursorPosition(), 0);
+    }
 }
 
 void Form1Test::FailureAfterTheFirstResultKeepsLaterTexts() {
