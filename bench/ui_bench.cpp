@@ -73,7 +73,7 @@ double StartUpMs(const std::string& mode) {
 }
 
 void Row(const char* what, double value, const char* unit, const char* target, bool met) {
-    std::printf("| %-44s | %10.2f %-3s | %-24s | %-4s |\n", what, value, unit, target,
+    std::printf("| %-46s | %10.2f %-3s | %-24s | %-4s |\n", what, value, unit, target,
                 met ? "met" : "MISS");
 }
 
@@ -104,8 +104,8 @@ int main(int argc, char* argv[]) {
     const double session_kb = std::stod(RunProbe("session"));
 
     std::printf("%d runs each, medians, headless (offscreen)\n\n", runs);
-    std::printf("| %-44s | %14s | %-24s | %-4s |\n", "measure", "value", "target", "");
-    std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str(),
+    std::printf("| %-46s | %14s | %-24s | %-4s |\n", "measure", "value", "target", "");
+    std::printf("|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(26, '-').c_str(), std::string(6, '-').c_str());
     Row("start-up, empty window (floor)", empty_ms, "ms", "", true);
     Row("start-up to first frame of the start-up page", form1_ms, "ms", "", true);
