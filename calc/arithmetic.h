@@ -26,7 +26,10 @@ public:
     }
 
     // The first condition raised since construction; empty when none.
-    std::optional<CalcFailure> Condition() const { return first_; }
+    std::optional<CalcFailure> Condition() const {
+        if (!raised_) return std::nullopt;
+        return first_;
+    }
 
 private:
     // A NaN made from non-NaN operands is an invalid operation (0/0, 0*inf,
@@ -42,10 +45,15 @@ private:
         return result;
     }
     void Raise(CalcFailure failure) {
-        if (!first_) first_ = failure;
+        if (!raised_) first_ = failure;
+        raised_ = true;
     }
 
-    std::optional<CalcFailure> first_;
+    // Two plain members rather than one std::optional: a step reads them back
+    // at once, and the optional's two narrow stores followed by one wide load
+    // stalled the processor on every step.
+    bool raised_ = false;
+    CalcFailure first_ = {};
 };
 
 }  // namespace calc

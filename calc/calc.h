@@ -3,6 +3,7 @@
 // The fault-level calculation core: field access, number texts and the two
 // calculations. Standard library only, so any program can use it without a page.
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,7 +58,54 @@ public:
     const std::map<std::string, std::string, std::less<>>& Texts() const { return texts_; }
 
 private:
+    // Where the text of each field "Text0" to "Text31" lives in texts_, found
+    // by one map search and kept: entries are never erased, so a run's reads and
+    // writes skip the string comparisons. A copied or moved object, and one moved
+    // from, start again empty, since their pointers would lead into another map.
+    class NumberedSlots {
+    public:
+        NumberedSlots() = default;
+        NumberedSlots(const NumberedSlots&) noexcept {}
+        NumberedSlots(NumberedSlots&& other) noexcept { other.Clear(); }
+        NumberedSlots& operator=(const NumberedSlots&) noexcept {
+            Clear();
+            return *this;
+        }
+        NumberedSlots& operator=(NumberedSlots&& other) noexcept {
+            Clear();
+            other.Clear();
+            return *this;
+        }
+        ~NumberedSlots() = default;
+
+        // The slot for a name of that form, or nullptr for any other name.
+        std::string** Find(std::string_view name) {
+            if (name.size() < 5 || name.size() > 6 || !name.starts_with("Text")) return nullptr;
+            const unsigned first = static_cast<unsigned char>(name[4]) - '0';
+            if (first > 9) return nullptr;
+            unsigned number = first;
+            if (name.size() == 6) {
+                const unsigned second = static_cast<unsigned char>(name[5]) - '0';
+                // "Text01" is a field of its own, not "Text1".
+                if (first == 0 || second > 9) return nullptr;
+                number = first * 10 + second;
+            }
+            return number < slots_.size() ? &slots_[number] : nullptr;
+        }
+
+    private:
+        void Clear() { slots_.fill(nullptr); }
+
+        std::array<std::string*, 32> slots_{};
+    };
+
+    // The held text of a field, or nullptr when it was never written.
+    std::string* Held(std::string_view name);
+    // Held's map search; the name's slot, if any, keeps what it finds.
+    std::string* Search(std::string_view name, std::string** slot);
+
     std::map<std::string, std::string, std::less<>> texts_;
+    NumberedSlots slots_;
     int check_value_ = 0;
 };
 

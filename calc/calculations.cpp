@@ -1,8 +1,11 @@
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "calc/arithmetic.h"
 #include "calc/calc.h"
+#include "calc/number_text_detail.h"
 
 namespace calc {
 
@@ -24,11 +27,31 @@ struct StepInfo {
 // field at the moment it is used; every result goes straight back as text.
 class Run {
 public:
-    explicit Run(FieldAccess& page) : page_(page), separator_(LocaleDecimalSeparator()) {}
+    explicit Run(FieldAccess& page) : page_(page) {
+        // Copied, as LocaleDecimalSeparator would, so a locale change during the
+        // run cannot reach it; a usual one fits without the heap.
+        const char* const point = detail::LocaleDecimalPoint();
+        std::size_t size = 0;
+        while (size < detail::kSeparatorRoom && point[size] != '\0') {
+            short_separator_[size] = point[size];
+            ++size;
+        }
+        if (point[size] == '\0') {
+            separator_ = {short_separator_, size};
+        } else {
+            long_separator_ = point;
+            separator_ = long_separator_;
+        }
+    }
+    // separator_ may point into the object itself.
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     // N(field): read the field's text now and convert it.
     double N(std::string_view field) {
-        const NumberOrFailure number = NumberFromText(page_.ReadText(field), separator_);
+        const std::string text = page_.ReadText(field);
+        if (double value = 0; detail::ReadShortDecimal(text, separator_, value)) return value;
+        const NumberOrFailure number = NumberFromText(text, separator_);
         if (const CalcFailure* failure = std::get_if<CalcFailure>(&number)) {
             // Beyond the double range the text is still this field's fault.
             throw Stopped{{*failure, field, step_.working_out}};
@@ -53,12 +76,19 @@ public:
     bool Checked() { return page_.CheckValue() == 1; }
 
     void Write(std::string_view field, double x) {
-        page_.WriteText(field, TextFromNumber(x, separator_));
+        if (separator_.size() <= detail::kSeparatorRoom) {
+            char text[detail::kNumberTextRoom + detail::kSeparatorRoom];
+            page_.WriteText(field, {text, detail::FormatNumberText(x, separator_, text)});
+        } else {
+            page_.WriteText(field, TextFromNumber(x, separator_));
+        }
     }
 
 private:
     FieldAccess& page_;
-    const std::string separator_;
+    char short_separator_[detail::kSeparatorRoom];
+    std::string long_separator_;
+    std::string_view separator_;
     StepInfo step_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "calc/number_text_detail.h"
 
 namespace calc {
 
@@ -71,7 +72,7 @@ long long LeadingDigitExponent(const NumberShape& shape) {
 
 }  // namespace
 
-std::string LocaleDecimalSeparator() {
+const char* detail::LocaleDecimalPoint() {
     const std::lconv* conv = std::localeconv();
     if (conv == nullptr || conv->decimal_point == nullptr || conv->decimal_point[0] == '\0') {
         return ".";
@@ -79,7 +80,10 @@ std::string LocaleDecimalSeparator() {
     return conv->decimal_point;
 }
 
+std::string LocaleDecimalSeparator() { return detail::LocaleDecimalPoint(); }
+
 NumberOrFailure NumberFromText(std::string_view text, std::string_view separator) {
+    if (double value = 0; detail::ReadShortDecimal(text, separator, value)) return value;
     // Most texts are already in from_chars' own form: "." as the separator, no
     // blanks, no "+" in front. Read whole and without error, such a text has the
     // value the rebuilt form below would give, so the scan and the copy are
@@ -130,19 +134,38 @@ NumberOrFailure NumberFromText(std::string_view text) {
     return NumberFromText(text, LocaleDecimalSeparator());
 }
 
-std::string TextFromNumber(double x, std::string_view separator) {
+std::size_t detail::FormatNumberText(double x, std::string_view separator, char* out) {
     if (x == 0) x = 0;  // no "-0"
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
-                                      std::chars_format::general, 15);
-    char* const end = result.ptr;
-    std::replace(buffer, end, 'e', 'E');
+    char buffer[kNumberTextRoom];
+    const bool point_as_is = separator == ".";
+    char* const begin = point_as_is ? out : buffer;
+    char* const end =
+        std::to_chars(begin, begin + kNumberTextRoom, x, std::chars_format::general, 15).ptr;
+    // The exponent, when there is one, is the only letter: "e", a sign and two
+    // or three digits at the end.
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    if (length >= 4 && end[-4] == 'e') {
+        end[-4] = 'E';
+    } else if (length >= 5 && end[-5] == 'e') {
+        end[-5] = 'E';
+    }
+    if (point_as_is) return length;
     // to_chars writes at most one '.', and always before the exponent.
-    char* const point = std::find(buffer, end, '.');
-    if (point == end || separator == ".") return std::string(buffer, end);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(end - buffer) - 1 + separator.size());
-    text.append(buffer, point).append(separator).append(point + 1, end);
+    char* const point = std::find(begin, end, '.');
+    if (point == end) return static_cast<std::size_t>(std::copy(begin, end, out) - out);
+    char* next = std::copy(begin, point, out);
+    next = std::copy(separator.begin(), separator.end(), next);
+    return static_cast<std::size_t>(std::copy(point + 1, end, next) - out);
+}
+
+std::string TextFromNumber(double x, std::string_view separator) {
+    // Formatted on the stack, so the string is made once at its final length.
+    if (separator.size() <= detail::kSeparatorRoom) {
+        char buffer[detail::kNumberTextRoom + detail::kSeparatorRoom];
+        return std::string(buffer, detail::FormatNumberText(x, separator, buffer));
+    }
+    std::string text(detail::kNumberTextRoom + separator.size(), '\0');
+    text.resize(detail::FormatNumberText(x, separator, text.data()));
     return text;
 }
 
