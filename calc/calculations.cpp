@@ -27,29 +27,12 @@ struct StepInfo {
 // field at the moment it is used; every result goes straight back as text.
 class Run {
 public:
-    explicit Run(FieldAccess& page) : page_(page) {
-        // Copied, as LocaleDecimalSeparator would, so a locale change during the
-        // run cannot reach it; a usual one fits without the heap.
-        const char* const point = detail::LocaleDecimalPoint();
-        std::size_t size = 0;
-        while (size < detail::kSeparatorRoom && point[size] != '\0') {
-            short_separator_[size] = point[size];
-            ++size;
-        }
-        if (point[size] == '\0') {
-            separator_ = {short_separator_, size};
-        } else {
-            long_separator_ = point;
-            separator_ = long_separator_;
-        }
-    }
-    // separator_ may point into the object itself.
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    explicit Run(FieldAccess& page) : page_(page), separator_(LocaleDecimalSeparator()) {}
 
     // N(field): read the field's text now and convert it.
     double N(std::string_view field) {
         const std::string text = page_.ReadText(field);
+        // The usual plain decimal, without building NumberFromText's variant.
         if (double value = 0; detail::ReadShortDecimal(text, separator_, value)) return value;
         const NumberOrFailure number = NumberFromText(text, separator_);
         if (const CalcFailure* failure = std::get_if<CalcFailure>(&number)) {
@@ -86,9 +69,7 @@ public:
 
 private:
     FieldAccess& page_;
-    char short_separator_[detail::kSeparatorRoom];
-    std::string long_separator_;
-    std::string_view separator_;
+    const std::string separator_;  // one character in every usual locale: no heap
     StepInfo step_;
 };
 
