@@ -49,6 +49,11 @@ public:
     MemoryFields() = default;
     MemoryFields(std::initializer_list<std::pair<const std::string, std::string>> texts,
                  int check_value = 0);
+    MemoryFields(const MemoryFields& other);
+    MemoryFields(MemoryFields&& other) noexcept;
+    MemoryFields& operator=(const MemoryFields& other);
+    MemoryFields& operator=(MemoryFields&& other) noexcept;
+    ~MemoryFields() override = default;
 
     std::string ReadText(std::string_view name) override;
     void WriteText(std::string_view name, std::string_view text) override;
@@ -58,56 +63,33 @@ public:
     const std::map<std::string, std::string, std::less<>>& Texts() const { return texts_; }
 
 private:
-    // Where the text of each field "Text0" to "Text31" lives in texts_, found
-    // by one map search and kept: entries are never erased, so a run's reads and
-    // writes skip the string comparisons. A copied or moved object, and one moved
-    // from, start again empty, since their pointers would lead into another map.
-    class NumberedSlots {
-    public:
-        NumberedSlots() = default;
-        NumberedSlots(const NumberedSlots&) noexcept {}
-        NumberedSlots(NumberedSlots&& other) noexcept { other.Clear(); }
-        NumberedSlots& operator=(const NumberedSlots&) noexcept {
-            Clear();
-            return *this;
-        }
-        NumberedSlots& operator=(NumberedSlots&& other) noexcept {
-            Clear();
-            other.Clear();
-            return *this;
-        }
-        ~NumberedSlots() = default;
-
-        // The slot for a name of that form, or nullptr for any other name.
-        std::string** Find(std::string_view name) {
-            if (name.size() < 5 || name.size() > 6 || !name.starts_with("Text")) return nullptr;
-            const unsigned first = static_cast<unsigned char>(name[4]) - '0';
-            if (first > 9) return nullptr;
-            unsigned number = first;
-            if (name.size() == 6) {
-                const unsigned second = static_cast<unsigned char>(name[5]) - '0';
-                // "Text01" is a field of its own, not "Text1".
-                if (first == 0 || second > 9) return nullptr;
-                number = first * 10 + second;
-            }
-            return number < slots_.size() ? &slots_[number] : nullptr;
-        }
-
-    private:
-        void Clear() { slots_.fill(nullptr); }
-
-        std::array<std::string*, 32> slots_{};
-    };
-
-    // The held text of a field, or nullptr when it was never written.
     std::string* Held(std::string_view name);
-    // Held's map search; the name's slot, if any, keeps what it finds.
     std::string* Search(std::string_view name, std::string** slot);
 
     std::map<std::string, std::string, std::less<>> texts_;
-    NumberedSlots slots_;
+    // Where "Text0" to "Text31" live in texts_ (memory_fields.cpp).
+    std::array<std::string*, 32> slots_{};
     int check_value_ = 0;
 };
+
+struct Working;
+
+// How a run reads and writes its numbers, and what it keeps of its working.
+struct RunOptions {
+    // The decimal separator of every text the run reads and writes; empty for
+    // the C library's numeric locale (LocaleDecimalSeparator). A program whose
+    // texts must read the same on every machine names it.
+    std::string_view separator = {};
+    // When given, filled with the run's working (calc/working.h): every read,
+    // every step with its numbers, every result written, and the stop.
+    Working* working = nullptr;
+};
+
+// RunSingleTransformer and RunParallelPair with those options. The same
+// operations in the same order: the working records the run, it does not
+// repeat it.
+std::optional<CalcStop> RunSingleTransformerWith(FieldAccess& page, const RunOptions& options);
+std::optional<CalcStop> RunParallelPairWith(FieldAccess& page, const RunOptions& options);
 
 // The decimal separator reaches the core through the C library's numeric locale
 // (LC_NUMERIC): "." in the default "C" locale, "," once a program has called

@@ -4,13 +4,66 @@
 
 namespace calc {
 
+namespace {
+
+// The slot of a field named "Text0" to "Text31", or -1 for any other name.
+// The slot remembers where that field's text lives in the map, found by one
+// search and kept (entries are never erased), so a run's reads and writes skip
+// the string comparisons.
+int SlotOf(std::string_view name) {
+    if (name.size() < 5 || name.size() > 6 || !name.starts_with("Text")) return -1;
+    const unsigned first = static_cast<unsigned char>(name[4]) - '0';
+    if (first > 9) return -1;
+    unsigned number = first;
+    if (name.size() == 6) {
+        const unsigned second = static_cast<unsigned char>(name[5]) - '0';
+        // "Text01" is a field of its own, not "Text1".
+        if (first == 0 || second > 9) return -1;
+        number = first * 10 + second;
+    }
+    return number < 32 ? static_cast<int>(number) : -1;
+}
+
+}  // namespace
+
 MemoryFields::MemoryFields(
     std::initializer_list<std::pair<const std::string, std::string>> texts, int check_value)
     : texts_(texts), check_value_(check_value) {}
 
+// A copy or a move starts with empty slots: the pointers would lead into the
+// other object's map. The object moved from is emptied by the move, so its
+// slots are cleared too.
+MemoryFields::MemoryFields(const MemoryFields& other)
+    : texts_(other.texts_), check_value_(other.check_value_) {}
+
+MemoryFields::MemoryFields(MemoryFields&& other) noexcept
+    : texts_(std::move(other.texts_)), check_value_(other.check_value_) {
+    other.slots_.fill(nullptr);
+}
+
+MemoryFields& MemoryFields::operator=(const MemoryFields& other) {
+    if (this != &other) {
+        texts_ = other.texts_;
+        check_value_ = other.check_value_;
+        slots_.fill(nullptr);
+    }
+    return *this;
+}
+
+MemoryFields& MemoryFields::operator=(MemoryFields&& other) noexcept {
+    if (this != &other) {
+        texts_ = std::move(other.texts_);
+        check_value_ = other.check_value_;
+        slots_.fill(nullptr);
+        other.slots_.fill(nullptr);
+    }
+    return *this;
+}
+
 // Inline in both callers: on the usual path it is a few instructions.
 inline std::string* MemoryFields::Held(std::string_view name) {
-    std::string** const slot = slots_.Find(name);
+    const int number = SlotOf(name);
+    std::string** const slot = number < 0 ? nullptr : &slots_[static_cast<std::size_t>(number)];
     if (slot != nullptr && *slot != nullptr) return *slot;
     return Search(name, slot);
 }
@@ -41,7 +94,9 @@ void MemoryFields::WriteText(std::string_view name, std::string_view text) {
         return;
     }
     const auto entry = texts_.emplace(name, text).first;
-    if (std::string** const slot = slots_.Find(name)) *slot = &entry->second;
+    if (const int number = SlotOf(name); number >= 0) {
+        slots_[static_cast<std::size_t>(number)] = &entry->second;
+    }
 }
 
 }  // namespace calc
