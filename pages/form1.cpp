@@ -81,7 +81,7 @@ const PageLayout kForm1{
     .focus_order = kFocusOrder,
     .initial_focus = "Check1",
     .events = kEvents,
-    .calculation = &calc::RunSingleTransformer,
+    .calculation = &calc::RunSingleTransformerWith,
     .description =
         "One-line diagram: the source feeds the primary bus at the top; one transformer, drawn as two overlapping circles, connects it to the secondary bus below, which carries a red fault mark. Each input lies beside the part it describes; after calculate, the primary-side current shows beside the primary lead, the secondary fault current beside the secondary lead and the fault level beside the secondary bus.",
 };

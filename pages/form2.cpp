@@ -101,7 +101,7 @@ const PageLayout kForm2{
     .focus_order = kFocusOrder,
     .initial_focus = "Command2",
     .events = kEvents,
-    .calculation = &calc::RunParallelPair,
+    .calculation = &calc::RunParallelPairWith,
     .description =
         "One-line diagram: two transformers in parallel, each drawn as two overlapping circles, between a common primary bus at the top and a common secondary bus below, which carries a red fault mark. Transformer 1 is on the left, transformer 2 on the right, each with its rating and impedance beside it; after calculate, each transformer shows its share of the fault current on the primary and secondary side, and the secondary bus shows the total fault level and current.",
 };

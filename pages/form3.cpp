@@ -87,7 +87,7 @@ const PageLayout kForm3{
     .focus_order = kFocusOrder,
     .initial_focus = "Command1",
     .events = kEvents,
-    .calculation = &calc::RunSingleTransformer,
+    .calculation = &calc::RunSingleTransformerWith,
     .description =
         "One-line diagram of one transformer between the primary and the secondary bus, with a red fault mark on the secondary bus. A large notice, wait for next version, covers the transformer and its fields; they can still be reached with the Tab key. The page calculates for one transformer.",
 };

@@ -80,7 +80,7 @@ struct EventRow {
     Action action;
 };
 
-using Calculation = std::optional<calc::CalcStop> (*)(calc::FieldAccess&);
+using Calculation = std::optional<calc::CalcStop> (*)(calc::FieldAccess&, const calc::RunOptions&);
 
 struct PageLayout {
     const char* name;  // short, for messages: "one transformer"

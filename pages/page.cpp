@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include "pages/pages.h"
+#include "pages/sheet.h"
 #include "pages/widgets.h"
 
 namespace pages {
@@ -130,6 +131,7 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
     if (*layout.description != '\0') setAccessibleDescription(QString::fromUtf8(layout.description));
     Build();
     for (const EventRow& row : layout.events) Connect(row);
+    if (layout.calculation != nullptr) AddSheetAccess(*this);
 }
 
 void Page::Build() {

@@ -78,7 +78,7 @@ void Calculate(Page& page) {
     page.ShowResults();
     PageFields& fields = page.Fields();
     fields.StartRun();
-    if (const auto stop = page.Layout().calculation(fields)) {
+    if (const auto stop = page.Layout().calculation(fields, {})) {
         const FailureReport report{*stop, fields.Written()};
         if (failure_reporter) {
             failure_reporter(page, report);

@@ -1,0 +1,186 @@
+#include "pages/sheet.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#if defined(__GLIBC__)
+#include <langinfo.h>
+#endif
+
+#include "pages/page.h"
+
+namespace pages {
+
+namespace {
+
+PdfPathChooser pdf_path_chooser;
+
+// The paper of the user's locale (LC_PAPER): Letter where that is the custom,
+// A4 everywhere else.
+QPageSize LocalePaper() {
+#if defined(__GLIBC__) && defined(_NL_PAPER_HEIGHT)
+    const auto height_mm = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+    if (height_mm == 279) return QPageSize(QPageSize::Letter);
+#endif
+    return QPageSize(QPageSize::A4);
+}
+
+QString ChoosePdfPath(QWidget* parent, const QString& suggested) {
+    if (pdf_path_chooser) return pdf_path_chooser(parent, suggested);
+    QFileDialog dialog(parent, QStringLiteral("Save as PDF"), suggested,
+                       QStringLiteral("PDF documents (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The dialog asks before it replaces an existing file.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void SetPdfPathChooser(PdfPathChooser chooser) { pdf_path_chooser = std::move(chooser); }
+
+SheetWindow::SheetWindow(Page& page)
+    : QWidget(&page, Qt::Window), page_(page), view_(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("CalculationSheet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 860);
+    view_->setOpenLinks(false);
+    // Selectable with the keyboard too, so the caret walks the text for a
+    // screen reader.
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view_->setAccessibleName(QStringLiteral("Calculation sheet"));
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const QString& text, void (SheetWindow::*action)()) {
+        auto* push = new QPushButton(text, this);
+        connect(push, &QPushButton::clicked, this, action);
+        buttons->addWidget(push);
+        return push;
+    };
+    button(QStringLiteral("Print\u2026"), &SheetWindow::Print);
+    button(QStringLiteral("Save as PDF\u2026"), &SheetWindow::SaveAsPdf);
+    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
+    connect(copy, &QPushButton::clicked, this, &SheetWindow::Copy);
+    buttons->addWidget(copy);
+    buttons->addStretch();
+    auto* close_button = new QPushButton(QStringLiteral("Close"), this);
+    connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close_button);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_);
+    layout->addLayout(buttons);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void SheetWindow::Refresh() {
+    content_ = WorkOutSheet(page_);
+    setWindowTitle(content_.title);
+    // The view deletes the document it had, being its parent.
+    view_->setDocument(SheetDocument(content_, page_, view_));
+    view_->setAccessibleDescription(content_.diagram_words);
+}
+
+void SheetWindow::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(LocalePaper());
+    printer.setDocName(content_.title);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PaintSheet(content_, page_, printer);
+}
+
+void SheetWindow::SaveAsPdf() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = QStringLiteral("%1 %2.pdf")
+                             .arg(QString::fromUtf8(page_.Layout().name),
+                                  QDate::currentDate().toString(Qt::ISODate));
+    const QString path = ChoosePdfPath(this, QDir(documents).filePath(name));
+    if (path.isEmpty()) return;
+    QString error;
+    if (!WritePdf(path, &error)) {
+        QMessageBox::warning(this, QStringLiteral("Save as PDF"), error);
+    }
+}
+
+bool SheetWindow::WritePdf(const QString& path, QString* error) const {
+    // Written under a temporary name beside the target and renamed at the
+    // end: a failure leaves neither a half-written PDF nor a changed file.
+    QSaveFile file(path);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("The PDF was not saved: the folder \u201c%1\u201d cannot be "
+                                "written (%2).")
+                     .arg(folder, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setPageSize(LocalePaper());
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(content_.title);
+        writer.setCreator(QStringLiteral("Fault Level"));
+        PaintSheet(content_, page_, writer);
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("The PDF was not saved: writing in the folder \u201c%1\u201d "
+                                "failed (%2). Any file already there is unchanged.")
+                     .arg(folder, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void SheetWindow::Copy() const {
+    auto* data = new QMimeData;
+    data->setText(SheetPlainText(content_));
+    data->setHtml(SheetHtml(content_));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+SheetWindow& OpenSheet(Page& page) {
+    auto* sheet = page.findChild<SheetWindow*>(QStringLiteral("CalculationSheet"),
+                                               Qt::FindDirectChildrenOnly);
+    if (sheet == nullptr) sheet = new SheetWindow(page);
+    sheet->Refresh();
+    sheet->show();
+    sheet->raise();
+    sheet->activateWindow();
+    return *sheet;
+}
+
+void AddSheetAccess(Page& page) {
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &page);
+    QObject::connect(print, &QShortcut::activated, &page, [&page] { OpenSheet(page); });
+    page.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&page, &QWidget::customContextMenuRequested, &page, [&page](const QPoint& at) {
+        QMenu menu(&page);
+        QAction* open = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
+        QObject::connect(open, &QAction::triggered, &page, [&page] { OpenSheet(page); });
+        menu.exec(page.mapToGlobal(at));
+    });
+}
+
+}  // namespace pages

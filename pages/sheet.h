@@ -1,0 +1,91 @@
+#pragma once
+
+// The calculation sheet: the working of a page's calculation with the user's
+// own numbers, step by step, beside the page's one-line diagram; read on
+// screen, printed, saved as PDF or copied.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QPagedPaintDevice;
+class QTextBrowser;
+class QTextDocument;
+
+namespace pages {
+
+class Page;
+
+// What the sheet says, worked out from a page's current field texts and box
+// on a copy held in memory: the page itself is never written.
+struct SheetTable {
+    QStringList header;
+    QList<QStringList> rows;
+};
+
+struct DiagramLabel {
+    QString field;  // the control whose place the text stands beside
+    QString text;   // "Vp = 132 kV", "I = 0.874798796276856 kA"
+    bool result = false;
+};
+
+struct SheetContent {
+    QString title;  // "Calculation sheet – one transformer"
+    QString when;   // the date and time it was worked out
+    QList<DiagramLabel> labels;
+    QString diagram_words;  // the diagram in words, for a reader who cannot see it
+    SheetTable inputs;
+    QString box;  // the state of "Ignore Source Impedance", in words
+    SheetTable working;
+    QString stop;  // the failure report's words; empty when the run finished
+    SheetTable results;
+    QStringList method;
+};
+
+SheetContent WorkOutSheet(Page& page);
+
+// The sheet as plain text with aligned columns, and as HTML tables.
+QString SheetPlainText(const SheetContent& sheet);
+QString SheetHtml(const SheetContent& sheet);
+
+// The sheet, diagram included, as a document on screen, and painted page by
+// page on a printer or a PDF writer (text stays text, lines stay lines).
+QTextDocument* SheetDocument(const SheetContent& sheet, const Page& page, QObject* parent);
+void PaintSheet(const SheetContent& sheet, const Page& page, QPagedPaintDevice& device);
+
+// Asks where to save the PDF: the default path given, the chosen one back, or
+// an empty text when the user cancelled. Tests replace the file dialog.
+using PdfPathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+void SetPdfPathChooser(PdfPathChooser chooser);  // empty: back to the file dialog
+
+class SheetWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SheetWindow(Page& page);
+
+    // Works the sheet out afresh from the page and shows it.
+    void Refresh();
+    const SheetContent& Content() const { return content_; }
+    QTextBrowser* View() const { return view_; }
+
+    void Print();
+    void SaveAsPdf();
+    void Copy() const;
+    // Writes the PDF through a temporary file beside path, renamed at the end;
+    // on failure, the reason in words and nothing left behind.
+    bool WritePdf(const QString& path, QString* error) const;
+
+private:
+    Page& page_;
+    SheetContent content_;
+    QTextBrowser* view_;
+};
+
+// Ctrl+P and the background's context menu of a calculation page.
+void AddSheetAccess(Page& page);
+// Opens the page's one sheet window, or brings it to the front worked out afresh.
+SheetWindow& OpenSheet(Page& page);
+
+}  // namespace pages

@@ -1,0 +1,175 @@
+// The sheet as a document: on screen in a text view, and painted page by page
+// on a printer or a PDF writer. The diagram is an object inside the document
+// that draws the page's lines and circles from its layout table, so it stays
+// lines (not a picture) in a PDF and flows with the text across pages.
+
+#include <QAbstractTextDocumentLayout>
+#include <algorithm>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextObjectInterface>
+
+#include "pages/page.h"
+#include "pages/sheet.h"
+
+namespace pages {
+
+namespace {
+
+constexpr int kDiagramObject = QTextFormat::UserObject + 1;
+const QString kDiagramMarker = QStringLiteral("@@diagram@@");
+constexpr double kLabelPoints = 7.5;
+
+QColor ColourOf(const std::optional<Rgb>& rgb, const QColor& otherwise) {
+    return rgb ? QColor(rgb->red, rgb->green, rgb->blue) : otherwise;
+}
+
+// Draws the page's diagram scaled into its place in the document, with each
+// input and result written in full beside its field's place.
+class DiagramObject : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    DiagramObject(const PageLayout& layout, QList<DiagramLabel> labels, QObject* parent)
+        : QObject(parent), layout_(layout), labels_(std::move(labels)) {
+        // Only the band of the page that holds the drawing and the labels:
+        // the selector above it and the credit lines below stay off the sheet.
+        top_ = layout.client_height;
+        bottom_ = 0;
+        for (const ControlRow& row : layout.controls) {
+            const bool drawn = row.kind == Kind::Line || row.kind == Kind::Circle;
+            const bool labelled = std::any_of(labels_.begin(), labels_.end(), [&](const DiagramLabel& label) {
+                return label.field == QLatin1String(row.name);
+            });
+            if (!drawn && !labelled) continue;
+            const int low = row.kind == Kind::Line ? std::min(row.rect.top, row.rect.height) : row.rect.top;
+            const int high = row.kind == Kind::Line ? std::max(row.rect.top, row.rect.height)
+                                                    : row.rect.top + row.rect.height;
+            top_ = std::min(top_, low - kBandMargin);
+            bottom_ = std::max(bottom_, high + kBandMargin);
+        }
+        top_ = std::max(top_, 0);
+        bottom_ = std::max(bottom_, top_ + 1);
+    }
+
+    // The page's proportions, as wide as the text column, at most the page's
+    // own size on that device.
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat&) override {
+        const QPaintDevice* device = document->documentLayout()->paintDevice();
+        const qreal dpi = device ? device->logicalDpiX()
+                                 : (QGuiApplication::primaryScreen()
+                                        ? QGuiApplication::primaryScreen()->logicalDotsPerInchX()
+                                        : 96.0);
+        const qreal natural = layout_.client_width / 1440.0 * dpi;
+        qreal column = document->pageSize().width() > 0 ? document->pageSize().width()
+                                                        : document->textWidth();
+        column -= 2 * document->documentMargin() + 2;
+        const qreal width = column > 0 ? std::min(natural, column) : natural;
+        return {width, width * (bottom_ - top_) / layout_.client_width};
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                    const QTextFormat&) override {
+        const qreal scale = rect.width() / layout_.client_width;  // device units per twip
+        const qreal dpi = painter->device()->logicalDpiX();
+        const auto at = [&](int x, int y) {
+            return QPointF(rect.left() + x * scale, rect.top() + (y - top_) * scale);
+        };
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        for (const ControlRow& row : layout_.controls) {
+            if (row.kind != Kind::Line && row.kind != Kind::Circle) continue;
+            // One screen pixel, as on the page, whatever the device.
+            QPen pen(ColourOf(row.text_colour, Qt::black), dpi / 96.0);
+            painter->setPen(pen);
+            const Twips& t = row.rect;
+            if (row.kind == Kind::Line) {
+                painter->drawLine(at(t.left, t.top), at(t.width, t.height));
+            } else {
+                const int diameter = std::min(t.width, t.height);
+                const QPointF centre = at(t.left + t.width / 2, t.top + t.height / 2);
+                painter->drawEllipse(centre, diameter / 2 * scale, diameter / 2 * scale);
+            }
+        }
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(kLabelPoints);
+        painter->setFont(font);
+        for (const DiagramLabel& label : labels_) {
+            const ControlRow* row = nullptr;
+            for (const ControlRow& candidate : layout_.controls) {
+                if (label.field == QLatin1String(candidate.name)) row = &candidate;
+            }
+            if (row == nullptr) continue;
+            painter->setPen(label.result ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            const QPointF top_left = at(row->rect.left, row->rect.top);
+            const QRectF box(top_left, QSizeF(rect.right() - top_left.x(), row->rect.height * scale));
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+        }
+        painter->restore();
+    }
+
+private:
+    static constexpr int kBandMargin = 240;  // twips above and below the drawing
+
+    const PageLayout& layout_;
+    QList<DiagramLabel> labels_;
+    int top_;     // twips
+    int bottom_;  // twips
+};
+
+// The HTML of the sheet with the diagram's object in place of its marker.
+void Fill(QTextDocument& document, const SheetContent& sheet, const Page& page) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9);
+    document.setDefaultFont(font);
+    document.setMetaInformation(QTextDocument::DocumentTitle, sheet.title);
+    QString html = SheetHtml(sheet);
+    html.replace(QStringLiteral("<p>Diagram: "),
+                 QStringLiteral("<p>") + kDiagramMarker + QStringLiteral("</p><p>Diagram: "));
+    document.setHtml(html);
+    auto* diagram = new DiagramObject(page.Layout(), sheet.labels, &document);
+    document.documentLayout()->registerHandler(kDiagramObject, diagram);
+    QTextCursor marker = document.find(kDiagramMarker);
+    if (!marker.isNull()) {
+        QTextCharFormat object;
+        object.setObjectType(kDiagramObject);
+        marker.insertText(QString(QChar::ObjectReplacementCharacter), object);
+    }
+}
+
+}  // namespace
+
+QTextDocument* SheetDocument(const SheetContent& sheet, const Page& page, QObject* parent) {
+    auto* document = new QTextDocument(parent);
+    Fill(*document, sheet, page);
+    return document;
+}
+
+void PaintSheet(const SheetContent& sheet, const Page& page, QPagedPaintDevice& device) {
+    QTextDocument document;
+    // Laid out on the device itself: points become the device's own units.
+    document.documentLayout()->setPaintDevice(&device);
+    Fill(document, sheet, page);
+    const QSizeF printable = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
+    document.setPageSize(printable);
+    QPainter painter(&device);
+    for (int sheet_page = 0; sheet_page < document.pageCount(); ++sheet_page) {
+        if (sheet_page > 0) device.newPage();
+        painter.save();
+        const qreal top = sheet_page * printable.height();
+        painter.translate(0, -top);
+        document.drawContents(&painter, QRectF(QPointF(0, top), printable));
+        painter.restore();
+    }
+}
+
+}  // namespace pages
+
+#include "sheet_document.moc"

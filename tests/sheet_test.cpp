@@ -1,0 +1,425 @@
+// The calculation sheet: its working against the page's own results, a stop
+// at each kind, the page left untouched, the PDF, the clipboard and a screen
+// reader's view of it.
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "calc/calc.h"
+#include "pages/sheet.h"
+#include "tests/page_driver.h"
+
+using namespace pages;
+using namespace pages::testing;
+
+Q_DECLARE_METATYPE(pages::PageId)
+
+namespace {
+
+// Offscreen windows cannot pass size hints to a window manager; the sheet's
+// layout asks each time it opens.
+QtMessageHandler previous_log = nullptr;
+void WithoutSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    previous_log(type, context, message);
+}
+
+void Fill(Page& page, const QString& inputs) {
+    for (const QString& pair : inputs.split(';', Qt::SkipEmptyParts)) {
+        Type(page, pair.section('=', 0, 0).toUtf8().constData(), pair.section('=', 1));
+    }
+}
+
+// The page's calculation pressed by the user, its report (if any) kept.
+std::optional<FailureReport> Calculate(Page& page, const QString& inputs, bool ticked) {
+    Fill(page, inputs);
+    page.ControlAs<QCheckBox>("Check1")->setChecked(ticked);
+    CapturedReports reports;
+    Click(page, "Command2");
+    if (reports.reports.empty()) return std::nullopt;
+    return reports.reports.front().report;
+}
+
+// Numbers as this run writes them: the test rows are written with ".".
+QString Localised(QString text) {
+    return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator()));
+}
+
+QStringList Column(const SheetTable& table, int column) {
+    QStringList cells;
+    for (const QStringList& row : table.rows) cells << row.value(column);
+    return cells;
+}
+
+QStringList ResultFields(const Page& page) {
+    QStringList fields;
+    for (const char* name : page.Layout().result_group) {
+        if (page.Row(name)->kind == Kind::TextBox) fields << name;
+    }
+    return fields;
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return QStringLiteral("<failed>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class SheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QuietenOffscreenLimits();
+        previous_log = qInstallMessageHandler(WithoutSizeHintNotes);
+    }
+    void cleanupTestCase() {
+        qInstallMessageHandler(previous_log);
+        RestoreLog();
+    }
+    void cleanup() {
+        SetPdfPathChooser({});
+        UnloadAll();
+    }
+
+    void WorkingGivesThePagesResults_data();
+    void WorkingGivesThePagesResults();
+    void StopGivesTheReportsWords_data();
+    void StopGivesTheReportsWords();
+    void OpeningLeavesThePageUntouched_data();
+    void OpeningLeavesThePageUntouched();
+    void OneWindowPerPageOpenedByKeyOrMenu();
+    void PdfHoldsTextLinesAndEmbeddedFonts();
+    void PdfFailureLeavesNothingBehind();
+    void CopyGivesTextAndTable();
+    void ScreenReaderReadsTheSheet();
+};
+
+void SheetTest::WorkingGivesThePagesResults_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QStringList>("values");  // every step's value, in order
+
+    const QString single = "Text9=10;Text7=10";
+    const QString pair = "Text9=10;Text7=10;Text8=10;Text12=10";
+    QTest::newRow("one, unticked") << PageId::Form1 << single << false
+        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "50", "0.874798796276856", "0.25",
+                       "0.218699699069214"};
+    QTest::newRow("one, ticked") << PageId::Form1 << single << true
+        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "100", "100", "1.74959759255371",
+                       "0.25", "0.437399398138427"};
+    QTest::newRow("three, unticked") << PageId::Form3 << single << false
+        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "50", "0.874798796276856", "0.25",
+                       "0.218699699069214"};
+    QTest::newRow("two, unticked") << PageId::Form2 << pair << false
+        << QStringList{"0.1", "0.01", "0.1", "0.01", "0.005", "0.01", "0.015", "66.6666666666667",
+                       "66.6666666666667", "1.16639839503581", "0.583199197517905",
+                       "19.2455735180909", "0.145799799379476", "0.583199197517905",
+                       "19.2455735180909", "0.145799799379476"};
+    QTest::newRow("two, ticked") << PageId::Form2 << pair << true
+        << QStringList{"0.1", "0.01", "0.1", "0.01", "0.005", "0.01", "0.015", "66.6666666666667",
+                       "1000", "100", "1000", "100", "200", "200", "3.49919518510743",
+                       "1.74959759255372", "57.7367205542728", "0.43739939813843",
+                       "1.74959759255372", "57.7367205542728", "0.43739939813843"};
+    QTest::newRow("two, unequal") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=10" << false
+        << QStringList{"0.05", "0.005", "0.1", "0.01", "0.00333333333333333", "0.01",
+                       "0.0133333333333333", "75", "75", "1.31219819441528", "0.874798796276853",
+                       "28.8683602771361", "0.218699699069213", "0.437399398138427",
+                       "14.4341801385681", "0.109349849534607"};
+}
+
+// Every step's value, and every result on the sheet character for character
+// the page's own after "calculate".
+void SheetTest::WorkingGivesThePagesResults() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(bool, ticked);
+    QFETCH(QStringList, values);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    QVERIFY(!Calculate(shown, inputs, ticked));
+
+    const SheetContent& sheet = OpenSheet(shown).Content();
+    QStringList expected;
+    for (const QString& value : values) expected << Localised(value);
+    QCOMPARE(Column(sheet.working, 4), expected);
+    QVERIFY(sheet.stop.isEmpty());
+
+    const QStringList fields = ResultFields(shown);
+    QCOMPARE(sheet.results.rows.size(), fields.size());
+    QStringList on_page;
+    for (const QString& field : fields) on_page << shown.Text(field.toUtf8().constData());
+    QStringList on_sheet = Column(sheet.results, 1);
+    on_page.sort();
+    on_sheet.sort();
+    QCOMPARE(on_sheet, on_page);
+    // Beside the diagram too, in full with the unit.
+    for (const DiagramLabel& label : sheet.labels) {
+        if (label.result) QVERIFY(label.text.contains(" = " + shown.Text(label.field.toUtf8().constData()) + ' '));
+    }
+    QCOMPARE(sheet.title, "Calculation sheet \u2013 " + QString::fromUtf8(shown.Layout().name));
+    QCOMPARE(OpenSheet(shown).windowTitle(), sheet.title);
+}
+
+void SheetTest::StopGivesTheReportsWords_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("steps");    // rows of working, the stopped one included
+    QTest::addColumn<int>("results");  // results reached before the stop
+
+    QTest::newRow("no number") << PageId::Form1 << "Text9=10;Text7=" << false << 1 << 0;
+    QTest::newRow("zero source, ticked") << PageId::Form1 << "Text9=10;Text7=10;Text2=0" << true << 3 << 0;
+    QTest::newRow("overflow") << PageId::Form3 << "Text9=1e-320;Text7=10" << false << 2 << 0;
+    QTest::newRow("zero primary") << PageId::Form1 << "Text9=10;Text7=10;Text1=0" << false << 8 << 2;
+    QTest::newRow("both impedances zero") << PageId::Form2 << "Text9=10;Text7=0;Text8=10;Text12=0"
+                                          << false << 5 << 0;
+    QTest::newRow("zero primary, two") << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text1=0"
+                                       << false << 13 << 3;
+}
+
+// The steps done, the stopped step, then the very words of the page's report,
+// and no result the run did not reach.
+void SheetTest::StopGivesTheReportsWords() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(bool, ticked);
+    QFETCH(int, steps);
+    QFETCH(int, results);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    const std::optional<FailureReport> report = Calculate(shown, inputs, ticked);
+    QVERIFY(report);
+
+    const SheetContent& sheet = OpenSheet(shown).Content();
+    QCOMPARE(sheet.working.rows.size(), steps);
+    QCOMPARE(sheet.working.rows.last().value(4), QStringLiteral("stopped here"));
+    QCOMPARE(sheet.stop, FailureText(shown, *report));
+    QCOMPARE(sheet.results.rows.size(), results);
+    int result_labels = 0;
+    for (const DiagramLabel& label : sheet.labels) result_labels += label.result;
+    QCOMPARE(result_labels, results);
+    QVERIFY(SheetPlainText(sheet).contains(sheet.stop));
+}
+
+void SheetTest::OpeningLeavesThePageUntouched_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<bool>("calculated");
+    QTest::addColumn<QString>("inputs");
+    QTest::newRow("one, results on view") << PageId::Form1 << true << "Text9=20;Text7=8";
+    QTest::newRow("one, results hidden") << PageId::Form1 << false << "Text9=20;Text7=8";
+    QTest::newRow("two, results on view") << PageId::Form2 << true << "Text9=20;Text7=8;Text8=10;Text12=5";
+    QTest::newRow("three, stopped, results hidden") << PageId::Form3 << false << "Text9=20;Text7=x";
+}
+
+// The sheet runs on a copy: no field written, no result shown or hidden, the
+// focus where it was.
+void SheetTest::OpeningLeavesThePageUntouched() {
+    QFETCH(PageId, page);
+    QFETCH(bool, calculated);
+    QFETCH(QString, inputs);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    Calculate(shown, inputs, false);
+    if (!calculated) Type(shown, "Text3", "11");
+    QWidget* focus = shown.ControlAs<QLineEdit>("Text9");
+    focus->setFocus();
+
+    QMap<QString, QPair<QString, bool>> before;
+    for (const ControlRow& row : shown.Layout().controls) {
+        if (QWidget* widget = shown.Control(row.name)) before[row.name] = {shown.Text(row.name), widget->isVisible()};
+    }
+    OpenSheet(shown);
+    for (const ControlRow& row : shown.Layout().controls) {
+        if (QWidget* widget = shown.Control(row.name)) {
+            QCOMPARE(QPair(shown.Text(row.name), widget->isVisible()), before[row.name]);
+        }
+    }
+    QCOMPARE(shown.focusWidget(), focus);
+    QCOMPARE(shown.ResultsVisible(), calculated);
+}
+
+// Ctrl+P and the context menu on the background open the page's one sheet;
+// opening it again works it out afresh; Escape closes it.
+void SheetTest::OneWindowPerPageOpenedByKeyOrMenu() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.activateWindow();
+    QTest::keyClick(&page, Qt::Key_P, Qt::ControlModifier);
+    const auto sheets = [&] { return page.findChildren<SheetWindow*>(); };
+    QCOMPARE(sheets().size(), 1);
+    SheetWindow* sheet = sheets().front();
+    QVERIFY(sheet->isVisible());
+    QVERIFY(sheet->Content().results.rows.isEmpty());  // rating and impedance still empty
+
+    Fill(page, "Text9=10;Text7=10");
+    QString chosen;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || menu->actions().isEmpty()) return;
+        chosen = menu->actions().front()->text();
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(700, 40), page.mapToGlobal(QPoint(700, 40)));
+    QApplication::sendEvent(&page, &menu_event);
+    QCOMPARE(chosen, QStringLiteral("Calculation sheet\u2026"));
+    QCOMPARE(sheets().size(), 1);
+    QCOMPARE(sheets().front(), sheet);
+    QCOMPARE(sheet->Content().results.rows.size(), 3);  // worked out afresh
+
+    sheet->activateWindow();
+    QTest::keyClick(sheet->View(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(sheets().isEmpty());
+    QVERIFY(page.isVisible());
+}
+
+void SheetTest::PdfHoldsTextLinesAndEmbeddedFonts() {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext is missing: scripts/install-deps test installs poppler-utils");
+    ShowPage(PageId::Form2);
+    Page& page = GetPage(PageId::Form2);
+    QVERIFY(!Calculate(page, "Text9=20;Text7=10;Text8=10;Text12=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("sheet.pdf");
+    // The file dialog's answer; the default offered is the page's name and the date.
+    QString suggested;
+    SetPdfPathChooser([&](QWidget*, const QString& offered) {
+        suggested = offered;
+        return path;
+    });
+    sheet.SaveAsPdf();
+    QVERIFY(QFileInfo(suggested).fileName().startsWith("two transformers in parallel "));
+    QVERIFY(suggested.endsWith(".pdf"));
+    QVERIFY(QFile::exists(path));
+
+    const QString text = Run(pdftotext, {"-layout", path, "-"});
+    for (const QString& field : ResultFields(page)) {
+        QVERIFY2(text.contains(page.Text(field.toUtf8().constData())), qPrintable(field));
+    }
+    QVERIFY(text.contains("Calculation sheet"));
+    QVERIFY(text.contains("Method and assumptions"));
+    // Text is text with its fonts inside the file; no page is a picture.
+    const QStringList fonts = Run(QStandardPaths::findExecutable("pdffonts"), {path}).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(fonts.size() > 2);
+    const qsizetype embedded = fonts[0].indexOf(" emb ") + 1;
+    for (const QString& font : fonts.mid(2)) QVERIFY2(font.mid(embedded, 3) == "yes", qPrintable(font));
+    const QString images = Run(QStandardPaths::findExecutable("pdfimages"), {"-list", path});
+    QCOMPARE(images.count('\n'), 2);  // the list's two header lines, no image
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files) == QStringList{"sheet.pdf"});
+}
+
+void SheetTest::PdfFailureLeavesNothingBehind() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QTemporaryDir folder;
+
+    // A folder that cannot be written (here: one that does not exist) gets a
+    // message naming it; the sheet stays open.
+    const QString missing = folder.filePath("no such folder");
+    SetPdfPathChooser([&](QWidget*, const QString&) { return missing + "/sheet.pdf"; });
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    sheet.SaveAsPdf();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(missing)), qPrintable(message));
+    QVERIFY(!QFileInfo::exists(missing));
+    QVERIFY(sheet.isVisible());
+
+    // A write that fails part-way (the file-size limit) leaves the existing
+    // file as it was and no temporary file beside it.
+    const QString existing = folder.filePath("kept.pdf");
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier contents");
+    }
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool written = sheet.WritePdf(existing, &error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QDir::toNativeSeparators(folder.path())), qPrintable(error));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier contents"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+}
+
+// Plain text with aligned columns for a mail, and HTML tables with one value
+// per cell for a word processor or a spreadsheet.
+void SheetTest::CopyGivesTextAndTable() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    OpenSheet(page).Copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data->hasText());
+    QVERIFY(data->hasHtml());
+    const QString text = data->text();
+    const QString html = data->html();
+    for (const QString& field : ResultFields(page)) {
+        const QString value = page.Text(field.toUtf8().constData());
+        QVERIFY(text.contains(value));
+        QVERIFY(html.contains("<td>" + value + "</td>"));
+    }
+    // The columns line up: each row of the results starts its value where the
+    // header's "Value" starts.
+    const QStringList lines = text.split('\n');
+    const qsizetype header = lines.indexOf(QRegularExpression("^Result +Value +Unit$"));
+    QVERIFY(header > 0);
+    const qsizetype column = lines[header].indexOf("Value");
+    for (qsizetype i = header + 1; i < header + 4; ++i) {
+        QVERIFY2(lines[i].at(column - 1) == ' ' && lines[i].at(column) != ' ', qPrintable(lines[i]));
+    }
+}
+
+void SheetTest::ScreenReaderReadsTheSheet() {
+    ShowPage(PageId::Form2);
+    Page& page = GetPage(PageId::Form2);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10;Text8=10;Text12=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(sheet.View());
+    QVERIFY(view);
+    QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Calculation sheet"));
+    QAccessibleTextInterface* text = view->textInterface();
+    QVERIFY(text);
+    const QString read = text->text(0, text->characterCount());
+    for (const QString& field : ResultFields(page)) QVERIFY(read.contains(page.Text(field.toUtf8().constData())));
+    // The diagram in words, with what is written beside it.
+    QVERIFY(read.contains("Written beside the diagram: "));
+    QVERIFY(view->text(QAccessible::Description).contains(page.Text("Text6")));
+}
+
+QTEST_MAIN(SheetTest)
+#include "sheet_test.moc"
