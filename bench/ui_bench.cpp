@@ -1,6 +1,7 @@
 // Start-up, responsiveness and memory of the pages, headless, side by side
-// with an empty Qt window built in the same tree (the toolkit's own floor).
-// Usage: ui_bench [runs]   (ui_probe must stand beside it)
+// with the toolkit's own floors built in the same tree: an empty Qt window,
+// and a window with one caption, the least any window with text costs.
+// Usage: ui_bench [runs]   (ui_probe and ui_floor must stand beside it)
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,10 +26,13 @@ long long MonotonicNs() {
     return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
-std::string probe_path;
+std::string folder;
 
-// Starts the probe in a mode and returns what it printed.
+// Starts a probe program in a mode and returns what it printed.
 std::string RunProbe(const std::string& mode, long long* started_ns = nullptr) {
+    // The floors run without the pages' code and libraries.
+    const bool floor = mode == "empty" || mode == "caption" || mode == "empty-session";
+    const std::string probe_path = folder + (floor ? "ui_floor" : "ui_probe");
     int out[2];
     if (pipe(out) != 0) std::abort();
     posix_spawn_file_actions_t actions;
@@ -82,18 +86,21 @@ void Row(const char* what, double value, const char* unit, const char* target, b
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
     const std::string self = argv[0];
-    probe_path = self.substr(0, self.find_last_of('/') + 1) + "ui_probe";
+    folder = self.substr(0, self.find_last_of('/') + 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     // Warm the file cache once, then alternate so drift hits both alike.
     StartUpMs("empty");
+    StartUpMs("caption");
     StartUpMs("form1");
-    std::vector<double> empty, form1;
+    std::vector<double> empty, caption, form1;
     for (int i = 0; i < runs; ++i) {
         empty.push_back(StartUpMs("empty"));
+        caption.push_back(StartUpMs("caption"));
         form1.push_back(StartUpMs("form1"));
     }
     const double empty_ms = Median(empty);
+    const double caption_ms = Median(caption);
     const double form1_ms = Median(form1);
 
     std::map<std::string, double> latency;
@@ -108,8 +115,12 @@ int main(int argc, char* argv[]) {
     std::printf("|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(26, '-').c_str(), std::string(6, '-').c_str());
     Row("start-up, empty window (floor)", empty_ms, "ms", "", true);
+    Row("start-up, window with one caption (text floor)", caption_ms, "ms", "", true);
     Row("start-up to first frame of the start-up page", form1_ms, "ms", "", true);
-    Row("start-up ratio to the floor", form1_ms / empty_ms, "x", "at most 1.15", form1_ms / empty_ms <= 1.15);
+    Row("start-up ratio to the empty window", form1_ms / empty_ms, "x", "at most 1.15",
+        form1_ms / empty_ms <= 1.15);
+    Row("start-up ratio to the window with a caption", form1_ms / caption_ms, "x", "at most 1.10",
+        form1_ms / caption_ms <= 1.10);
     Row("first choice in a selector (loads 3 pages)", latency["first_choice"], "ms", "under 16 ms",
         latency["first_choice"] < 16);
     Row("calculate to results painted, one transformer", latency["calculate_form1"], "ms", "under 5 ms",

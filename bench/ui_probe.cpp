@@ -1,8 +1,9 @@
-// One measured run of the pages, started by ui_bench (headless). Modes:
-//   empty, form1     print the CLOCK_MONOTONIC time (ns) at which the first frame
-//                    of an empty window, or of the start-up page, was painted
-//   empty-session,   print the peak resident memory (kB) of a session that
-//   session          shows an empty window, or opens every page and calculates
+// One measured run of the pages, started by ui_bench (headless); its floors
+// are in ui_floor. Modes:
+//   form1            print the CLOCK_MONOTONIC time (ns) at which the first frame
+//                    of the start-up page was painted
+//   session          print the peak resident memory (kB) of a session that
+//                    opens every page and calculates
 //   latency          print "name milliseconds" lines for the user's actions
 
 #include <QApplication>
@@ -156,18 +157,6 @@ void Session() {
 int main(int argc, char* argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "";
     QApplication app(argc, argv);
-    if (mode == "empty" || mode == "empty-session") {
-        QWidget window;
-        window.resize(803, 516);
-        window.show();
-        WaitForPaint(window);
-        if (mode == "empty") {
-            std::printf("%lld\n", MonotonicNs());
-        } else {
-            std::printf("%ld\n", PeakRssKb());
-        }
-        return 0;
-    }
     if (mode == "form1") {
         pages::ShowPage(PageId::Form1);
         WaitForPaint(pages::GetPage(PageId::Form1));
@@ -183,6 +172,6 @@ int main(int argc, char* argv[]) {
         Latency();
         return 0;
     }
-    std::fprintf(stderr, "usage: %s empty|form1|empty-session|session|latency\n", argv[0]);
+    std::fprintf(stderr, "usage: %s form1|session|latency\n", argv[0]);
     return 2;
 }

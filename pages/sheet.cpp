@@ -12,8 +12,6 @@
 #include <QMimeData>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
@@ -27,6 +25,7 @@
 #endif
 
 #include "pages/page.h"
+#include "pages/print_module.h"
 
 namespace pages {
 
@@ -103,12 +102,14 @@ void SheetWindow::Refresh() {
 }
 
 void SheetWindow::Print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(LocalePaper());
-    printer.setDocName(content_.title);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    PaintSheet(content_, page_, printer);
+    const auto paint = [](void* context, QPagedPaintDevice& printer) {
+        const auto* sheet = static_cast<const SheetWindow*>(context);
+        PaintSheet(sheet->content_, sheet->page_, printer);
+    };
+    QString error;
+    if (!PrintWithDialog(this, content_.title, LocalePaper(), paint, this, &error)) {
+        QMessageBox::warning(this, QStringLiteral("Print"), error);
+    }
 }
 
 void SheetWindow::SaveAsPdf() {

@@ -8,6 +8,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,6 +107,7 @@ private slots:
     void OneWindowPerPageOpenedByKeyOrMenu();
     void PdfHoldsTextLinesAndEmbeddedFonts();
     void PdfFailureLeavesNothingBehind();
+    void PrintGoesThroughThePrintDialog();
     void CopyGivesTextAndTable();
     void ScreenReaderReadsTheSheet();
 };
@@ -374,6 +377,30 @@ void SheetTest::PdfFailureLeavesNothingBehind() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("earlier contents"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+}
+
+// "Print…" loads the print module and prints what the user chose in the
+// system's dialog; with no printer here, the dialog's printer prints to a file.
+void SheetTest::PrintGoesThroughThePrintDialog() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", true));
+    SheetWindow& sheet = OpenSheet(page);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("printed.pdf");
+    QString document_name;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        document_name = dialog->printer()->docName();
+        dialog->printer()->setOutputFileName(path);
+        dialog->done(QDialog::Accepted);  // as chosen, not as the dialog's own fields say
+    });
+    sheet.Print();
+    QCOMPARE(document_name, sheet.Content().title);
+    const QString text = Run(QStandardPaths::findExecutable("pdftotext"), {path, "-"});
+    QVERIFY2(text.contains(page.Text("Text4")), qPrintable(text));
+    QVERIFY(text.contains("is ticked"));
 }
 
 // Plain text with aligned columns for a mail, and HTML tables with one value

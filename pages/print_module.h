@@ -1,0 +1,29 @@
+#pragma once
+
+// The print dialog lives in a module of its own, loaded when the user first
+// prints: linking the print support into the application would cost every
+// start-up its loading, for a command used now and then.
+
+#include <QPageSize>
+#include <QString>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace pages {
+
+// Paints the document on the printer the user chose.
+using PaintOnDevice = void (*)(void* context, QPagedPaintDevice& device);
+
+// The module's one entry point, looked up by this name.
+inline constexpr const char* kPrintEntry = "FaultLevelPrint";
+using PrintEntry = bool (*)(QWidget* parent, const QString& document_name, const QPageSize& paper,
+                            PaintOnDevice paint, void* context);
+
+// Shows the system's print dialog and prints through paint when the user
+// accepts. False, with the reason in error, when print support cannot be
+// loaded; true otherwise, printed or cancelled.
+bool PrintWithDialog(QWidget* parent, const QString& document_name, const QPageSize& paper,
+                     PaintOnDevice paint, void* context, QString* error);
+
+}  // namespace pages
