@@ -80,7 +80,9 @@ struct EventRow {
     Action action;
 };
 
-using Calculation = std::optional<calc::CalcStop> (*)(calc::FieldAccess&, const calc::RunOptions&);
+using Calculation = std::optional<calc::CalcStop> (*)(calc::FieldAccess&);
+// The same with the core's run options (a working to keep, for the sheet).
+using CalculationWith = std::optional<calc::CalcStop> (*)(calc::FieldAccess&, const calc::RunOptions&);
 
 struct PageLayout {
     const char* name;  // short, for messages: "one transformer"
@@ -95,7 +97,7 @@ struct PageLayout {
     std::span<const char* const> focus_order;
     const char* initial_focus;
     std::span<const EventRow> events;
-    Calculation calculation = nullptr;  // run by "calculate"
+    CalculationWith calculation = nullptr;  // run by "calculate" and by the sheet
     const char* description = "";       // what the drawing shows, for a screen reader
 };
 
