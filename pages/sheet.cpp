@@ -36,7 +36,7 @@ PdfPathChooser pdf_path_chooser;
 // The paper of the user's locale (LC_PAPER): Letter where that is the custom,
 // A4 everywhere else.
 QPageSize LocalePaper() {
-#if defined(__GLIBC__) && defined(_NL_PAPER_HEIGHT)
+#if defined(__GLIBC__)
     const auto height_mm = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
     if (height_mm == 279) return QPageSize(QPageSize::Letter);
 #endif

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
+#include <clocale>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -108,6 +109,8 @@ private slots:
     void PdfHoldsTextLinesAndEmbeddedFonts();
     void PdfFailureLeavesNothingBehind();
     void PrintGoesThroughThePrintDialog();
+    void PdfPaperFollowsTheLocale_data();
+    void PdfPaperFollowsTheLocale();
     void CopyGivesTextAndTable();
     void ScreenReaderReadsTheSheet();
 };
@@ -377,6 +380,29 @@ void SheetTest::PdfFailureLeavesNothingBehind() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("earlier contents"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+}
+
+void SheetTest::PdfPaperFollowsTheLocale_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("size");  // as pdfinfo gives it, in points
+    QTest::newRow("C: A4") << QByteArray("C") << "595 x 842 pts (A4)";
+    QTest::newRow("Germany: A4") << QByteArray("de_DE.UTF-8") << "595 x 842 pts (A4)";
+    QTest::newRow("United States: Letter") << QByteArray("en_US.UTF-8") << "612 x 792 pts (letter)";
+}
+
+void SheetTest::PdfPaperFollowsTheLocale() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, size);
+    const std::string before = std::setlocale(LC_PAPER, nullptr);
+    QVERIFY2(std::setlocale(LC_PAPER, locale.constData()), "locale missing: scripts/install-deps test makes it");
+    ShowPage(PageId::Form1);
+    QTemporaryDir folder;
+    QString error;
+    const bool written = OpenSheet(GetPage(PageId::Form1)).WritePdf(folder.filePath("paper.pdf"), &error);
+    std::setlocale(LC_PAPER, before.c_str());
+    QVERIFY2(written, qPrintable(error));
+    const QString info = Run(QStandardPaths::findExecutable("pdfinfo"), {folder.filePath("paper.pdf")});
+    QVERIFY2(info.contains("Page size:       " + size), qPrintable(info));
 }
 
 // "Print…" loads the print module and prints what the user chose in the
