@@ -9,45 +9,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <string>
 
-namespace {
+#include "bench/probe_clock.h"
 
-long long MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
-
-void WaitForPaint(QWidget& window) {
-    PaintWatch watch;
-    window.installEventFilter(&watch);
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    window.removeEventFilter(&watch);
-    QCoreApplication::processEvents();
-}
-
-}  // namespace
+using probe::MonotonicNs;
+using probe::PeakRssKb;
+using probe::WaitForPaint;
 
 int main(int argc, char* argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "";

@@ -15,11 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/probe_clock.h"
 #include "pages/page.h"
 #include "pages/pages.h"
 
@@ -28,40 +27,9 @@ namespace {
 using pages::Page;
 using pages::PageId;
 
-long long MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-// Notes the first paint event of a window after it is armed.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
-
-// Runs the event loop until the window has painted a frame and the frame's
-// painting has finished (the paint and the flush happen in one pass).
-void WaitForPaint(QWidget& window) {
-    PaintWatch watch;
-    window.installEventFilter(&watch);
-    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    window.removeEventFilter(&watch);
-    QCoreApplication::processEvents();
-}
+using probe::MonotonicNs;
+using probe::PeakRssKb;
+using probe::WaitForPaint;
 
 void Type(Page& page, const char* field, const char* text) {
     page.ControlAs<QLineEdit>(field)->setText(QString::fromUtf8(text));
