@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <algorithm>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -101,22 +102,41 @@ public:
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(kLabelPoints);
         painter->setFont(font);
+        const QFontMetricsF metrics(font, painter->device());
         for (const DiagramLabel& label : labels_) {
             const ControlRow* row = nullptr;
             for (const ControlRow& candidate : layout_.controls) {
                 if (label.field == QLatin1String(candidate.name)) row = &candidate;
             }
             if (row == nullptr) continue;
+            // Written in full, a label is wider than its field: it starts
+            // right of any lead that would run through it, and a white ground
+            // keeps other strokes out of its digits.
+            const qreal width = metrics.horizontalAdvance(label.text) / scale;  // twips
+            qreal left = row->rect.left;
+            const int top = row->rect.top;
+            const int bottom = row->rect.top + row->rect.height;
+            for (const ControlRow& line : layout_.controls) {
+                const Twips& t = line.rect;
+                if (line.kind != Kind::Line || t.left != t.width) continue;  // vertical leads only
+                const bool beside = std::max(t.top, t.height) > top && std::min(t.top, t.height) < bottom;
+                if (beside && t.left >= left - kLeadClearance && t.left < left + width) {
+                    left = t.left + kLeadClearance;
+                }
+            }
+            const QPointF top_left = at(static_cast<int>(left), top);
+            const QRectF box(top_left, QSizeF(width * scale, row->rect.height * scale));
+            const QRectF ink = metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+            painter->fillRect(ink, Qt::white);
             painter->setPen(label.result ? QColor(255, 0, 0) : QColor(0, 0, 0));
-            const QPointF top_left = at(row->rect.left, row->rect.top);
-            const QRectF box(top_left, QSizeF(rect.right() - top_left.x(), row->rect.height * scale));
             painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
         }
         painter->restore();
     }
 
 private:
-    static constexpr int kBandMargin = 240;  // twips above and below the drawing
+    static constexpr int kBandMargin = 240;     // twips above and below the drawing
+    static constexpr int kLeadClearance = 90;  // twips between a lead and a label
 
     const PageLayout& layout_;
     QList<DiagramLabel> labels_;
