@@ -1,0 +1,149 @@
+#pragma once
+
+// CSV as RFC 4180 reads it, one record at a time: a field may be quoted with
+// '"', a quote inside a quoted field is doubled, and a quoted field may hold
+// the delimiter and line breaks. Lines end in LF or CR LF; a UTF-8 byte-order
+// mark at the start is skipped; every byte must be UTF-8.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+// Where the reader's bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to size bytes into buffer; 0 only at the end of the input.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// Bytes held in memory, handed out at most chunk bytes at a time.
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes, std::size_t chunk = SIZE_MAX)
+        : rest_(bytes), chunk_(chunk == 0 ? 1 : chunk) {}
+    std::size_t Read(char* buffer, std::size_t size) override;
+
+private:
+    std::string_view rest_;
+    std::size_t chunk_;
+};
+
+// Where the writer's bytes go. Write takes them all or throws.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Write(const char* bytes, std::size_t size) = 0;
+};
+
+class StringSink : public ByteSink {
+public:
+    void Write(const char* bytes, std::size_t size) override { text.append(bytes, size); }
+    std::string text;
+};
+
+// Input that is not CSV as above, at the line (from 1) where it shows.
+struct CsvError {
+    std::uint64_t line;
+    std::string what;
+};
+
+class CsvRecord {
+public:
+    std::size_t Size() const { return ends_.size(); }
+    std::string_view Field(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(begin, ends_[i] - begin);
+    }
+    // The line the record starts on, from 1.
+    std::uint64_t Line() const { return line_; }
+    // An empty line: nothing between two line ends, not even "".
+    bool BlankLine() const { return ends_.size() == 1 && ends_[0] == 0 && !quoted_; }
+
+private:
+    friend class CsvReader;
+    std::string text_;               // the fields' texts, one after another
+    std::vector<std::size_t> ends_;  // where each field's text ends in text_
+    std::uint64_t line_ = 0;
+    bool quoted_ = false;  // some field was quoted
+};
+
+class CsvReader {
+public:
+    // delimiter: one ASCII byte other than '"', CR and LF.
+    CsvReader(ByteSource& source, char delimiter, std::size_t block_size = std::size_t{1} << 20);
+
+    // The next record into record: true; false at the end of the input.
+    // Throws CsvError for input that is not CSV.
+    bool Next(CsvRecord& record);
+
+    // Bytes taken from the source so far.
+    std::uint64_t BytesRead() const { return block_offset_ + static_cast<std::uint64_t>(pos_ - block_.get()); }
+
+    // A longer record is refused: memory stays bounded by it, whatever the input.
+    static constexpr std::uint64_t kMaxRecordBytes = std::uint64_t{64} << 20;
+
+private:
+    bool Fill();
+    void StartRecord(CsvRecord& record);
+    [[noreturn]] void Fail(std::uint64_t line, std::string what) const;
+    void Utf8Byte(unsigned char byte);
+    void Utf8Lead(unsigned char byte);
+
+    ByteSource& source_;
+    const char delimiter_;
+    const std::size_t block_size_;
+    std::unique_ptr<char[]> block_;
+    const char* pos_;
+    const char* end_;
+    std::uint64_t block_offset_ = 0;  // stream offset of block_[0]
+    std::uint64_t record_offset_ = 0;  // stream offset where the record under way starts
+    std::uint64_t record_line_ = 1;
+    bool at_end_ = false;
+    bool started_ = false;
+    std::uint64_t line_ = 1;
+    // A multi-byte UTF-8 sequence under way: continuation bytes still due, and
+    // the range the next one must fall in.
+    int utf8_due_ = 0;
+    unsigned char utf8_low_ = 0x80;
+    unsigned char utf8_high_ = 0xbf;
+    // Per byte: ends a stretch of plain bytes outside quotes / inside quotes.
+    bool stops_unquoted_[256];
+    bool stops_quoted_[256];
+};
+
+// Writes records, quoting a field only when it holds the delimiter, a quote
+// or a line break; every line ends in LF.
+class CsvWriter {
+public:
+    CsvWriter(ByteSink& sink, char delimiter);
+    ~CsvWriter() = default;
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
+
+    void Field(std::string_view text);
+    // A text the caller knows needs no quotes.
+    void PlainField(std::string_view text) {
+        if (fields_ != 0) buffer_.push_back(delimiter_);
+        ++fields_;
+        buffer_.append(text);
+    }
+    void EndRecord();
+    // Hands what is buffered to the sink; also done every megabyte.
+    void Flush();
+    bool NeedsQuotes(std::string_view text) const;
+
+private:
+    ByteSink& sink_;
+    const char delimiter_;
+    std::string buffer_;
+    std::size_t record_start_ = 0;
+    std::size_t fields_ = 0;
+};
+
+}  // namespace batch
