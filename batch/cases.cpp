@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,9 +49,14 @@ public:
     void WriteText(std::string_view name, std::string_view text) override {
         const int slot = Slot(name);
         if (slot < 0) return;
-        std::string& held = written_[static_cast<std::size_t>(slot)];
-        held.assign(text);
-        texts_[static_cast<std::size_t>(slot)] = held;
+        const auto at = static_cast<std::size_t>(slot);
+        if (text.size() <= kRoom) {
+            std::memmove(room_[at].data(), text.data(), text.size());
+            texts_[at] = std::string_view(room_[at].data(), text.size());
+        } else {
+            longer_[at].assign(text);
+            texts_[at] = longer_[at];
+        }
     }
     int CheckValue() override { return check_value_; }
 
@@ -62,16 +68,19 @@ private:
     // "Text1" to "Text13"; -1 for any other name.
     static int Slot(std::string_view name) {
         if (name.size() < 5 || name.size() > 6 || !name.starts_with("Text")) return -1;
-        int number = 0;
-        for (const char c : name.substr(4)) {
-            if (c < '0' || c > '9') return -1;
-            number = number * 10 + (c - '0');
-        }
+        const int ones = name.back() - '0';
+        const int tens = name.size() == 6 ? name[4] - '0' : 0;
+        if (ones < 0 || ones > 9 || tens < 0 || tens > 1) return -1;
+        const int number = tens * 10 + ones;
         return number >= 1 && number < kFieldCount ? number : -1;
     }
 
+    // A result is at most 32 characters and the separator.
+    static constexpr std::size_t kRoom = 40;
+
     std::array<std::string_view, kFieldCount> texts_{};
-    std::array<std::string, kFieldCount> written_{};
+    std::array<std::array<char, kRoom>, kFieldCount> room_{};
+    std::array<std::string, kFieldCount> longer_{};
     int check_value_ = 0;
 };
 
@@ -305,7 +314,11 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
         for (const OutputColumn& column : layout.output) {
             switch (column.kind) {
                 case OutputColumn::Kind::Input:
-                    writer.Field(record.Field(column.index));
+                    if (record.Quoted()) {
+                        writer.Field(record.Field(column.index));
+                    } else {
+                        writer.PlainField(record.Field(column.index));
+                    }
                     break;
                 case OutputColumn::Kind::Result:
                     if (results_plain) {
@@ -318,7 +331,11 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                     writer.Field(status);
                     break;
                 case OutputColumn::Kind::Message:
-                    writer.Field(message);
+                    if (message.empty()) {
+                        writer.PlainField({});
+                    } else {
+                        writer.Field(message);
+                    }
                     break;
             }
         }

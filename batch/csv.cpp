@@ -215,45 +215,62 @@ bool CsvReader::Next(CsvRecord& record) {
     }
 }
 
-CsvWriter::CsvWriter(ByteSink& sink, char delimiter) : sink_(sink), delimiter_(delimiter) {
-    buffer_.reserve(kFlushBytes + 4096);
+CsvWriter::CsvWriter(ByteSink& sink, char delimiter)
+    : sink_(sink),
+      delimiter_(delimiter),
+      buffer_(new char[kFlushBytes]),
+      capacity_(kFlushBytes),
+      cursor_(buffer_.get()),
+      limit_(buffer_.get() + kFlushBytes) {
+    for (int byte = 0; byte < 256; ++byte) {
+        needs_quotes_[byte] = byte == '"' || byte == '\r' || byte == '\n' ||
+                              byte == static_cast<unsigned char>(delimiter);
+    }
 }
 
-bool CsvWriter::NeedsQuotes(std::string_view text) const {
-    for (const char c : text) {
-        if (c == delimiter_ || c == '"' || c == '\n' || c == '\r') return true;
-    }
-    return false;
-}
-
-void CsvWriter::Field(std::string_view text) {
-    if (!NeedsQuotes(text)) {
-        PlainField(text);
-        return;
-    }
-    if (fields_ != 0) buffer_.push_back(delimiter_);
+void CsvWriter::QuotedField(std::string_view text) {
+    // Every character doubled at worst, the quotes and the delimiter.
+    Room(text.size() * 2 + 3);
+    if (fields_ != 0) *cursor_++ = delimiter_;
     ++fields_;
-    buffer_.push_back('"');
+    *cursor_++ = '"';
     for (const char c : text) {
-        if (c == '"') buffer_.push_back('"');
-        buffer_.push_back(c);
+        if (c == '"') *cursor_++ = '"';
+        *cursor_++ = c;
     }
-    buffer_.push_back('"');
+    *cursor_++ = '"';
+    record_bytes_ += text.size() + 2;
 }
 
 void CsvWriter::EndRecord() {
+    Room(3);
     // A lone empty field would be an empty line, which readers skip.
-    if (fields_ == 1 && buffer_.size() == record_start_) buffer_.append("\"\"");
-    buffer_.push_back('\n');
+    if (fields_ == 1 && record_bytes_ == 0) {
+        *cursor_++ = '"';
+        *cursor_++ = '"';
+    }
+    *cursor_++ = '\n';
     fields_ = 0;
-    if (buffer_.size() >= kFlushBytes) Flush();
-    record_start_ = buffer_.size();
+    record_bytes_ = 0;
+    if (cursor_ - buffer_.get() >= static_cast<std::ptrdiff_t>(kFlushBytes) / 2) Flush();
+}
+
+void CsvWriter::MakeRoom(std::size_t size) {
+    Flush();
+    if (size > capacity_) {
+        // A field longer than the buffer: a buffer that holds it.
+        capacity_ = size;
+        buffer_.reset(new char[capacity_]);
+        cursor_ = buffer_.get();
+        limit_ = cursor_ + capacity_;
+    }
 }
 
 void CsvWriter::Flush() {
-    if (!buffer_.empty()) sink_.Write(buffer_.data(), buffer_.size());
-    buffer_.clear();
-    record_start_ = 0;
+    if (cursor_ != buffer_.get()) {
+        sink_.Write(buffer_.get(), static_cast<std::size_t>(cursor_ - buffer_.get()));
+    }
+    cursor_ = buffer_.get();
 }
 
 }  // namespace batch

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ public:
     std::uint64_t Line() const { return line_; }
     // An empty line: nothing between two line ends, not even "".
     bool BlankLine() const { return ends_.size() == 1 && ends_[0] == 0 && !quoted_; }
+    // Some field was quoted. Otherwise no field holds the delimiter, a quote or
+    // a line break.
+    bool Quoted() const { return quoted_; }
 
 private:
     friend class CsvReader;
@@ -122,28 +126,51 @@ private:
 class CsvWriter {
 public:
     CsvWriter(ByteSink& sink, char delimiter);
-    ~CsvWriter() = default;
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
 
-    void Field(std::string_view text);
+    void Field(std::string_view text) {
+        if (NeedsQuotes(text)) {
+            QuotedField(text);
+        } else {
+            PlainField(text);
+        }
+    }
     // A text the caller knows needs no quotes.
     void PlainField(std::string_view text) {
-        if (fields_ != 0) buffer_.push_back(delimiter_);
+        Room(text.size() + 1);
+        if (fields_ != 0) *cursor_++ = delimiter_;
         ++fields_;
-        buffer_.append(text);
+        std::memcpy(cursor_, text.data(), text.size());
+        cursor_ += text.size();
+        record_bytes_ += text.size();
     }
     void EndRecord();
     // Hands what is buffered to the sink; also done every megabyte.
     void Flush();
-    bool NeedsQuotes(std::string_view text) const;
+    bool NeedsQuotes(std::string_view text) const {
+        for (const char c : text) {
+            if (needs_quotes_[static_cast<unsigned char>(c)]) return true;
+        }
+        return false;
+    }
 
 private:
+    void QuotedField(std::string_view text);
+    void Room(std::size_t size) {
+        if (static_cast<std::size_t>(limit_ - cursor_) < size) MakeRoom(size);
+    }
+    void MakeRoom(std::size_t size);
+
     ByteSink& sink_;
     const char delimiter_;
-    std::string buffer_;
-    std::size_t record_start_ = 0;
-    std::size_t fields_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    char* cursor_;
+    char* limit_;
+    std::size_t fields_ = 0;        // in the record under way
+    std::size_t record_bytes_ = 0;  // of its fields' texts
+    bool needs_quotes_[256];
 };
 
 }  // namespace batch
