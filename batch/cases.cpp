@@ -101,7 +101,7 @@ struct Layout {
     std::optional<std::size_t> ignore_source;
     std::span<const Column> results;
     std::vector<OutputColumn> output;
-    std::vector<std::string> output_names;  // for the header; empty where the input's name stands
+    std::vector<std::string> output_names;  // the output's header
     // The column name of each field, for messages.
     std::array<std::string_view, kFieldCount> column_of_field{};
 };
@@ -196,7 +196,7 @@ Layout LayoutOf(const CsvRecord& header) {
     }
     layout.output = placed;
     layout.output.insert(layout.output.end(), appended.begin(), appended.end());
-    layout.output_names.resize(placed.size());
+    for (std::size_t i = 0; i < header.Size(); ++i) layout.output_names.emplace_back(header.Field(i));
     layout.output_names.insert(layout.output_names.end(), appended_names.begin(), appended_names.end());
     return layout;
 }
@@ -253,13 +253,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     } while (record.BlankLine());
     const Layout layout = LayoutOf(record);
 
-    for (std::size_t i = 0; i < layout.output.size(); ++i) {
-        if (layout.output_names[i].empty()) {
-            writer.Field(record.Field(layout.output[i].index));
-        } else {
-            writer.Field(layout.output_names[i]);
-        }
-    }
+    for (const std::string& name : layout.output_names) writer.Field(name);
     writer.EndRecord();
 
     // A result is digits, sign, "E" and the separator: it needs quotes only
