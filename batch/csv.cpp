@@ -10,12 +10,12 @@ namespace batch {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
 }  // namespace
 
 std::size_t MemorySource::Read(char* buffer, std::size_t size) {
     const std::size_t n = std::min({size, chunk_, rest_.size()});
+    if (n == 0) return 0;
     std::memcpy(buffer, rest_.data(), n);
     rest_.remove_prefix(n);
     return n;
@@ -215,13 +215,14 @@ bool CsvReader::Next(CsvRecord& record) {
     }
 }
 
-CsvWriter::CsvWriter(ByteSink& sink, char delimiter)
+CsvWriter::CsvWriter(ByteSink& sink, char delimiter, std::size_t buffer_size)
     : sink_(sink),
       delimiter_(delimiter),
-      buffer_(new char[kFlushBytes]),
-      capacity_(kFlushBytes),
+      flush_bytes_(std::max<std::size_t>(buffer_size, 64) / 2),
+      capacity_(flush_bytes_ * 2),
+      buffer_(new char[capacity_]),
       cursor_(buffer_.get()),
-      limit_(buffer_.get() + kFlushBytes) {
+      limit_(buffer_.get() + capacity_) {
     for (int byte = 0; byte < 256; ++byte) {
         needs_quotes_[byte] = byte == '"' || byte == '\r' || byte == '\n' ||
                               byte == static_cast<unsigned char>(delimiter);
@@ -252,7 +253,7 @@ void CsvWriter::EndRecord() {
     *cursor_++ = '\n';
     fields_ = 0;
     record_bytes_ = 0;
-    if (cursor_ - buffer_.get() >= static_cast<std::ptrdiff_t>(kFlushBytes) / 2) Flush();
+    if (static_cast<std::size_t>(cursor_ - buffer_.get()) >= flush_bytes_) Flush();
 }
 
 void CsvWriter::MakeRoom(std::size_t size) {

@@ -125,7 +125,8 @@ private:
 // or a line break; every line ends in LF.
 class CsvWriter {
 public:
-    CsvWriter(ByteSink& sink, char delimiter);
+    // The sink gets the bytes in pieces of about half of buffer_size.
+    CsvWriter(ByteSink& sink, char delimiter, std::size_t buffer_size = std::size_t{1} << 20);
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
 
@@ -141,7 +142,8 @@ public:
         Room(text.size() + 1);
         if (fields_ != 0) *cursor_++ = delimiter_;
         ++fields_;
-        std::memcpy(cursor_, text.data(), text.size());
+        // An empty view may have no data at all, which memcpy must not see.
+        if (!text.empty()) std::memcpy(cursor_, text.data(), text.size());
         cursor_ += text.size();
         record_bytes_ += text.size();
     }
@@ -164,8 +166,9 @@ private:
 
     ByteSink& sink_;
     const char delimiter_;
-    std::unique_ptr<char[]> buffer_;
+    const std::size_t flush_bytes_;
     std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
     char* cursor_;
     char* limit_;
     std::size_t fields_ = 0;        // in the record under way
