@@ -102,14 +102,54 @@ bool CsvReader::Next(CsvRecord& record) {
     }
     if (pos_ == end_ && !Fill()) return false;
 
-    std::string& text = record.text_;
-    std::vector<std::size_t>& ends = record.ends_;
-    text.clear();
-    ends.clear();
+    record.fields_.clear();
     record.quoted_ = false;
     record.line_ = line_;
     record_line_ = line_;
     record_offset_ = BytesRead();
+    if (ReadPlainRecord(record)) return true;
+    record.fields_.clear();
+    ReadRecord(record);
+    const std::string_view text = record.text_;
+    std::size_t begin = 0;
+    for (const std::size_t end : record.ends_) {
+        record.fields_.push_back(text.substr(begin, end - begin));
+        begin = end;
+    }
+    return true;
+}
+
+// Most records hold no quote, no byte above ASCII and no lone CR, and lie
+// whole in the block: their fields are views into it, found by one scan.
+// False for any other, which the full reading takes from the same start.
+bool CsvReader::ReadPlainRecord(CsvRecord& record) {
+    const char* field = pos_;
+    if (utf8_due_ != 0 || (field != end_ && *field == '"')) return false;
+    for (const char* stop = field;; ++stop) {
+        while (stop != end_ && !stops_unquoted_[static_cast<unsigned char>(*stop)]) ++stop;
+        if (stop == end_) return false;
+        if (*stop == delimiter_) {
+            record.fields_.emplace_back(field, static_cast<std::size_t>(stop - field));
+            field = stop + 1;
+            if (field != end_ && *field == '"') return false;
+            continue;
+        }
+        const bool crlf = *stop == '\r' && stop + 1 != end_ && stop[1] == '\n';
+        if (*stop != '\n' && !crlf) return false;
+        record.fields_.emplace_back(field, static_cast<std::size_t>(stop - field));
+        pos_ = stop + (crlf ? 2 : 1);
+        ++line_;
+        return true;
+    }
+}
+
+// The full reading, state by state, into record.text_ and record.ends_; it
+// may refill the block as often as the record needs.
+bool CsvReader::ReadRecord(CsvRecord& record) {
+    std::string& text = record.text_;
+    std::vector<std::size_t>& ends = record.ends_;
+    text.clear();
+    ends.clear();
 
     enum class At { FieldStart, Unquoted, Quoted, QuoteInQuoted, CarriageReturn };
     At at = At::FieldStart;
@@ -251,6 +291,7 @@ void CsvWriter::EndRecord() {
         *cursor_++ = '"';
     }
     *cursor_++ = '\n';
+    at_start_ = false;
     fields_ = 0;
     record_bytes_ = 0;
     if (static_cast<std::size_t>(cursor_ - buffer_.get()) >= flush_bytes_) Flush();

@@ -54,27 +54,28 @@ struct CsvError {
     std::string what;
 };
 
+// A record's fields stay valid until the reader's next Next.
 class CsvRecord {
 public:
-    std::size_t Size() const { return ends_.size(); }
-    std::string_view Field(std::size_t i) const {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(begin, ends_[i] - begin);
-    }
+    std::size_t Size() const { return fields_.size(); }
+    std::string_view Field(std::size_t i) const { return fields_[i]; }
     // The line the record starts on, from 1.
     std::uint64_t Line() const { return line_; }
     // An empty line: nothing between two line ends, not even "".
-    bool BlankLine() const { return ends_.size() == 1 && ends_[0] == 0 && !quoted_; }
+    bool BlankLine() const { return fields_.size() == 1 && fields_[0].empty() && !quoted_; }
     // Some field was quoted. Otherwise no field holds the delimiter, a quote or
     // a line break.
     bool Quoted() const { return quoted_; }
 
 private:
     friend class CsvReader;
-    std::string text_;               // the fields' texts, one after another
-    std::vector<std::size_t> ends_;  // where each field's text ends in text_
+    // Into the reader's block, or into text_ for a record that had to be
+    // unquoted or spans blocks.
+    std::vector<std::string_view> fields_;
+    std::string text_;               // such a record's texts, one after another
+    std::vector<std::size_t> ends_;  // where each of them ends in text_
     std::uint64_t line_ = 0;
-    bool quoted_ = false;  // some field was quoted
+    bool quoted_ = false;
 };
 
 class CsvReader {
@@ -94,7 +95,8 @@ public:
 
 private:
     bool Fill();
-    void StartRecord(CsvRecord& record);
+    bool ReadPlainRecord(CsvRecord& record);
+    bool ReadRecord(CsvRecord& record);
     [[noreturn]] void Fail(std::uint64_t line, std::string what) const;
     void Utf8Byte(unsigned char byte);
     void Utf8Lead(unsigned char byte);
@@ -131,7 +133,7 @@ public:
     CsvWriter& operator=(const CsvWriter&) = delete;
 
     void Field(std::string_view text) {
-        if (NeedsQuotes(text)) {
+        if (NeedsQuotes(text) || (at_start_ && fields_ == 0 && StartsWithByteOrderMark(text))) {
             QuotedField(text);
         } else {
             PlainField(text);
@@ -159,6 +161,9 @@ public:
 
 private:
     void QuotedField(std::string_view text);
+    // The output's first field must not start with what a reader skips as
+    // the byte-order mark: quoted, it does not.
+    static bool StartsWithByteOrderMark(std::string_view text) { return text.starts_with("\xEF\xBB\xBF"); }
     void Room(std::size_t size) {
         if (static_cast<std::size_t>(limit_ - cursor_) < size) MakeRoom(size);
     }
@@ -173,6 +178,7 @@ private:
     char* limit_;
     std::size_t fields_ = 0;        // in the record under way
     std::size_t record_bytes_ = 0;  // of its fields' texts
+    bool at_start_ = true;          // nothing written yet
     bool needs_quotes_[256];
 };
 
