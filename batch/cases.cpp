@@ -256,10 +256,9 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     for (const std::string& name : layout.output_names) writer.Field(name);
     writer.EndRecord();
 
-    // A result is digits, sign, "E" and the separator: it needs quotes only
-    // when the delimiter is one of those.
-    constexpr std::string_view kResultCharacters = "0123456789+-E.,";
-    const bool results_plain = !writer.NeedsQuotes(kResultCharacters);
+    // A result is made of digits, signs, "E" and the separator: it needs
+    // quotes only when the delimiter is one of those.
+    const bool results_plain = !writer.NeedsQuotes("0123456789+-E" + std::string(options.separator));
     const calc::RunOptions run_options{.separator = options.separator};
 
     CaseCounts counts;
