@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/calc.h"
@@ -51,7 +52,8 @@ public:
         if (slot < 0) return;
         const auto at = static_cast<std::size_t>(slot);
         if (text.size() <= kRoom) {
-            std::memmove(room_[at].data(), text.data(), text.size());
+            // An empty view may have no data at all, which memmove must not see.
+            if (!text.empty()) std::memmove(room_[at].data(), text.data(), text.size());
             texts_[at] = std::string_view(room_[at].data(), text.size());
         } else {
             longer_[at].assign(text);
@@ -69,8 +71,9 @@ private:
     static int Slot(std::string_view name) {
         if (name.size() < 5 || name.size() > 6 || !name.starts_with("Text")) return -1;
         const int ones = name.back() - '0';
+        // "Text01" is a name of its own, not "Text1".
         const int tens = name.size() == 6 ? name[4] - '0' : 0;
-        if (ones < 0 || ones > 9 || tens < 0 || tens > 1) return -1;
+        if (ones < 0 || ones > 9 || (name.size() == 6 && tens != 1)) return -1;
         const int number = tens * 10 + ones;
         return number >= 1 && number < kFieldCount ? number : -1;
     }
@@ -157,10 +160,12 @@ Layout LayoutOf(const CsvRecord& header) {
         if (!at[k]) missing.push_back(known[k]);
     }
     if (!missing.empty()) {
+        const std::vector<std::string_view> needed(known.begin(), known.begin() + input_count);
         throw CsvError{header.Line(),
                        "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") +
-                           Listed(missing) + " (the first line must name the columns; " +
-                           (layout.pair ? "two transformers" : "one transformer") + ")"};
+                           Listed(missing) + " (the first line names the columns; " +
+                           (layout.pair ? "two transformers need " : "one transformer needs ") +
+                           Listed(needed) + ")"};
     }
 
     std::size_t k = 0;
