@@ -266,6 +266,14 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     const bool results_plain = !writer.NeedsQuotes("0123456789+-E" + std::string(options.separator));
     const calc::RunOptions run_options{.separator = options.separator};
 
+    // The output's leading columns that are the input's own, in its order: a
+    // plain row copies them as one stretch.
+    std::size_t leading = 0;
+    while (leading < layout.output.size() && layout.output[leading].kind == OutputColumn::Kind::Input &&
+           layout.output[leading].index == leading) {
+        ++leading;
+    }
+
     CaseCounts counts;
     RowFields fields;
     std::string message;
@@ -309,7 +317,15 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
         ++counts.cases;
         if (status != "ok") ++counts.stopped;
 
-        for (const OutputColumn& column : layout.output) {
+        std::size_t from = 0;
+        if (leading != 0) {
+            if (const std::optional<std::string_view> span = record.Span(0, leading - 1)) {
+                writer.PlainFields(*span, leading);
+                from = leading;
+            }
+        }
+        for (std::size_t i = from; i < layout.output.size(); ++i) {
+            const OutputColumn& column = layout.output[i];
             switch (column.kind) {
                 case OutputColumn::Kind::Input:
                     if (record.Quoted()) {

@@ -94,7 +94,11 @@ private:
 
 class FdSink : public ByteSink {
 public:
-    FdSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    // early_writeback: start the disk writes of the bytes written every few
+    // megabytes, so the output file's fsync at the end has little left to wait
+    // for; the writing overlaps the calculation.
+    FdSink(int fd, std::string name, bool early_writeback)
+        : fd_(fd), name_(std::move(name)), early_writeback_(early_writeback) {}
     void Write(const char* bytes, std::size_t size) override {
         while (size > 0) {
             const ssize_t n = ::write(fd_, bytes, size);
@@ -104,12 +108,24 @@ public:
             }
             bytes += n;
             size -= static_cast<std::size_t>(n);
+            written_ += static_cast<std::uint64_t>(n);
+        }
+        if (early_writeback_ && written_ - started_ >= kWritebackBytes) {
+            // Only a hint: a file system without it simply leaves all to fsync.
+            ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                              SYNC_FILE_RANGE_WRITE);
+            started_ = written_;
         }
     }
 
 private:
+    static constexpr std::uint64_t kWritebackBytes = std::uint64_t{8} << 20;
+
     int fd_;
     std::string name_;
+    bool early_writeback_;
+    std::uint64_t written_ = 0;
+    std::uint64_t started_ = 0;  // writeback started up to here
 };
 
 // The temporary file under way, removed if a signal ends the program.
@@ -352,7 +368,7 @@ int Run(const Arguments& arguments) {
     const char delimiter = arguments.delimiter.value_or(arguments.decimal_comma ? ';' : ',');
     const CaseOptions options{.separator = arguments.decimal_comma ? "," : "."};
     FdSource source(input_fd, input_name);
-    FdSink sink(output_fd, output_name);
+    FdSink sink(output_fd, output_name, output_file.has_value());
     CsvReader reader(source, delimiter);
     CsvWriter writer(sink, delimiter);
     CaseCounts counts;

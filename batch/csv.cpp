@@ -104,6 +104,7 @@ bool CsvReader::Next(CsvRecord& record) {
 
     record.fields_.clear();
     record.quoted_ = false;
+    record.in_block_ = false;
     record.line_ = line_;
     record_line_ = line_;
     record_offset_ = BytesRead();
@@ -137,6 +138,7 @@ bool CsvReader::ReadPlainRecord(CsvRecord& record) {
         const bool crlf = *stop == '\r' && stop + 1 != end_ && stop[1] == '\n';
         if (*stop != '\n' && !crlf) return false;
         record.fields_.emplace_back(field, static_cast<std::size_t>(stop - field));
+        record.in_block_ = true;
         pos_ = stop + (crlf ? 2 : 1);
         ++line_;
         return true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,15 @@ public:
     // Some field was quoted. Otherwise no field holds the delimiter, a quote or
     // a line break.
     bool Quoted() const { return quoted_; }
+    // The bytes of the fields from first to last, delimiters between, as
+    // they stand in the input; only for a record whose fields are all plain
+    // (not quoted) and that lay in one block, else empty.
+    std::optional<std::string_view> Span(std::size_t first, std::size_t last) const {
+        if (!in_block_) return std::nullopt;
+        const std::string_view end = fields_[last];
+        return std::string_view(fields_[first].data(),
+                                static_cast<std::size_t>(end.data() + end.size() - fields_[first].data()));
+    }
 
 private:
     friend class CsvReader;
@@ -76,6 +86,7 @@ private:
     std::vector<std::size_t> ends_;  // where each of them ends in text_
     std::uint64_t line_ = 0;
     bool quoted_ = false;
+    bool in_block_ = false;  // fields_ are views into the block, one after another
 };
 
 class CsvReader {
@@ -148,6 +159,12 @@ public:
         if (!text.empty()) std::memcpy(cursor_, text.data(), text.size());
         cursor_ += text.size();
         record_bytes_ += text.size();
+    }
+    // Several fields at once, delimiters between, as CsvRecord::Span gives
+    // them; never the output's first.
+    void PlainFields(std::string_view text, std::size_t count) {
+        PlainField(text);
+        fields_ += count - 1;
     }
     void EndRecord();
     // Hands what is buffered to the sink; also done every megabyte.
