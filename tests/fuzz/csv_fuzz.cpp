@@ -8,7 +8,8 @@
 // - acceptance and records agree with a plain byte-at-a-time reading of the
 //   grammar written here, and with a UTF-8 check of its own;
 // - the records written out and read back are the same records;
-// - the cases run on the input either finish or are refused at a line.
+// - the cases run on the input either finish or are refused at a line, the
+//   same whether the input is read whole or in pieces.
 
 #include <cstdint>
 #include <cstdio>
@@ -180,6 +181,28 @@ std::string Written(const Records& records, char delimiter) {
     return sink.text;
 }
 
+struct CasesOutcome {
+    std::string output;
+    std::uint64_t line = 0;  // of the refusal; 0 when the cases ran
+};
+
+CasesOutcome RunCasesOn(std::string_view input, char delimiter, std::string_view separator,
+                        std::size_t chunk, std::size_t block) {
+    batch::MemorySource source(input, chunk);
+    batch::CsvReader reader(source, delimiter, block);
+    batch::StringSink sink;
+    batch::CsvWriter writer(sink, delimiter, 256);
+    CasesOutcome outcome;
+    try {
+        const batch::CaseCounts counts = batch::RunCases(reader, writer, {.separator = separator});
+        Require(counts.stopped <= counts.cases, "more cases stopped than ran", input);
+        outcome.output = sink.text;
+    } catch (const batch::CsvError& error) {
+        outcome.line = error.line;
+    }
+    return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -212,20 +235,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(again.records == whole.records, "records written and read back differ", input);
     }
 
-    // The cases: done, or refused at a line of the input.
-    batch::MemorySource source(input, chunk);
-    batch::CsvReader reader(source, delimiter, 7);
-    batch::StringSink sink;
-    batch::CsvWriter writer(sink, delimiter, 256);
-    try {
-        const batch::CaseCounts counts =
-            batch::RunCases(reader, writer, {.separator = delimiter == ';' ? "," : "."});
+    // The cases: done, or refused at a line of the input; the same whether
+    // read whole or in pieces.
+    const std::string_view separator = delimiter == ';' ? "," : ".";
+    const CasesOutcome cases_whole = RunCasesOn(input, delimiter, separator, SIZE_MAX, 8192);
+    const CasesOutcome cases_pieces = RunCasesOn(input, delimiter, separator, chunk, 7);
+    Require(cases_whole.output == cases_pieces.output && cases_whole.line == cases_pieces.line,
+            "read in pieces, the cases come out otherwise than read whole", input);
+    if (cases_whole.line == 0) {
         Require(whole.records.has_value(), "cases ran on an input the reader refuses", input);
-        Require(counts.stopped <= counts.cases, "more cases stopped than ran", input);
-        Require(Read(sink.text, delimiter, SIZE_MAX, 4096).records.has_value(),
+        Require(Read(cases_whole.output, delimiter, SIZE_MAX, 4096).records.has_value(),
                 "the cases' output does not read back", input);
-    } catch (const batch::CsvError& error) {
-        Require(error.line >= 1 && error.line <= lines, "cases refused at a line outside the input", input);
+    } else {
+        Require(cases_whole.line <= lines, "cases refused at a line outside the input", input);
     }
     return 0;
 }
