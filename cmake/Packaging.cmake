@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION "\
 Computes the three-phase fault level (MVA) and fault current (kA) at the
 secondary bus of a substation transformer by the per-unit method on a 1 MVA
 base, for one transformer or two in parallel, and shows the results on a
-one-line diagram of the substation.")
+one-line diagram of the substation. The command-line program
+faultlevel-batch computes many cases from a CSV file with the same digits.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

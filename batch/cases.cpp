@@ -1,0 +1,363 @@
+#include "batch/cases.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc/calc.h"
+
+namespace batch {
+
+namespace {
+
+// A column the program reads or writes, and the window's field behind it.
+// Field numbers are those of the window's "TextN" names.
+struct Column {
+    std::string_view name;
+    int field;
+};
+
+constexpr std::string_view kIgnoreSource = "ignore_source";
+constexpr std::string_view kStatus = "status";
+constexpr std::string_view kMessage = "message";
+
+constexpr Column kCommonInputs[] = {{"primary_kv", 1}, {"source_mva", 2}, {"secondary_kv", 3}};
+constexpr Column kSingleInputs[] = {{"rating_mva", 9}, {"impedance_pct", 7}};
+constexpr Column kPairInputs[] = {
+    {"rating1_mva", 9}, {"impedance1_pct", 7}, {"rating2_mva", 8}, {"impedance2_pct", 12}};
+// In the order they are appended when the input lacks them.
+constexpr Column kSingleResults[] = {{"fault_mva", 6}, {"secondary_ka", 5}, {"primary_ka", 4}};
+constexpr Column kPairResults[] = {{"fault_mva", 6},       {"secondary_ka", 5},
+                                   {"t1_secondary_ka", 13}, {"t1_primary_ka", 4},
+                                   {"t2_secondary_ka", 11}, {"t2_primary_ka", 10}};
+
+constexpr int kFieldCount = 14;  // Text1 to Text13; slot 0 unused
+
+// The fields of one row: inputs are views into the row's record, results are
+// held here. A result the run did not reach stays empty.
+class RowFields final : public calc::FieldAccess {
+public:
+    std::string ReadText(std::string_view name) override {
+        const int slot = Slot(name);
+        return slot < 0 ? std::string() : std::string(texts_[static_cast<std::size_t>(slot)]);
+    }
+    void WriteText(std::string_view name, std::string_view text) override {
+        const int slot = Slot(name);
+        if (slot < 0) return;
+        const auto at = static_cast<std::size_t>(slot);
+        if (text.size() <= kRoom) {
+            // An empty view may have no data at all, which memmove must not see.
+            if (!text.empty()) std::memmove(room_[at].data(), text.data(), text.size());
+            texts_[at] = std::string_view(room_[at].data(), text.size());
+        } else {
+            longer_[at].assign(text);
+            texts_[at] = longer_[at];
+        }
+    }
+    int CheckValue() override { return check_value_; }
+
+    void Set(int field, std::string_view text) { texts_[static_cast<std::size_t>(field)] = text; }
+    std::string_view Text(int field) const { return texts_[static_cast<std::size_t>(field)]; }
+    void SetCheckValue(int value) { check_value_ = value; }
+
+private:
+    // "Text1" to "Text13"; -1 for any other name.
+    static int Slot(std::string_view name) {
+        if (name.size() < 5 || name.size() > 6 || !name.starts_with("Text")) return -1;
+        const int ones = name.back() - '0';
+        // "Text01" is a name of its own, not "Text1".
+        const int tens = name.size() == 6 ? name[4] - '0' : 0;
+        if (ones < 0 || ones > 9 || (name.size() == 6 && tens != 1)) return -1;
+        const int number = tens * 10 + ones;
+        return number >= 1 && number < kFieldCount ? number : -1;
+    }
+
+    // A result is at most 32 characters and the separator.
+    static constexpr std::size_t kRoom = 40;
+
+    std::array<std::string_view, kFieldCount> texts_{};
+    std::array<std::array<char, kRoom>, kFieldCount> room_{};
+    std::array<std::string, kFieldCount> longer_{};
+    int check_value_ = 0;
+};
+
+// What goes into one output column.
+struct OutputColumn {
+    enum class Kind { Input, Result, Status, Message } kind;
+    std::size_t index;  // the input column, or the result's field number
+};
+
+struct Layout {
+    bool pair = false;
+    std::size_t input_columns = 0;
+    struct Input {
+        std::size_t column;
+        int field;
+    };
+    std::vector<Input> inputs;
+    std::optional<std::size_t> ignore_source;
+    std::span<const Column> results;
+    std::vector<OutputColumn> output;
+    std::vector<std::string> output_names;  // the output's header
+    // The column name of each field, for messages.
+    std::array<std::string_view, kFieldCount> column_of_field{};
+};
+
+std::string Listed(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+Layout LayoutOf(const CsvRecord& header) {
+    Layout layout;
+    layout.input_columns = header.Size();
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        if (header.Field(i) == "rating2_mva" || header.Field(i) == "impedance2_pct") layout.pair = true;
+    }
+    const std::span<const Column> own_inputs =
+        layout.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);
+    layout.results =
+        layout.pair ? std::span<const Column>(kPairResults) : std::span<const Column>(kSingleResults);
+
+    std::vector<std::string_view> known;
+    for (const Column& c : kCommonInputs) known.push_back(c.name);
+    for (const Column& c : own_inputs) known.push_back(c.name);
+    const std::size_t input_count = known.size();
+    known.push_back(kIgnoreSource);
+    for (const Column& c : layout.results) known.push_back(c.name);
+    known.push_back(kStatus);
+    known.push_back(kMessage);
+    for (const Column& c : kCommonInputs) layout.column_of_field[static_cast<std::size_t>(c.field)] = c.name;
+    for (const Column& c : own_inputs) layout.column_of_field[static_cast<std::size_t>(c.field)] = c.name;
+    for (const Column& c : layout.results) layout.column_of_field[static_cast<std::size_t>(c.field)] = c.name;
+
+    // Where each name the program knows stands in the header.
+    std::vector<std::optional<std::size_t>> at(known.size());
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        for (std::size_t k = 0; k < known.size(); ++k) {
+            if (header.Field(i) != known[k]) continue;
+            if (at[k]) {
+                throw CsvError{header.Line(), "the column " + std::string(known[k]) +
+                                                  " is named twice (columns " +
+                                                  std::to_string(*at[k] + 1) + " and " +
+                                                  std::to_string(i + 1) + ")"};
+            }
+            at[k] = i;
+        }
+    }
+    std::vector<std::string_view> missing;
+    for (std::size_t k = 0; k < input_count; ++k) {
+        if (!at[k]) missing.push_back(known[k]);
+    }
+    if (!missing.empty()) {
+        const std::vector<std::string_view> needed(known.begin(), known.begin() + input_count);
+        throw CsvError{header.Line(),
+                       "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") +
+                           Listed(missing) + " (the first line names the columns; " +
+                           (layout.pair ? "two transformers need " : "one transformer needs ") +
+                           Listed(needed) + ")"};
+    }
+
+    std::size_t k = 0;
+    for (const Column& c : kCommonInputs) layout.inputs.push_back({*at[k++], c.field});
+    for (const Column& c : own_inputs) layout.inputs.push_back({*at[k++], c.field});
+    layout.ignore_source = at[k++];
+
+    // Result, status and message columns the input already has keep their
+    // places; the others follow the input's columns.
+    using Kind = OutputColumn::Kind;
+    std::vector<OutputColumn> placed(header.Size());
+    for (std::size_t i = 0; i < header.Size(); ++i) placed[i] = {Kind::Input, i};
+    std::vector<std::string> appended_names;
+    std::vector<OutputColumn> appended;
+    for (const Column& c : layout.results) {
+        const std::optional<std::size_t> column = at[k++];
+        const OutputColumn result{Kind::Result, static_cast<std::size_t>(c.field)};
+        if (column) {
+            placed[*column] = result;
+        } else {
+            appended.push_back(result);
+            appended_names.emplace_back(c.name);
+        }
+    }
+    for (const auto& [kind, name] : {std::pair{Kind::Status, kStatus}, std::pair{Kind::Message, kMessage}}) {
+        const std::optional<std::size_t> column = at[k++];
+        if (column) {
+            placed[*column] = {kind, 0};
+        } else {
+            appended.push_back({kind, 0});
+            appended_names.emplace_back(name);
+        }
+    }
+    layout.output = placed;
+    layout.output.insert(layout.output.end(), appended.begin(), appended.end());
+    for (std::size_t i = 0; i < header.Size(); ++i) layout.output_names.emplace_back(header.Field(i));
+    layout.output_names.insert(layout.output_names.end(), appended_names.begin(), appended_names.end());
+    return layout;
+}
+
+constexpr std::string_view StatusText(calc::CalcFailure failure) {
+    switch (failure) {
+        case calc::CalcFailure::ConversionFailed: return "ConversionFailed";
+        case calc::CalcFailure::DivideByZero: return "DivideByZero";
+        case calc::CalcFailure::Overflow: return "Overflow";
+        case calc::CalcFailure::InvalidOperation: return "InvalidOperation";
+    }
+    return "";
+}
+
+// The failure in plain words, naming the column at fault when one alone is.
+std::string MessageText(const calc::CalcStop& stop, const Layout& layout) {
+    std::string column;
+    if (!stop.field.empty()) {
+        column = stop.field;
+        if (stop.field.starts_with("Text")) {
+            std::size_t field = 0;
+            for (const char c : stop.field.substr(4)) field = field * 10 + static_cast<std::size_t>(c - '0');
+            if (field < layout.column_of_field.size() && !layout.column_of_field[field].empty()) {
+                column = layout.column_of_field[field];
+            }
+        }
+    }
+    const std::string working_out(stop.working_out);
+    switch (stop.failure) {
+        case calc::CalcFailure::ConversionFailed:
+            return "the column " + column + " holds no number";
+        case calc::CalcFailure::DivideByZero:
+            if (column.empty()) return "division by zero while working out " + working_out;
+            return "the column " + column + " is zero (or too close to zero) while working out " +
+                   working_out;
+        case calc::CalcFailure::Overflow:
+            if (column.empty()) return "a number became too large while working out " + working_out;
+            return "the number in the column " + column + " is too large";
+        case calc::CalcFailure::InvalidOperation:
+            return "invalid operation (such as zero divided by zero) while working out " + working_out;
+    }
+    return {};
+}
+
+}  // namespace
+
+CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
+                    const Progress& progress) {
+    CsvRecord record;
+    do {
+        if (!reader.Next(record)) {
+            throw CsvError{1, "no header: the input is empty (the first line must name the columns)"};
+        }
+    } while (record.BlankLine());
+    const Layout layout = LayoutOf(record);
+
+    for (const std::string& name : layout.output_names) writer.Field(name);
+    writer.EndRecord();
+
+    // A result is made of digits, signs, "E" and the separator: it needs
+    // quotes only when the delimiter is one of those.
+    const bool results_plain = !writer.NeedsQuotes("0123456789+-E" + std::string(options.separator));
+    const calc::RunOptions run_options{.separator = options.separator};
+
+    // The output's leading columns that are the input's own, in its order: a
+    // plain row copies them as one stretch.
+    std::size_t leading = 0;
+    while (leading < layout.output.size() && layout.output[leading].kind == OutputColumn::Kind::Input &&
+           layout.output[leading].index == leading) {
+        ++leading;
+    }
+
+    CaseCounts counts;
+    RowFields fields;
+    std::string message;
+    while (reader.Next(record)) {
+        if (record.BlankLine()) continue;
+        if (record.Size() != layout.input_columns) {
+            throw CsvError{record.Line(), "a row of " + std::to_string(record.Size()) +
+                                              " fields where the header has " +
+                                              std::to_string(layout.input_columns)};
+        }
+        for (const Column& c : layout.results) fields.Set(c.field, {});
+        for (const Layout::Input& input : layout.inputs) fields.Set(input.field, record.Field(input.column));
+
+        std::optional<calc::CalcStop> stop;
+        std::string_view status = "ok";
+        message.clear();
+        int check_value = 0;
+        bool check_readable = true;
+        if (layout.ignore_source) {
+            const std::string_view text = record.Field(*layout.ignore_source);
+            if (text == "1") {
+                check_value = 1;
+            } else if (!text.empty() && text != "0") {
+                check_readable = false;
+            }
+        }
+        if (!check_readable) {
+            // The box can hold only ticked or not: anything else stops the case
+            // before it starts.
+            status = StatusText(calc::CalcFailure::ConversionFailed);
+            message = "the column ignore_source is neither 1, 0 nor empty";
+        } else {
+            fields.SetCheckValue(check_value);
+            stop = layout.pair ? calc::RunParallelPairWith(fields, run_options)
+                               : calc::RunSingleTransformerWith(fields, run_options);
+            if (stop) {
+                status = StatusText(stop->failure);
+                message = MessageText(*stop, layout);
+            }
+        }
+        ++counts.cases;
+        if (status != "ok") ++counts.stopped;
+
+        std::size_t from = 0;
+        if (leading != 0) {
+            if (const std::optional<std::string_view> span = record.Span(0, leading - 1)) {
+                writer.PlainFields(*span, leading);
+                from = leading;
+            }
+        }
+        for (std::size_t i = from; i < layout.output.size(); ++i) {
+            const OutputColumn& column = layout.output[i];
+            switch (column.kind) {
+                case OutputColumn::Kind::Input:
+                    if (record.Quoted()) {
+                        writer.Field(record.Field(column.index));
+                    } else {
+                        writer.PlainField(record.Field(column.index));
+                    }
+                    break;
+                case OutputColumn::Kind::Result:
+                    if (results_plain) {
+                        writer.PlainField(fields.Text(static_cast<int>(column.index)));
+                    } else {
+                        writer.Field(fields.Text(static_cast<int>(column.index)));
+                    }
+                    break;
+                case OutputColumn::Kind::Status:
+                    writer.Field(status);
+                    break;
+                case OutputColumn::Kind::Message:
+                    if (message.empty()) {
+                        writer.PlainField({});
+                    } else {
+                        writer.Field(message);
+                    }
+                    break;
+            }
+        }
+        writer.EndRecord();
+        if (progress && counts.cases % 4096 == 0) progress(counts.cases);
+    }
+    writer.Flush();
+    return counts;
+}
+
+}  // namespace batch

@@ -1,0 +1,11 @@
+#pragma once
+
+// The faultlevel-batch command line: options, files, messages and exit status.
+
+namespace batch {
+
+// Exit status: 0 every case ok, 1 at least one case stopped, 2 a usage error
+// or an input that cannot be read as cases.
+int RunCommand(int argc, char** argv);
+
+}  // namespace batch

@@ -1,0 +1,664 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/cases.h"
+#include "batch/csv.h"
+#include "calc/calc.h"
+
+extern char** environ;
+
+namespace batch {
+namespace {
+
+using testing::HasSubstr;
+
+// ---- in-process helpers ----
+
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    std::string At(std::size_t row, std::string_view column) const {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == column) return rows.at(row).at(i);
+        }
+        ADD_FAILURE() << "no column " << column;
+        return {};
+    }
+};
+
+std::vector<std::vector<std::string>> ReadAll(std::string_view csv, char delimiter = ',',
+                                              std::size_t chunk = SIZE_MAX) {
+    MemorySource source(csv, chunk);
+    CsvReader reader(source, delimiter, 64);
+    std::vector<std::vector<std::string>> records;
+    CsvRecord record;
+    while (reader.Next(record)) {
+        std::vector<std::string>& fields = records.emplace_back();
+        for (std::size_t i = 0; i < record.Size(); ++i) fields.emplace_back(record.Field(i));
+    }
+    return records;
+}
+
+Table ReadTable(std::string_view csv, char delimiter = ',') {
+    std::vector<std::vector<std::string>> records = ReadAll(csv, delimiter);
+    Table table;
+    if (records.empty()) return table;
+    table.header = records.front();
+    table.rows.assign(records.begin() + 1, records.end());
+    return table;
+}
+
+struct Ran {
+    std::string output;
+    CaseCounts counts;
+};
+
+Ran RunText(std::string_view input, char delimiter = ',', std::string_view separator = ".") {
+    MemorySource source(input);
+    CsvReader reader(source, delimiter);
+    StringSink sink;
+    CsvWriter writer(sink, delimiter);
+    Ran ran;
+    ran.counts = RunCases(reader, writer, {.separator = separator});
+    ran.output = sink.text;
+    return ran;
+}
+
+const std::string kSingleHeader = "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\n";
+const std::string kPairHeader =
+    "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
+    "ignore_source\n";
+const std::vector<std::string> kSingleResults = {"fault_mva", "secondary_ka", "primary_ka"};
+const std::vector<std::string> kPairResults = {"fault_mva",       "secondary_ka",    "t1_secondary_ka",
+                                               "t1_primary_ka",   "t2_secondary_ka", "t2_primary_ka"};
+
+// ---- the window's texts ----
+
+struct ExampleCase {
+    const char* name;
+    std::string input;
+    std::map<std::string, std::string> results;
+};
+
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.name; }
+
+class ExampleTest : public testing::TestWithParam<ExampleCase> {};
+
+TEST_P(ExampleTest, GivesTheWindowsTexts) {
+    const Ran ran = RunText(GetParam().input);
+    const Table table = ReadTable(ran.output);
+    ASSERT_EQ(table.rows.size(), 1u);
+    for (const auto& [column, text] : GetParam().results) EXPECT_EQ(table.At(0, column), text) << column;
+    EXPECT_EQ(table.At(0, "status"), "ok");
+    EXPECT_EQ(table.At(0, "message"), "");
+    EXPECT_EQ(ran.counts.stopped, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExampleTest,
+    testing::Values(
+        ExampleCase{"Single", kSingleHeader + "132,100,33,10,10,0\n",
+                    {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
+        ExampleCase{"SingleIgnoringSource", kSingleHeader + "132,100,33,10,10,1\n",
+                    {{"fault_mva", "100"}, {"secondary_ka", "1.74959759255371"}, {"primary_ka", "0.437399398138427"}}},
+        // Blanks around a number are ignored, as in the window; an exponent reads.
+        ExampleCase{"BlanksAndExponent", kSingleHeader + " 132 ,1E2, 33,1.0e1,10 ,\n",
+                    {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
+        ExampleCase{"NoIgnoreSourceColumn",
+                    "rating_mva,impedance_pct,secondary_kv,source_mva,primary_kv\n10,10,33,100,132\n",
+                    {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
+        ExampleCase{"Pair", kPairHeader + "132,100,33,10,10,10,10,0\n",
+                    {{"fault_mva", "66.6666666666667"},
+                     {"secondary_ka", "1.16639839503581"},
+                     {"t1_secondary_ka", "0.583199197517905"},
+                     {"t2_secondary_ka", "0.583199197517905"},
+                     {"t1_primary_ka", "0.145799799379476"},
+                     {"t2_primary_ka", "0.145799799379476"}}},
+        ExampleCase{"PairIgnoringSource", kPairHeader + "132,100,33,10,10,10,10,1\n",
+                    {{"fault_mva", "200"}, {"secondary_ka", "3.49919518510743"}}},
+        ExampleCase{"PairUnequalRatings", kPairHeader + "132,100,33,20,10,10,10,\n",
+                    {{"fault_mva", "75"},
+                     {"secondary_ka", "1.31219819441528"},
+                     {"t1_secondary_ka", "0.874798796276853"},
+                     {"t2_secondary_ka", "0.437399398138427"}}},
+        ExampleCase{"PairColumnsInAnyOrder",
+                    "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,impedance2_pct,rating2_mva\n"
+                    "132,100,33,20,10,10,10\n",
+                    {{"fault_mva", "75"}, {"t2_secondary_ka", "0.437399398138427"}}}));
+
+// The columns come out in a fixed order: the input's, then the results.
+TEST(CasesOutput, AppendsResultColumnsInOrder) {
+    EXPECT_EQ(RunText(kSingleHeader + "132,100,33,10,10,0\n").output,
+              "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source,"
+              "fault_mva,secondary_ka,primary_ka,status,message\n"
+              "132,100,33,10,10,0,50,0.874798796276856,0.218699699069214,ok,\n");
+    EXPECT_EQ(RunText(kPairHeader + "132,100,33,10,10,10,10,0\n").output,
+              "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
+              "ignore_source,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,"
+              "t2_primary_ka,status,message\n"
+              "132,100,33,10,10,10,10,0,66.6666666666667,1.16639839503581,0.583199197517905,"
+              "0.145799799379476,0.583199197517905,0.145799799379476,ok,\n");
+}
+
+// An earlier output fed back in: its result, status and message columns keep
+// their places and get the new texts; what they held is never read.
+TEST(CasesOutput, ReusesExistingResultColumnsInPlace) {
+    const Ran ran = RunText(
+        "message,primary_kv,fault_mva,source_mva,secondary_kv,rating_mva,impedance_pct,status,note\n"
+        "old words,132,999,100,33,10,10,ConversionFailed,keep\n"
+        "old words,132,999,100,33,10,,ok,keep\n");
+    EXPECT_EQ(ran.output,
+              "message,primary_kv,fault_mva,source_mva,secondary_kv,rating_mva,impedance_pct,status,note,"
+              "secondary_ka,primary_ka\n"
+              ",132,50,100,33,10,10,ok,keep,0.874798796276856,0.218699699069214\n"
+              "the column impedance_pct holds no number,132,,100,33,10,,ConversionFailed,keep,,\n");
+    EXPECT_EQ(ran.counts.cases, 2u);
+    EXPECT_EQ(ran.counts.stopped, 1u);
+}
+
+// ---- where a case stops ----
+
+struct StopCase {
+    const char* name;
+    bool pair;
+    std::string row;
+    const char* status;
+    const char* message;
+    std::vector<std::string> reached;  // result columns written before the stop
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopTest : public testing::TestWithParam<StopCase> {};
+
+// The window's own run on the same texts, for the results written before the stop.
+std::map<std::string, std::string> WindowTexts(bool pair, const std::vector<std::string>& row) {
+    static const char* const kSingleFields[] = {"Text1", "Text2", "Text3", "Text9", "Text7"};
+    static const char* const kPairFields[] = {"Text1", "Text2", "Text3", "Text9", "Text7", "Text8", "Text12"};
+    calc::MemoryFields page;
+    const std::size_t inputs = pair ? 7 : 5;
+    for (std::size_t i = 0; i < inputs; ++i) page.WriteText(pair ? kPairFields[i] : kSingleFields[i], row[i]);
+    page.SetCheckValue(row[inputs] == "1" ? 1 : 0);
+    if (pair) {
+        calc::RunParallelPairWith(page, {.separator = "."});
+    } else {
+        calc::RunSingleTransformerWith(page, {.separator = "."});
+    }
+    static const std::map<std::string, std::string> kFieldOf = {
+        {"fault_mva", "Text6"},       {"secondary_ka", "Text5"},     {"primary_ka", "Text4"},
+        {"t1_secondary_ka", "Text13"}, {"t1_primary_ka", "Text4"},   {"t2_secondary_ka", "Text11"},
+        {"t2_primary_ka", "Text10"}};
+    std::map<std::string, std::string> texts;
+    for (const std::string& column : pair ? kPairResults : kSingleResults) {
+        texts[column] = page.ReadText(kFieldOf.at(column));
+    }
+    return texts;
+}
+
+TEST_P(StopTest, GivesStatusMessageAndTheResultsWrittenBeforeTheStop) {
+    const StopCase& c = GetParam();
+    const Ran ran = RunText((c.pair ? kPairHeader : kSingleHeader) + c.row + "\n");
+    const Table table = ReadTable(ran.output);
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.At(0, "status"), c.status);
+    EXPECT_EQ(table.At(0, "message"), c.message);
+    EXPECT_EQ(ran.counts.stopped, 1u);
+
+    const std::map<std::string, std::string> window =
+        WindowTexts(c.pair, ReadAll(c.row).at(0));
+    for (const std::string& column : c.pair ? kPairResults : kSingleResults) {
+        const bool reached = std::find(c.reached.begin(), c.reached.end(), column) != c.reached.end();
+        if (reached) {
+            EXPECT_THAT(table.At(0, column), testing::Not(testing::IsEmpty())) << column;
+            EXPECT_EQ(table.At(0, column), window.at(column)) << column;
+        } else {
+            EXPECT_EQ(table.At(0, column), "") << column;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Single, StopTest,
+    testing::Values(
+        StopCase{"ImpedanceEmpty", false, "132,100,33,10,,0", "ConversionFailed",
+                 "the column impedance_pct holds no number", {}},
+        StopCase{"RatingText", false, "132,100,33,ten,10,0", "ConversionFailed",
+                 "the column rating_mva holds no number", {}},
+        StopCase{"RatingZero", false, "132,100,33,0,10,0", "DivideByZero",
+                 "the column rating_mva is zero (or too close to zero) while working out the transformer impedance", {}},
+        StopCase{"SourceEmptyWhileIgnored", false, "132,,33,10,10,1", "ConversionFailed",
+                 "the column source_mva holds no number", {}},
+        StopCase{"SourceZero", false, "132,0,33,10,10,0", "DivideByZero",
+                 "the column source_mva is zero (or too close to zero) while working out the source impedance", {}},
+        StopCase{"ImpedanceZeroIgnoringSource", false, "132,100,33,10,0,1", "DivideByZero",
+                 "the column impedance_pct is zero (or too close to zero) while working out the fault level", {}},
+        StopCase{"RatingBeyondRange", false, "132,100,33,1e400,10,0", "Overflow",
+                 "the number in the column rating_mva is too large", {}},
+        StopCase{"SecondaryEmpty", false, "132,100, ,10,10,0", "ConversionFailed",
+                 "the column secondary_kv holds no number", {"fault_mva"}},
+        StopCase{"SecondaryZero", false, "132,100,0,10,10,0", "DivideByZero",
+                 "the column secondary_kv is zero (or too close to zero) while working out the fault current "
+                 "at the secondary bus", {"fault_mva"}},
+        StopCase{"SecondaryHuge", false, "132,100,1.7e308,10,10,0", "Overflow",
+                 "a number became too large while working out the fault current at the secondary bus",
+                 {"fault_mva"}},
+        StopCase{"PrimaryZero", false, "0,100,33,10,10,0", "DivideByZero",
+                 "the column primary_kv is zero (or too close to zero) while working out the voltage ratio",
+                 {"fault_mva", "secondary_ka"}},
+        StopCase{"PrimaryText", false, "132kV,100,33,10,10,0", "ConversionFailed",
+                 "the column primary_kv holds no number", {"fault_mva", "secondary_ka"}},
+        // The box holds ticked or not; anything else stops the case at once.
+        StopCase{"IgnoreSourceWord", false, "132,100,33,10,10,yes", "ConversionFailed",
+                 "the column ignore_source is neither 1, 0 nor empty", {}},
+        StopCase{"IgnoreSourceBlank", false, "132,100,33,10,10, 1", "ConversionFailed",
+                 "the column ignore_source is neither 1, 0 nor empty", {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Pair, StopTest,
+    testing::Values(
+        StopCase{"Rating1Empty", true, "132,100,33,,10,10,10,0", "ConversionFailed",
+                 "the column rating1_mva holds no number", {}},
+        StopCase{"Impedance1Text", true, "132,100,33,10,x,10,10,0", "ConversionFailed",
+                 "the column impedance1_pct holds no number", {}},
+        StopCase{"Rating2Zero", true, "132,100,33,10,10,0,10,0", "DivideByZero",
+                 "the column rating2_mva is zero (or too close to zero) while working out the impedance of "
+                 "transformer 2", {}},
+        StopCase{"Impedance2Empty", true, "132,100,33,10,10,10,,0", "ConversionFailed",
+                 "the column impedance2_pct holds no number", {}},
+        StopCase{"BothImpedancesZero", true, "132,100,33,10,0,10,0,0", "InvalidOperation",
+                 "invalid operation (such as zero divided by zero) while working out the combined impedance "
+                 "of the two transformers", {}},
+        StopCase{"Impedance2ZeroIgnoringSource", true, "132,100,33,10,10,10,0,1", "DivideByZero",
+                 "the column impedance2_pct is zero (or too close to zero) while working out the fault level "
+                 "of transformer 2 alone", {}},
+        StopCase{"SourceText", true, "132,x,33,10,10,10,10,1", "ConversionFailed",
+                 "the column source_mva holds no number", {}},
+        StopCase{"SecondaryZero", true, "132,100,0,10,10,10,10,0", "DivideByZero",
+                 "the column secondary_kv is zero (or too close to zero) while working out the total fault "
+                 "current at the secondary bus", {"fault_mva"}},
+        StopCase{"PrimaryZero", true, "0,100,33,10,10,10,10,0", "DivideByZero",
+                 "the column primary_kv is zero (or too close to zero) while working out the share of "
+                 "transformer 1 referred to the primary side",
+                 {"fault_mva", "secondary_ka", "t1_secondary_ka"}}));
+
+// ---- pass-through columns and the CSV forms ----
+
+// Texts that need quotes come out quoted, with their quotes doubled; others
+// come out bare, even when the input quoted them.
+TEST(CasesPassThrough, KeepsTextsAndQuotesOnlyWhereNeeded) {
+    const std::string input =
+        "name,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,notes\n"
+        "\"Bus A, north\",132,100,33,10,10,\"two\nlines, a \"\"quote\"\" and ; too\"\n"
+        "\"plain\",132,100,33,10,10,\"Zürich  \"\n"
+        "\"\",132,100,33,10,10,\"windows\r\nline\"\n";
+    const Ran ran = RunText(input);
+    EXPECT_EQ(ran.output,
+              "name,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,notes,fault_mva,secondary_ka,"
+              "primary_ka,status,message\n"
+              "\"Bus A, north\",132,100,33,10,10,\"two\nlines, a \"\"quote\"\" and ; too\",50,"
+              "0.874798796276856,0.218699699069214,ok,\n"
+              "plain,132,100,33,10,10,Zürich  ,50,0.874798796276856,0.218699699069214,ok,\n"
+              ",132,100,33,10,10,\"windows\r\nline\",50,0.874798796276856,0.218699699069214,ok,\n");
+    const Table in = ReadTable(input);
+    const Table out = ReadTable(ran.output);
+    for (std::size_t row = 0; row < in.rows.size(); ++row) {
+        EXPECT_EQ(out.At(row, "name"), in.At(row, "name"));
+        EXPECT_EQ(out.At(row, "notes"), in.At(row, "notes"));
+    }
+}
+
+// CR LF line ends, a byte-order mark, empty lines and a last line without its
+// line end all read as the plain form.
+TEST(CasesPassThrough, ReadsWindowsFilesAndIgnoresBlankLines) {
+    const std::string plain = kSingleHeader + "132,100,33,10,10,\n132,100,33,10,10,1\n";
+    const std::string windows =
+        "\xEF\xBB\xBF" "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\r\n"
+        "\r\n132,100,33,10,10,\r\n\n132,100,33,10,10,1";
+    EXPECT_EQ(RunText(windows).output, RunText(plain).output);
+    EXPECT_EQ(RunText(plain).counts.cases, 2u);
+}
+
+// A block boundary may fall anywhere: in the byte-order mark, a CR LF, a
+// doubled quote or a UTF-8 character.
+TEST(CsvReaderTest, ReadsTheSameWhateverTheChunks) {
+    const std::string input = "\xEF\xBB\xBFname,\"a \"\"b\"\"\r\nc\"\r\n\"Zürich €\",x\r\n,\n";
+    const std::vector<std::vector<std::string>> expected = {
+        {"name", "a \"b\"\r\nc"}, {"Zürich €", "x"}, {"", ""}};
+    for (std::size_t chunk = 1; chunk <= input.size(); ++chunk) {
+        EXPECT_EQ(ReadAll(input, ',', chunk), expected) << "chunk " << chunk;
+    }
+}
+
+// ---- input that cannot be read ----
+
+struct MalformedCase {
+    const char* name;
+    std::string input;
+    std::uint64_t line;
+    const char* what;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kFiveColumns = "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n";
+const std::string kRow = "132,100,33,10,10\n";
+
+const MalformedCase kMalformed[] = {
+    {"Empty", "", 1, "no header"},
+    {"OnlyByteOrderMark", "\xEF\xBB\xBF", 1, "no header"},
+    {"OnlyEmptyLines", "\n\r\n\n", 1, "no header"},
+    {"MissingColumn", "primary_kv,source_mva,secondary_kv,rating_mva\n" + kRow, 1,
+     "the header lacks the column impedance_pct"},
+    {"MissingPairColumns", "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,rating2_mva\n", 1,
+     "the header lacks the columns rating1_mva, impedance1_pct and impedance2_pct"},
+    {"HeaderAfterEmptyLines", "\n\nprimary_kv,source_mva\n", 3, "the header lacks"},
+    {"ColumnNamedTwice", "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,source_mva\n", 1,
+     "the column source_mva is named twice (columns 2 and 6)"},
+    {"ResultNamedTwice", "status,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,status\n", 1,
+     "the column status is named twice"},
+    {"TooManyFields", kFiveColumns + kRow + "132,100,33,10,10,1\n", 3,
+     "a row of 6 fields where the header has 5"},
+    {"TooFewFields", kFiveColumns + "132,100,33,10\n", 2, "a row of 4 fields where the header has 5"},
+    {"LinesCountedThroughQuotedBreaks", "note," + kFiveColumns + "\"a\nb\nc\"," + kRow + "x,1,2\n", 5,
+     "a row of 3 fields"},
+    {"UnterminatedQuote", kFiveColumns + kRow + "\"132,100,33,10,10\n" + kRow, 3,
+     "a quote opened here is never closed"},
+    {"QuoteInsideUnquotedField", kFiveColumns + "13\"2,100,33,10,10\n", 2, "a quote inside a field"},
+    {"TextAfterClosingQuote", kFiveColumns + "\"132\"x,100,33,10,10\n", 2, "text after the closing quote"},
+    {"LoneCarriageReturn", kFiveColumns + "132,100\r33,10,10\n", 2, "a carriage return"},
+    {"InvalidByte", kFiveColumns + kRow + "132,100,33,10,\xff\n", 3, "bytes that are not UTF-8"},
+    {"InvalidByteInHeader", "primary_kv,\xc3(\n", 1, "bytes that are not UTF-8"},
+    {"OverlongForm", kFiveColumns + "132,100,33,10,\xc0\xaf\n", 2, "bytes that are not UTF-8"},
+    {"Surrogate", kFiveColumns + "\"\xed\xa0\x80\",100,33,10,10\n", 2, "bytes that are not UTF-8"},
+    {"BeyondUnicode", kFiveColumns + "\xf4\x90\x80\x80,100,33,10,10\n", 2, "bytes that are not UTF-8"},
+    {"CutOffAtTheEnd", kFiveColumns + kRow + "132,100,33,10,\xe2\x82", 3, "bytes that are not UTF-8"},
+};
+
+class MalformedTest : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedTest, IsRefusedAtItsLine) {
+    const MalformedCase& c = GetParam();
+    try {
+        RunText(c.input);
+        FAIL() << "read without complaint";
+    } catch (const CsvError& error) {
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_THAT(error.what, HasSubstr(c.what));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, MalformedTest, testing::ValuesIn(kMalformed));
+
+// ---- decimal separator ----
+
+// A run names its separator, so a comma locale changes nothing.
+TEST(CasesSeparator, PointUnderACommaLocaleAndCommaWhenAsked) {
+    const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    ASSERT_EQ(calc::LocaleDecimalSeparator(), ",");
+
+    const Table point = ReadTable(RunText(kSingleHeader + "132,100,33,10,10.0,0\n").output);
+    const Table comma = ReadTable(
+        RunText("primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100;33;10;10,0\n", ';', ",").output,
+        ';');
+    std::setlocale(LC_NUMERIC, saved.c_str());
+
+    EXPECT_EQ(point.At(0, "secondary_ka"), "0.874798796276856");
+    EXPECT_EQ(point.At(0, "status"), "ok");
+    EXPECT_EQ(comma.At(0, "secondary_ka"), "0,874798796276856");
+    EXPECT_EQ(comma.At(0, "primary_ka"), "0,218699699069214");
+}
+
+// ---- the program itself ----
+
+struct Process {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "batch_test.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path File(std::string_view name, std::optional<std::string_view> text = std::nullopt) {
+        const std::filesystem::path path = folder_ / name;
+        if (text) WriteFile(path, *text);
+        return path;
+    }
+
+    // Runs faultlevel-batch in the test's folder with the arguments, stdin
+    // from the text given, and LC_ALL set when asked.
+    Process Execute(const std::vector<std::string>& arguments, std::string_view stdin_text = {},
+                    const char* lc_all = nullptr) {
+        const std::filesystem::path in = File(".stdin", stdin_text);
+        const std::filesystem::path out = folder_ / ".stdout";
+        const std::filesystem::path err = folder_ / ".stderr";
+        std::vector<std::string> args = {FAULTLEVEL_BATCH};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (!std::string_view(*e).starts_with("LC_ALL=")) environment.emplace_back(*e);
+        }
+        if (lc_all != nullptr) environment.push_back(std::string("LC_ALL=") + lc_all);
+        std::vector<char*> envp;
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(folder_.c_str()) != 0) _exit(126);
+            const int fds[] = {::open(in.c_str(), O_RDONLY),
+                               ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                               ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+            for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
+            ::execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        Process p;
+        p.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        p.out = ReadFile(out);
+        p.err = ReadFile(err);
+        std::filesystem::remove(in);
+        std::filesystem::remove(out);
+        std::filesystem::remove(err);
+        return p;
+    }
+
+    // Files in the folder apart from the ones named.
+    std::vector<std::string> OtherFiles(std::initializer_list<std::string_view> named) {
+        std::vector<std::string> others;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(named.begin(), named.end(), name) == named.end()) others.push_back(name);
+        }
+        return others;
+    }
+
+    std::filesystem::path folder_;
+};
+
+const std::string kOk = kSingleHeader + "132,100,33,10,10,0\n";
+const std::string kOneStops = kOk + "132,100,33,0,10,0\n";
+
+TEST_F(ProgramTest, ExitStatusTellsWhetherEveryCaseIsOk) {
+    const Process ok = Execute({"-"}, kOk);
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, RunText(kOk).output);
+    EXPECT_EQ(ok.err, "");
+
+    const Process stopped = Execute({}, kOneStops);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_THAT(stopped.out, HasSubstr(",DivideByZero,"));
+    EXPECT_EQ(stopped.err, "");
+
+    File("cases.csv", kOneStops);
+    EXPECT_EQ(Execute({"--", "cases.csv"}).status, 1);
+    const Process header_only = Execute({"-"}, kSingleHeader);
+    EXPECT_EQ(header_only.status, 0);
+    EXPECT_EQ(header_only.out, RunText(kSingleHeader).output);
+}
+
+TEST_F(ProgramTest, UsageErrorsAreStatusTwo) {
+    File("a.csv", kOk);
+    File("b.csv", kOk);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--frobnicate"},
+                                               {"a.csv", "b.csv"},
+                                               {"-o"},
+                                               {"--delimiter"},
+                                               {"--delimiter", "ab"},
+                                               {"--delimiter", "\""},
+                                               {"--delimiter", "x"}}) {
+        const Process p = Execute(arguments, kOk);
+        EXPECT_EQ(p.status, 2) << testing::PrintToString(arguments);
+        EXPECT_THAT(p.err, HasSubstr("faultlevel-batch: ")) << testing::PrintToString(arguments);
+        EXPECT_EQ(p.out, "") << testing::PrintToString(arguments);
+    }
+    const Process help = Execute({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("Usage: faultlevel-batch [OPTIONS] [INPUT]"));
+    const Process version = Execute({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, testing::StartsWith("faultlevel-batch "));
+}
+
+TEST_F(ProgramTest, NoSuchFileIsNamed) {
+    const Process p = Execute({"missing.csv", "-o", "out.csv"});
+    EXPECT_EQ(p.status, 2);
+    EXPECT_THAT(p.err, HasSubstr("missing.csv: cannot open: No such file or directory"));
+    EXPECT_THAT(OtherFiles({}), testing::IsEmpty());
+}
+
+TEST_F(ProgramTest, OutputFileIsWrittenWhole) {
+    File("cases.csv", kOneStops);
+    const Process p = Execute({"cases.csv", "--output", "out.csv"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(ReadFile(folder_ / "out.csv"), RunText(kOneStops).output);
+    EXPECT_THAT(OtherFiles({"cases.csv", "out.csv"}), testing::IsEmpty());
+}
+
+// The same file under another name is still the input.
+TEST_F(ProgramTest, RefusesToWriteOverTheInput) {
+    const std::filesystem::path input = File("cases.csv", kOk);
+    std::filesystem::create_hard_link(input, folder_ / "linked.csv");
+    std::filesystem::create_directory(folder_ / "sub");
+    for (const char* target : {"cases.csv", "./cases.csv", "linked.csv", "sub/../cases.csv"}) {
+        const Process p = Execute({"cases.csv", "-o", target});
+        EXPECT_EQ(p.status, 2) << target;
+        EXPECT_THAT(p.err, HasSubstr("is the input file")) << target;
+        EXPECT_EQ(ReadFile(input), kOk) << target;
+    }
+    const Process from_stdin = Execute({"-o", ".stdin"}, kOk);
+    EXPECT_EQ(from_stdin.status, 2);
+    EXPECT_THAT(from_stdin.err, HasSubstr("is the input file"));
+}
+
+class ProgramMalformedTest : public ProgramTest, public testing::WithParamInterface<MalformedCase> {};
+
+// The message names the file and the line; no output file is left, and one
+// that was there before is untouched.
+TEST_P(ProgramMalformedTest, LeavesNoOutputAndNamesFileAndLine) {
+    const MalformedCase& c = GetParam();
+    File("bad.csv", c.input);
+    const std::string where = "faultlevel-batch: bad.csv:" + std::to_string(c.line) + ": ";
+
+    const Process fresh = Execute({"bad.csv", "-o", "out.csv"});
+    EXPECT_EQ(fresh.status, 2);
+    EXPECT_THAT(fresh.err, HasSubstr(where + c.what));
+    EXPECT_THAT(OtherFiles({"bad.csv"}), testing::IsEmpty());
+
+    File("out.csv", "earlier output\n");
+    const Process existing = Execute({"-o", "out.csv", "bad.csv"});
+    EXPECT_EQ(existing.status, 2);
+    EXPECT_EQ(ReadFile(folder_ / "out.csv"), "earlier output\n");
+    EXPECT_THAT(OtherFiles({"bad.csv", "out.csv"}), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ProgramMalformedTest, testing::ValuesIn(kMalformed));
+
+struct LocaleCase {
+    const char* name;
+    const char* lc_all;
+    bool decimal_comma;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramLocaleTest : public ProgramTest, public testing::WithParamInterface<LocaleCase> {};
+
+// Numbers read and write "." whatever the locale, and "," with --decimal-comma.
+TEST_P(ProgramLocaleTest, SeparatorFollowsTheOptionNotTheLocale) {
+    const LocaleCase& c = GetParam();
+    const std::string input = c.decimal_comma
+                                  ? "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100,0;33;10;10\n"
+                                  : "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100.0,33,10,10\n";
+    std::vector<std::string> arguments = {"-"};
+    if (c.decimal_comma) arguments.push_back("--decimal-comma");
+    const Process p = Execute(arguments, input, c.lc_all);
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_THAT(p.out, testing::EndsWith(c.decimal_comma ? ";50;0,874798796276856;0,218699699069214;ok;\n"
+                                                         : ",50,0.874798796276856,0.218699699069214,ok,\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ProgramLocaleTest,
+                         testing::Values(LocaleCase{"PointUnderC", "C", false},
+                                         LocaleCase{"PointUnderGerman", "de_DE.UTF-8", false},
+                                         LocaleCase{"CommaUnderC", "C", true},
+                                         LocaleCase{"CommaUnderGerman", "de_DE.UTF-8", true},
+                                         LocaleCase{"CommaUnderEnglish", "en_US.UTF-8", true}));
+
+// --delimiter wins over the one --decimal-comma brings; results that hold the
+// delimiter are quoted.
+TEST_F(ProgramTest, DelimiterOption) {
+    const Process tab = Execute({"--delimiter", "tab"},
+                                "primary_kv\tsource_mva\tsecondary_kv\trating_mva\timpedance_pct\n132\t100\t33\t10\t10\n");
+    EXPECT_EQ(tab.status, 0);
+    EXPECT_THAT(tab.out, testing::EndsWith("\t50\t0.874798796276856\t0.218699699069214\tok\t\n"));
+
+    const Process comma = Execute({"--delimiter=,", "--decimal-comma"},
+                                  "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n");
+    EXPECT_EQ(comma.status, 0);
+    EXPECT_THAT(comma.out, testing::EndsWith(",50,\"0,874798796276856\",\"0,218699699069214\",ok,\n"));
+}
+
+}  // namespace
+}  // namespace batch
