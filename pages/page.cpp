@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include "pages/pages.h"
+#include "pages/text_field.h"
 #include "pages/widgets.h"
 
 namespace pages {
@@ -57,7 +58,7 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
         case Kind::TextBox: {
-            auto* edit = new QLineEdit(text, parent);
+            auto* edit = new TextField(text, parent);
             edit->setCursorPosition(0);
             return edit;
         }

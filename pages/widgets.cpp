@@ -1,8 +1,9 @@
 #include "pages/widgets.h"
 
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "pages/text_field.h"
 
 namespace pages {
 
@@ -14,7 +15,8 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 PageSelector::PageSelector(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // Its text box behaves as every other text field of the page.
+    setLineEdit(new TextField(this));
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     // On leaving the text box, QComboBox chooses the item whose text equals
