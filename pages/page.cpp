@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QtMath>
 
 #include "pages/pages.h"
@@ -79,7 +80,7 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
             return caption;
         }
         case Kind::CheckBox: return new QCheckBox(text, parent);
-        case Kind::Button: return new QPushButton(text, parent);
+        case Kind::Button: return new PushButton(text, parent);
         case Kind::Selector: {
             auto* selector = new PageSelector(parent);
             selector->setEditText(text);
@@ -131,6 +132,10 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
     if (*layout.description != '\0') setAccessibleDescription(QString::fromUtf8(layout.description));
     Build();
     for (const EventRow& row : layout.events) Connect(row);
+    // The "Help" caption cannot be reached with the keyboard; F1 can.
+    if (layout.calculation) {
+        connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [] { OpenHelp(); });
+    }
 }
 
 void Page::Build() {
