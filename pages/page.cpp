@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QtMath>
 
+#include "pages/descriptions.h"
 #include "pages/pages.h"
 #include "pages/text_field.h"
 #include "pages/widgets.h"
@@ -151,6 +152,7 @@ void Page::Build() {
             widget->setObjectName(QString::fromUtf8(row.name));
             widget->setGeometry(PixelRect(row.rect));
             ApplyLook(row, widget);
+            DescribeControl(layout_, row, *widget);
             widget->setVisible(row.visible);
             controls_.insert(widget->objectName(), widget);
         }
@@ -232,6 +234,7 @@ void Page::ShowResults() {
 
 void Page::HideResults() {
     for (const char* name : layout_.result_group) Control(name)->setVisible(false);
+    ForgetResultValues(*this);
 }
 
 bool Page::ResultsVisible() const {

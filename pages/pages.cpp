@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <array>
 
+#include "pages/descriptions.h"
 #include "pages/page.h"
 
 namespace pages {
@@ -78,7 +79,9 @@ void Calculate(Page& page) {
     page.ShowResults();
     PageFields& fields = page.Fields();
     fields.StartRun();
-    if (const auto stop = page.Layout().calculation(fields)) {
+    const auto stop = page.Layout().calculation(fields);
+    DescribeResults(page, fields.Written());
+    if (stop) {
         const FailureReport report{*stop, fields.Written()};
         if (failure_reporter) {
             failure_reporter(page, report);
