@@ -12,22 +12,21 @@ namespace {
 QString WhatItDoes(const PageLayout& layout, const ControlRow& row) {
     if (row.kind == Kind::CheckBox) {
         return QStringLiteral(
-            "When ticked, the source is taken as infinitely strong and its impedance is left out of "
-            "the fault level; the source level is still read and must be a non-zero number.");
+            "Takes the source as infinitely strong; the source level is still read and must be a "
+            "non-zero number.");
     }
     for (const EventRow& event : layout.events) {
         if (event.event != Event::Click || std::string_view(event.control) != row.name) continue;
         switch (event.action) {
             case Action::Calculate:
                 return QStringLiteral(
-                    "Works out the fault level and the fault currents from the inputs on this page "
-                    "and shows them beside the diagram.");
+                    "Works out the fault level and fault currents from the inputs and shows them.");
             case Action::OpenHelp:
-                return QStringLiteral("Opens the help page, which explains the method in five steps (F1).");
+                return QStringLiteral("Opens the help page, which explains the method (F1).");
             case Action::SelectPage:
                 return QStringLiteral(
-                    "Chooses the page: one transformer, two transformers in parallel, or three "
-                    "transformers in parallel.");
+                    "Chooses the page: one transformer, two transformers in parallel or three in "
+                    "parallel.");
             default: break;
         }
     }

@@ -47,6 +47,17 @@ void TextField::SelectAllFromStart() {
     setSelection(length, -length);
 }
 
+void TextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Tab selects the whole text with the cursor, and so the view, at its
+    // end; a long result would read as its last digits while Tab passes.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !text().isEmpty() &&
+        selectedText() == text()) {
+        SelectAllFromStart();
+    }
+}
+
 void TextField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     switch (event->reason()) {

@@ -161,7 +161,10 @@ void EverydayTest::LeftFieldsShowTheirStart() {
     // Otherwise the field would show all of it whatever the cursor did.
     QVERIFY2(edit->fontMetrics().horizontalAdvance(text) > edit->contentsRect().width(), qPrintable(text));
 
-    edit->setFocus(Qt::TabFocusReason);  // selects all, the cursor at the end
+    // Tab selects it all, and the leading digits stay on view.
+    edit->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edit->selectedText(), text);
+    QCOMPARE(edit->cursorPosition(), 0);
     QTest::keyClick(edit, Qt::Key_End);
     if (copy) {
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -586,14 +589,12 @@ void EverydayTest::ControlsSayWhatTheyDo_data() {
     QTest::addColumn<PageId>("page");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("description");
-    const QString selector = "Chooses the page: one transformer, two transformers in parallel, or "
-                             "three transformers in parallel.";
-    const QString calculate = "Works out the fault level and the fault currents from the inputs on this "
-                              "page and shows them beside the diagram.";
-    const QString box = "When ticked, the source is taken as infinitely strong and its impedance is "
-                        "left out of the fault level; the source level is still read and must be a "
-                        "non-zero number.";
-    const QString help = "Opens the help page, which explains the method in five steps (F1).";
+    const QString selector = "Chooses the page: one transformer, two transformers in parallel or "
+                             "three in parallel.";
+    const QString calculate = "Works out the fault level and fault currents from the inputs and shows them.";
+    const QString box = "Takes the source as infinitely strong; the source level is still read and "
+                        "must be a non-zero number.";
+    const QString help = "Opens the help page, which explains the method (F1).";
     for (PageId id : {PageId::Form1, PageId::Form2, PageId::Form3}) {
         const int n = static_cast<int>(id) + 1;
         QTest::addRow("Form%d selector", n) << id << "Combo1" << selector;
