@@ -135,7 +135,8 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
     for (const EventRow& row : layout.events) Connect(row);
     // The "Help" caption cannot be reached with the keyboard; F1 can.
     if (layout.calculation) {
-        connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [] { OpenHelp(); });
+        auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        connect(help, &QShortcut::activated, this, [] { OpenHelp(); });
     }
 }
 
