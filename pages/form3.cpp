@@ -37,7 +37,7 @@ constexpr ControlRow kControls[] = {
     // Other controls.
     {"Check1", Kind::CheckBox, {960, 6000, 3495, 375}, "Ignore Source Impedance"},
     {"Command2", Kind::Button, {5040, 5760, 2175, 855}, "calculate", "", kLargeFont},
-    {"Command1", Kind::Button, {10680, 0, 855, 495}, "help", "Open the help page", kDialogFont},
+    {"Command1", Kind::Button, {10680, 0, 855, 495}, "help", "", kDialogFont},
     {"Combo1", Kind::Selector, {0, 0, 4575, 315}, "3 Transformer  are parallel", "", kDialogFont},
     // The notice comes last among the fields so that it lies above all it
     // overlaps; the covered fields stay reachable with the keyboard.

@@ -8,10 +8,13 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QtMath>
 
+#include "pages/descriptions.h"
 #include "pages/pages.h"
 #include "pages/sheet.h"
+#include "pages/text_field.h"
 #include "pages/widgets.h"
 
 namespace pages {
@@ -58,7 +61,7 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
         case Kind::TextBox: {
-            auto* edit = new QLineEdit(text, parent);
+            auto* edit = new TextField(text, parent);
             edit->setCursorPosition(0);
             return edit;
         }
@@ -79,7 +82,7 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent) {
             return caption;
         }
         case Kind::CheckBox: return new QCheckBox(text, parent);
-        case Kind::Button: return new QPushButton(text, parent);
+        case Kind::Button: return new PushButton(text, parent);
         case Kind::Selector: {
             auto* selector = new PageSelector(parent);
             selector->setEditText(text);
@@ -131,7 +134,12 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
     if (*layout.description != '\0') setAccessibleDescription(QString::fromUtf8(layout.description));
     Build();
     for (const EventRow& row : layout.events) Connect(row);
-    if (layout.calculation != nullptr) AddSheetAccess(*this);
+    if (layout.calculation) {
+        // The "Help" caption cannot be reached with the keyboard; F1 can.
+        auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        connect(help, &QShortcut::activated, this, [] { OpenHelp(); });
+        AddSheetAccess(*this);
+    }
 }
 
 void Page::Build() {
@@ -147,6 +155,7 @@ void Page::Build() {
             widget->setObjectName(QString::fromUtf8(row.name));
             widget->setGeometry(PixelRect(row.rect));
             ApplyLook(row, widget);
+            DescribeControl(layout_, row, *widget);
             widget->setVisible(row.visible);
             controls_.insert(widget->objectName(), widget);
         }
@@ -228,6 +237,7 @@ void Page::ShowResults() {
 
 void Page::HideResults() {
     for (const char* name : layout_.result_group) Control(name)->setVisible(false);
+    ForgetResultValues(*this);
 }
 
 bool Page::ResultsVisible() const {

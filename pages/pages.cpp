@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <array>
 
+#include "pages/descriptions.h"
 #include "pages/page.h"
+#include "pages/text_field.h"
 
 namespace pages {
 
@@ -21,6 +23,14 @@ QPointer<Page>& Slot(PageId page) { return loaded[static_cast<std::size_t>(page)
 constexpr std::array<PageId, 3> kCalculationPages = {PageId::Form1, PageId::Form2, PageId::Form3};
 
 bool IsCalculationPage(PageId page) { return page != PageId::Form4; }
+
+// Once the report is read, the next key replaces the input at fault.
+void SelectForMending(Page& page, std::string_view field) {
+    auto* edit = page.ControlAs<TextField>(field);
+    if (!edit || !edit->isVisibleTo(&page)) return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->SelectAllFromStart();
+}
 
 void RunLoad(Page& page) {
     for (const EventRow& row : page.Layout().events) {
@@ -78,13 +88,17 @@ void Calculate(Page& page) {
     page.ShowResults();
     PageFields& fields = page.Fields();
     fields.StartRun();
-    if (const auto stop = page.Layout().calculation(fields, {})) {
+    const auto stop = page.Layout().calculation(fields, {});
+    DescribeResults(page, fields.Written());
+    if (stop) {
         const FailureReport report{*stop, fields.Written()};
+        const QPointer<Page> reported(&page);
         if (failure_reporter) {
             failure_reporter(page, report);
         } else {
             ShowFailureMessage(page, report);
         }
+        if (reported && !stop->field.empty()) SelectForMending(*reported, stop->field);
     }
 }
 
@@ -120,6 +134,9 @@ void SetFailureReporter(FailureReporter reporter) { failure_reporter = std::move
 void ShowFailureMessage(Page& page, const FailureReport& report) {
     QMessageBox box(QMessageBox::Warning, FailureTitle(page), FailureText(page, report),
                     QMessageBox::Ok, &page);
+    if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
+        box.setInformativeText(advice);
+    }
     box.exec();  // modal: the page waits until the user has read it
 }
 

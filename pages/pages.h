@@ -44,6 +44,12 @@ struct FailureReport {
 // and which results were updated before the stop.
 QString FailureTitle(const Page& page);
 QString FailureText(const Page& page, const FailureReport& report);
+// One sentence on how to mend the input at fault, where the page tells more
+// than the stop does: an empty field, the other decimal separator, a unit typed
+// with the number, a source level read although the source is ignored. Empty
+// otherwise. It reads the field and the box as they stand, so it belongs with
+// the report made right after the run; the message box shows it below the text.
+QString FailureAdvice(const Page& page, const FailureReport& report);
 
 // Shows the report to the user; by default a modal message box over the page.
 using FailureReporter = std::function<void(Page& page, const FailureReport& report)>;

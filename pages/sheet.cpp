@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -26,6 +25,7 @@
 
 #include "pages/page.h"
 #include "pages/print_module.h"
+#include "pages/widgets.h"
 
 namespace pages {
 
@@ -69,22 +69,18 @@ SheetWindow::SheetWindow(Page& page)
     view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view_->setAccessibleName(QStringLiteral("Calculation sheet"));
 
+    // Buttons that Enter presses too, as on the pages.
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](const QString& text, void (SheetWindow::*action)()) {
-        auto* push = new QPushButton(text, this);
+    const auto button = [&](const QString& text, auto action) {
+        auto* push = new PushButton(text, this);
         connect(push, &QPushButton::clicked, this, action);
         buttons->addWidget(push);
-        return push;
     };
     button(QStringLiteral("Print\u2026"), &SheetWindow::Print);
     button(QStringLiteral("Save as PDF\u2026"), &SheetWindow::SaveAsPdf);
-    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
-    connect(copy, &QPushButton::clicked, this, &SheetWindow::Copy);
-    buttons->addWidget(copy);
+    button(QStringLiteral("Copy"), &SheetWindow::Copy);
     buttons->addStretch();
-    auto* close_button = new QPushButton(QStringLiteral("Close"), this);
-    connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addWidget(close_button);
+    button(QStringLiteral("Close"), &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);

@@ -154,7 +154,15 @@ SheetContent WorkOutSheet(Page& page) {
         said << QuantityOf(page, field).toLower() + QLatin1Char(' ') +
                     WithUnit(value, UnitOf(page, field));
     }
-    if (stop) sheet.stop = FailureText(page, {*stop, written});
+    if (stop) {
+        // The report's words, and its advice on mending the input (read from
+        // the page's own fields, which the copy equals).
+        const FailureReport report{*stop, written};
+        sheet.stop = FailureText(page, report);
+        if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
+            sheet.stop += QStringLiteral("\n\n") + advice;
+        }
+    }
 
     sheet.diagram_words = QString::fromUtf8(layout.description) +
                           QStringLiteral(" Written beside the diagram: ") + said.join(QStringLiteral("; ")) +

@@ -1,8 +1,11 @@
 #include "pages/widgets.h"
 
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include "pages/text_field.h"
 
 namespace pages {
 
@@ -14,12 +17,35 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 PageSelector::PageSelector(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // Its text box behaves as every other text field of the page.
+    setLineEdit(new TextField(this));
+    // Tab and click give the focus, the wheel does not.
+    setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     // On leaving the text box, QComboBox chooses the item whose text equals
     // the typed text; typing must never choose a page.
     QObject::disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
+}
+
+void PageSelector::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
+        // A key held down presses once, as with Space.
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 Diagram::Diagram(std::span<const ControlRow> controls, QWidget* parent)

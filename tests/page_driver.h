@@ -60,7 +60,8 @@ inline void Choose(Page& page, int item) {
 
 // The offscreen platform can neither raise a window nor grab the keyboard,
 // which the selector's list asks for whenever it opens; said thousands of
-// times, it would bury the report.
+// times, it would bury the report. Nor can it pass on a window's size limits,
+// which a message box with more than one text sets.
 inline QtMessageHandler& OriginalLog() {
     static QtMessageHandler original = nullptr;
     return original;
@@ -70,7 +71,8 @@ inline void WithoutOffscreenLimits(QtMsgType type, const QMessageLogContext& con
                                    const QString& message) {
     if (type == QtWarningMsg &&
         (message == QLatin1String("This plugin does not support raise()") ||
-         message == QLatin1String("This plugin does not support grabbing the keyboard"))) {
+         message == QLatin1String("This plugin does not support grabbing the keyboard") ||
+         message == QLatin1String("This plugin does not support propagateSizeHints()"))) {
         return;
     }
     OriginalLog()(type, context, message);

@@ -188,15 +188,19 @@ void SheetTest::StopGivesTheReportsWords_data() {
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<int>("steps");    // rows of working, the stopped one included
     QTest::addColumn<int>("results");  // results reached before the stop
+    QTest::addColumn<QString>("advice_part");  // of the report's advice, if it has some
 
-    QTest::newRow("no number") << PageId::Form1 << "Text9=10;Text7=" << false << 1 << 0;
-    QTest::newRow("zero source, ticked") << PageId::Form1 << "Text9=10;Text7=10;Text2=0" << true << 3 << 0;
-    QTest::newRow("overflow") << PageId::Form3 << "Text9=1e-320;Text7=10" << false << 2 << 0;
-    QTest::newRow("zero primary") << PageId::Form1 << "Text9=10;Text7=10;Text1=0" << false << 8 << 2;
+    QTest::newRow("no number") << PageId::Form1 << "Text9=10;Text7=" << false << 1 << 0 << "empty";
+    QTest::newRow("unit typed") << PageId::Form1 << "Text9=10;Text7=10;Text3=11 kV" << false << 7 << 1
+                                << "the unit is fixed";
+    QTest::newRow("zero source, ticked") << PageId::Form1 << "Text9=10;Text7=10;Text2=0" << true << 3 << 0
+                                         << "still read";
+    QTest::newRow("overflow") << PageId::Form3 << "Text9=1e-320;Text7=10" << false << 2 << 0 << "";
+    QTest::newRow("zero primary") << PageId::Form1 << "Text9=10;Text7=10;Text1=0" << false << 8 << 2 << "";
     QTest::newRow("both impedances zero") << PageId::Form2 << "Text9=10;Text7=0;Text8=10;Text12=0"
-                                          << false << 5 << 0;
+                                          << false << 5 << 0 << "";
     QTest::newRow("zero primary, two") << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text1=0"
-                                       << false << 13 << 3;
+                                       << false << 13 << 3 << "";
 }
 
 // The steps done, the stopped step, then the very words of the page's report,
@@ -207,6 +211,7 @@ void SheetTest::StopGivesTheReportsWords() {
     QFETCH(bool, ticked);
     QFETCH(int, steps);
     QFETCH(int, results);
+    QFETCH(QString, advice_part);
     ShowPage(page);
     Page& shown = GetPage(page);
     const std::optional<FailureReport> report = Calculate(shown, inputs, ticked);
@@ -215,7 +220,11 @@ void SheetTest::StopGivesTheReportsWords() {
     const SheetContent& sheet = OpenSheet(shown).Content();
     QCOMPARE(sheet.working.rows.size(), steps);
     QCOMPARE(sheet.working.rows.last().value(4), QStringLiteral("stopped here"));
-    QCOMPARE(sheet.stop, FailureText(shown, *report));
+    QString words = FailureText(shown, *report);
+    if (const QString advice = FailureAdvice(shown, *report); !advice.isEmpty()) words += "\n\n" + advice;
+    QCOMPARE(sheet.stop, words);
+    QCOMPARE(words == FailureText(shown, *report), advice_part.isEmpty());
+    QVERIFY(sheet.stop.contains(advice_part));
     QCOMPARE(sheet.results.rows.size(), results);
     int result_labels = 0;
     for (const DiagramLabel& label : sheet.labels) result_labels += label.result;

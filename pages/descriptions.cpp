@@ -1,0 +1,91 @@
+#include "pages/descriptions.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "pages/page.h"
+
+namespace pages {
+
+namespace {
+
+QString WhatItDoes(const PageLayout& layout, const ControlRow& row) {
+    if (row.kind == Kind::CheckBox) {
+        return QStringLiteral(
+            "Takes the source as infinitely strong; the source level is still read and must be a "
+            "non-zero number.");
+    }
+    for (const EventRow& event : layout.events) {
+        if (event.event != Event::Click || std::string_view(event.control) != row.name) continue;
+        switch (event.action) {
+            case Action::Calculate:
+                return QStringLiteral(
+                    "Works out the fault level and fault currents from the inputs and shows them.");
+            case Action::OpenHelp:
+                return QStringLiteral("Opens the help page, which explains the method (F1).");
+            case Action::SelectPage:
+                return QStringLiteral(
+                    "Chooses the page: one transformer, two transformers in parallel or three in "
+                    "parallel.");
+            default: break;
+        }
+    }
+    return {};
+}
+
+bool IsResultField(const Page& page, const char* name) {
+    return page.Row(name)->kind == Kind::TextBox;  // the others are unit captions
+}
+
+}  // namespace
+
+void DescribeControl(const PageLayout& layout, const ControlRow& row, QWidget& widget) {
+    const QString description = WhatItDoes(layout, row);
+    if (description.isEmpty()) return;
+    widget.setAccessibleDescription(description);
+    if (widget.toolTip().isEmpty()) widget.setToolTip(description);
+}
+
+QString ResultTip(const ControlRow& row, const QString& text, bool earlier) {
+    // The accessible name is "quantity, unit".
+    const QString name = QString::fromUtf8(row.accessible_name);
+    const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
+    const QString quantity = comma < 0 ? name : name.left(comma);
+    const QString unit = comma < 0 ? QString() : name.mid(comma + 2);
+    const QString stopped = QStringLiteral("the last calculation stopped before this result");
+    QString tip = quantity + QStringLiteral(": ");
+    if (text.trimmed().isEmpty()) {
+        // A field that never held a result: a run stopped before its first one.
+        tip += QStringLiteral("no value yet");
+        if (earlier) tip += QStringLiteral(" (%1)").arg(stopped);
+        return tip;
+    }
+    tip += text;
+    if (!unit.isEmpty()) tip += QLatin1Char(' ') + unit;
+    if (earlier) tip += QStringLiteral(" (earlier value: %1)").arg(stopped);
+    return tip;
+}
+
+void DescribeResults(Page& page, const std::vector<std::string>& written) {
+    for (const char* name : page.Layout().result_group) {
+        if (!IsResultField(page, name)) continue;
+        const bool earlier = std::find(written.begin(), written.end(), name) == written.end();
+        const QString tip = ResultTip(*page.Row(name), page.Text(name), earlier);
+        QWidget* field = page.Control(name);
+        field->setToolTip(tip);
+        field->setAccessibleDescription(tip);
+    }
+}
+
+void ForgetResultValues(Page& page) {
+    for (const char* name : page.Layout().result_group) {
+        if (!IsResultField(page, name)) continue;
+        QWidget* field = page.Control(name);
+        // Every keystroke in an input hides the results: change only what changed.
+        if (field->accessibleDescription().isEmpty()) continue;
+        field->setToolTip(QString::fromUtf8(page.Row(name)->accessible_name));
+        field->setAccessibleDescription(QString());
+    }
+}
+
+}  // namespace pages
