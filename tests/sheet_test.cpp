@@ -30,14 +30,6 @@ Q_DECLARE_METATYPE(pages::PageId)
 
 namespace {
 
-// Offscreen windows cannot pass size hints to a window manager; the sheet's
-// layout asks each time it opens.
-QtMessageHandler previous_log = nullptr;
-void WithoutSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
-    previous_log(type, context, message);
-}
-
 void Fill(Page& page, const QString& inputs) {
     for (const QString& pair : inputs.split(';', Qt::SkipEmptyParts)) {
         Type(page, pair.section('=', 0, 0).toUtf8().constData(), pair.section('=', 1));
@@ -86,14 +78,8 @@ class SheetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QuietenOffscreenLimits();
-        previous_log = qInstallMessageHandler(WithoutSizeHintNotes);
-    }
-    void cleanupTestCase() {
-        qInstallMessageHandler(previous_log);
-        RestoreLog();
-    }
+    void initTestCase() { QuietenOffscreenLimits(); }
+    void cleanupTestCase() { RestoreLog(); }
     void cleanup() {
         SetPdfPathChooser({});
         UnloadAll();
