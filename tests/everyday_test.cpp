@@ -21,24 +21,6 @@ Q_DECLARE_METATYPE(pages::PageId)
 
 namespace {
 
-// Types "Field=text" pairs, separated by ";", into the page's fields. A text
-// beyond ASCII, which has no keys here, arrives as from an input method.
-void Fill(Page& page, const QString& inputs) {
-    for (const QString& pair : inputs.split(';', Qt::SkipEmptyParts)) {
-        const QByteArray field = pair.section('=', 0, 0).toUtf8();
-        const QString text = pair.section('=', 1);
-        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-        if (ascii) {
-            Type(page, field.constData(), text);
-        } else {
-            auto* edit = page.ControlAs<QLineEdit>(field.constData());
-            edit->setFocus();
-            edit->selectAll();
-            edit->insert(text);
-        }
-    }
-}
-
 // Sets the C library's numeric locale for one test and restores it after;
 // an empty name keeps the one the test was started with.
 class NumericLocale {
@@ -153,7 +135,7 @@ void EverydayTest::LeftFieldsShowTheirStart() {
     QFETCH(Leave, leave);
     CapturedReports reports;
     Page& p = Shown(page);
-    Fill(p, Local(inputs));
+    FillFields(p, Local(inputs));
     Click(p, "Command2");
     QVERIFY(reports.reports.empty());
     TextField* edit = FieldOf(p, field);
@@ -234,12 +216,12 @@ void EverydayTest::ResultTipsGiveTheFullValue() {
     QWidget* result = p.Control(field.toUtf8().constData());
     const QString name = QString::fromUtf8(p.Row(field.toUtf8().constData())->accessible_name);
     if (!first.isEmpty()) {
-        Fill(p, Local(first));
+        FillFields(p, Local(first));
         Click(p, "Command2");
         QVERIFY(reports.reports.empty());
     }
     if (!second.isEmpty()) {
-        Fill(p, Local(second));
+        FillFields(p, Local(second));
         QCOMPARE(result->toolTip(), name);  // hidden by the change
         Click(p, "Command2");
         QCOMPARE(reports.reports.size(), std::size_t{1});
@@ -357,7 +339,7 @@ void EverydayTest::EnterPressesTheFocusedButton() {
     QFETCH(int, key);
     CapturedReports reports;
     Page& p = Shown(page);
-    Fill(p, page == PageId::Form2 ? "Text9=10;Text7=10;Text8=10;Text12=10" : "Text9=10;Text7=10");
+    FillFields(p, page == PageId::Form2 ? "Text9=10;Text7=10;Text8=10;Text12=10" : "Text9=10;Text7=10");
     QWidget* pressed = p.Control(button.toUtf8().constData());
     pressed->setFocus(Qt::TabFocusReason);
     const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
@@ -513,7 +495,7 @@ void EverydayTest::ReportsHelpMendTheInput() {
     NumericLocale numeric(locale);
     QVERIFY2(numeric.Ok(), "locale missing: run scripts/test, which generates it");
     Page& p = Shown(page);
-    Fill(p, inputs);
+    FillFields(p, inputs);
     if (ignore_source) Click(p, "Check1");
 
     // What the report says, from the same run on a copy of the page's texts.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "pages/page.h"
@@ -35,6 +36,24 @@ inline void Type(Page& page, const char* field, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+// Types "Field=text" pairs, separated by ";", into the page's fields. A text
+// beyond ASCII, which has no keys here, arrives as from an input method.
+inline void FillFields(Page& page, const QString& inputs) {
+    for (const QString& pair : inputs.split(';', Qt::SkipEmptyParts)) {
+        const QByteArray field = pair.section('=', 0, 0).toUtf8();
+        const QString text = pair.section('=', 1);
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            Type(page, field.constData(), text);
+        } else {
+            auto* edit = page.ControlAs<QLineEdit>(field.constData());
+            edit->setFocus();
+            edit->selectAll();
+            edit->insert(text);
+        }
+    }
 }
 
 inline void Click(Page& page, const char* control) {

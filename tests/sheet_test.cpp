@@ -30,15 +30,9 @@ Q_DECLARE_METATYPE(pages::PageId)
 
 namespace {
 
-void Fill(Page& page, const QString& inputs) {
-    for (const QString& pair : inputs.split(';', Qt::SkipEmptyParts)) {
-        Type(page, pair.section('=', 0, 0).toUtf8().constData(), pair.section('=', 1));
-    }
-}
-
 // The page's calculation pressed by the user, its report (if any) kept.
 std::optional<FailureReport> Calculate(Page& page, const QString& inputs, bool ticked) {
-    Fill(page, inputs);
+    FillFields(page, inputs);
     page.ControlAs<QCheckBox>("Check1")->setChecked(ticked);
     CapturedReports reports;
     Click(page, "Command2");
@@ -269,7 +263,7 @@ void SheetTest::OneWindowPerPageOpenedByKeyOrMenu() {
     QVERIFY(sheet->isVisible());
     QVERIFY(sheet->Content().results.rows.isEmpty());  // rating and impedance still empty
 
-    Fill(page, "Text9=10;Text7=10");
+    FillFields(page, "Text9=10;Text7=10");
     QString chosen;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
