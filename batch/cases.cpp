@@ -11,46 +11,53 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "calc/quantities.h"
+#include "calc/report.h"
 
 namespace batch {
 
 namespace {
 
-// A column the program reads or writes, and the window's field behind it.
-// Field numbers are those of the window's "TextN" names.
+using calc::Quantity;
+
+// A column the program reads or writes, and the quantity it holds.
 struct Column {
     std::string_view name;
-    int field;
+    Quantity quantity;
 };
 
 constexpr std::string_view kIgnoreSource = "ignore_source";
 constexpr std::string_view kStatus = "status";
 constexpr std::string_view kMessage = "message";
 
-constexpr Column kCommonInputs[] = {{"primary_kv", 1}, {"source_mva", 2}, {"secondary_kv", 3}};
-constexpr Column kSingleInputs[] = {{"rating_mva", 9}, {"impedance_pct", 7}};
-constexpr Column kPairInputs[] = {
-    {"rating1_mva", 9}, {"impedance1_pct", 7}, {"rating2_mva", 8}, {"impedance2_pct", 12}};
+constexpr Column kCommonInputs[] = {{"primary_kv", Quantity::PrimaryVoltage},
+                                    {"source_mva", Quantity::SourceLevel},
+                                    {"secondary_kv", Quantity::SecondaryVoltage}};
+constexpr Column kSingleInputs[] = {{"rating_mva", Quantity::Rating}, {"impedance_pct", Quantity::Impedance}};
+constexpr Column kPairInputs[] = {{"rating1_mva", Quantity::Rating1},
+                                  {"impedance1_pct", Quantity::Impedance1},
+                                  {"rating2_mva", Quantity::Rating2},
+                                  {"impedance2_pct", Quantity::Impedance2}};
 // In the order they are appended when the input lacks them.
-constexpr Column kSingleResults[] = {{"fault_mva", 6}, {"secondary_ka", 5}, {"primary_ka", 4}};
-constexpr Column kPairResults[] = {{"fault_mva", 6},       {"secondary_ka", 5},
-                                   {"t1_secondary_ka", 13}, {"t1_primary_ka", 4},
-                                   {"t2_secondary_ka", 11}, {"t2_primary_ka", 10}};
+constexpr Column kSingleResults[] = {{"fault_mva", Quantity::FaultLevel},
+                                     {"secondary_ka", Quantity::SecondaryCurrent},
+                                     {"primary_ka", Quantity::PrimaryCurrent}};
+constexpr Column kPairResults[] = {{"fault_mva", Quantity::FaultLevel},
+                                   {"secondary_ka", Quantity::SecondaryCurrent},
+                                   {"t1_secondary_ka", Quantity::Share1Secondary},
+                                   {"t1_primary_ka", Quantity::Share1Primary},
+                                   {"t2_secondary_ka", Quantity::Share2Secondary},
+                                   {"t2_primary_ka", Quantity::Share2Primary}};
 
-constexpr int kFieldCount = 14;  // Text1 to Text13; slot 0 unused
+std::size_t IndexOf(Quantity quantity) { return static_cast<std::size_t>(quantity); }
 
-// The fields of one row: inputs are views into the row's record, results are
-// held here. A result the run did not reach stays empty.
-class RowFields final : public calc::FieldAccess {
+// The fields of one row, by quantity: inputs are views into the row's record,
+// results are held here. A result the run did not reach stays empty.
+class RowFields final : public calc::QuantityAccess {
 public:
-    std::string ReadText(std::string_view name) override {
-        const int slot = Slot(name);
-        return slot < 0 ? std::string() : std::string(texts_[static_cast<std::size_t>(slot)]);
-    }
-    void WriteText(std::string_view name, std::string_view text) override {
-        const int slot = Slot(name);
-        if (slot < 0) return;
-        const auto at = static_cast<std::size_t>(slot);
+    std::string_view Read(Quantity quantity) override { return texts_[IndexOf(quantity)]; }
+    void Write(Quantity quantity, std::string_view text) override {
+        const std::size_t at = IndexOf(quantity);
         if (text.size() <= kRoom) {
             // An empty view may have no data at all, which memmove must not see.
             if (!text.empty()) std::memmove(room_[at].data(), text.data(), text.size());
@@ -62,35 +69,25 @@ public:
     }
     int CheckValue() override { return check_value_; }
 
-    void Set(int field, std::string_view text) { texts_[static_cast<std::size_t>(field)] = text; }
-    std::string_view Text(int field) const { return texts_[static_cast<std::size_t>(field)]; }
+    void Set(Quantity quantity, std::string_view text) { texts_[IndexOf(quantity)] = text; }
+    std::string_view Text(Quantity quantity) const { return texts_[IndexOf(quantity)]; }
     void SetCheckValue(int value) { check_value_ = value; }
 
 private:
-    // "Text1" to "Text13"; -1 for any other name.
-    static int Slot(std::string_view name) {
-        if (name.size() < 5 || name.size() > 6 || !name.starts_with("Text")) return -1;
-        const int ones = name.back() - '0';
-        // "Text01" is a name of its own, not "Text1".
-        const int tens = name.size() == 6 ? name[4] - '0' : 0;
-        if (ones < 0 || ones > 9 || (name.size() == 6 && tens != 1)) return -1;
-        const int number = tens * 10 + ones;
-        return number >= 1 && number < kFieldCount ? number : -1;
-    }
-
     // A result is at most 32 characters and the separator.
     static constexpr std::size_t kRoom = 40;
 
-    std::array<std::string_view, kFieldCount> texts_{};
-    std::array<std::array<char, kRoom>, kFieldCount> room_{};
-    std::array<std::string, kFieldCount> longer_{};
+    std::array<std::string_view, calc::kQuantityCount> texts_{};
+    std::array<std::array<char, kRoom>, calc::kQuantityCount> room_{};
+    std::array<std::string, calc::kQuantityCount> longer_{};
     int check_value_ = 0;
 };
 
 // What goes into one output column.
 struct OutputColumn {
     enum class Kind { Input, Result, Status, Message } kind;
-    std::size_t index;  // the input column, or the result's field number
+    std::size_t index;  // the input column
+    Quantity result = {};
 };
 
 struct Layout {
@@ -98,15 +95,15 @@ struct Layout {
     std::size_t input_columns = 0;
     struct Input {
         std::size_t column;
-        int field;
+        Quantity quantity;
     };
     std::vector<Input> inputs;
     std::optional<std::size_t> ignore_source;
     std::span<const Column> results;
     std::vector<OutputColumn> output;
     std::vector<std::string> output_names;  // the output's header
-    // The column name of each field, for messages.
-    std::array<std::string_view, kFieldCount> column_of_field{};
+    // The column of each quantity, for messages.
+    std::array<std::string_view, calc::kQuantityCount> column_of{};
 };
 
 std::string Listed(const std::vector<std::string_view>& names) {
@@ -137,9 +134,9 @@ Layout LayoutOf(const CsvRecord& header) {
     for (const Column& c : layout.results) known.push_back(c.name);
     known.push_back(kStatus);
     known.push_back(kMessage);
-    for (const Column& c : kCommonInputs) layout.column_of_field[static_cast<std::size_t>(c.field)] = c.name;
-    for (const Column& c : own_inputs) layout.column_of_field[static_cast<std::size_t>(c.field)] = c.name;
-    for (const Column& c : layout.results) layout.column_of_field[static_cast<std::size_t>(c.field)] = c.name;
+    for (const Column& c : kCommonInputs) layout.column_of[IndexOf(c.quantity)] = c.name;
+    for (const Column& c : own_inputs) layout.column_of[IndexOf(c.quantity)] = c.name;
+    for (const Column& c : layout.results) layout.column_of[IndexOf(c.quantity)] = c.name;
 
     // Where each name the program knows stands in the header.
     std::vector<std::optional<std::size_t>> at(known.size());
@@ -169,8 +166,8 @@ Layout LayoutOf(const CsvRecord& header) {
     }
 
     std::size_t k = 0;
-    for (const Column& c : kCommonInputs) layout.inputs.push_back({*at[k++], c.field});
-    for (const Column& c : own_inputs) layout.inputs.push_back({*at[k++], c.field});
+    for (const Column& c : kCommonInputs) layout.inputs.push_back({*at[k++], c.quantity});
+    for (const Column& c : own_inputs) layout.inputs.push_back({*at[k++], c.quantity});
     layout.ignore_source = at[k++];
 
     // Result, status and message columns the input already has keep their
@@ -182,7 +179,7 @@ Layout LayoutOf(const CsvRecord& header) {
     std::vector<OutputColumn> appended;
     for (const Column& c : layout.results) {
         const std::optional<std::size_t> column = at[k++];
-        const OutputColumn result{Kind::Result, static_cast<std::size_t>(c.field)};
+        const OutputColumn result{Kind::Result, 0, c.quantity};
         if (column) {
             placed[*column] = result;
         } else {
@@ -218,32 +215,8 @@ constexpr std::string_view StatusText(calc::CalcFailure failure) {
 
 // The failure in plain words, naming the column at fault when one alone is.
 std::string MessageText(const calc::CalcStop& stop, const Layout& layout) {
-    std::string column;
-    if (!stop.field.empty()) {
-        column = stop.field;
-        if (stop.field.starts_with("Text")) {
-            std::size_t field = 0;
-            for (const char c : stop.field.substr(4)) field = field * 10 + static_cast<std::size_t>(c - '0');
-            if (field < layout.column_of_field.size() && !layout.column_of_field[field].empty()) {
-                column = layout.column_of_field[field];
-            }
-        }
-    }
-    const std::string working_out(stop.working_out);
-    switch (stop.failure) {
-        case calc::CalcFailure::ConversionFailed:
-            return "the column " + column + " holds no number";
-        case calc::CalcFailure::DivideByZero:
-            if (column.empty()) return "division by zero while working out " + working_out;
-            return "the column " + column + " is zero (or too close to zero) while working out " +
-                   working_out;
-        case calc::CalcFailure::Overflow:
-            if (column.empty()) return "a number became too large while working out " + working_out;
-            return "the number in the column " + column + " is too large";
-        case calc::CalcFailure::InvalidOperation:
-            return "invalid operation (such as zero divided by zero) while working out " + working_out;
-    }
-    return {};
+    const std::string_view column = stop.input ? layout.column_of[IndexOf(*stop.input)] : std::string_view();
+    return calc::StopSentence(stop, column, calc::ReportStyle::Row);
 }
 
 }  // namespace
@@ -284,8 +257,8 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                                               " fields where the header has " +
                                               std::to_string(layout.input_columns)};
         }
-        for (const Column& c : layout.results) fields.Set(c.field, {});
-        for (const Layout::Input& input : layout.inputs) fields.Set(input.field, record.Field(input.column));
+        for (const Column& c : layout.results) fields.Set(c.quantity, {});
+        for (const Layout::Input& input : layout.inputs) fields.Set(input.quantity, record.Field(input.column));
 
         std::optional<calc::CalcStop> stop;
         std::string_view status = "ok";
@@ -336,9 +309,9 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                     break;
                 case OutputColumn::Kind::Result:
                     if (results_plain) {
-                        writer.PlainField(fields.Text(static_cast<int>(column.index)));
+                        writer.PlainField(fields.Text(column.result));
                     } else {
-                        writer.Field(fields.Text(static_cast<int>(column.index)));
+                        writer.Field(fields.Text(column.result));
                     }
                     break;
                 case OutputColumn::Kind::Status:

@@ -16,11 +16,16 @@ namespace calc {
 // When one step raises more than one condition, the one that arose first in the
 // step's order of operations is reported: 1 / 0 followed by that infinity times
 // zero is DivideByZero, the kind the input at fault points to.
+//
+// Every operation is forced inline: a step is a handful of them, and a call
+// per operation costs more than the operation and its check.
+#define FAULTLEVEL_INLINE [[gnu::always_inline]] inline
+
 class StepArithmetic {
 public:
-    double Add(double a, double b) { return Classified(a + b, a, b); }
-    double Mul(double a, double b) { return Classified(a * b, a, b); }
-    double Div(double a, double b) {
+    FAULTLEVEL_INLINE double Add(double a, double b) { return Classified(a + b, a, b); }
+    FAULTLEVEL_INLINE double Mul(double a, double b) { return Classified(a * b, a, b); }
+    FAULTLEVEL_INLINE double Div(double a, double b) {
         if (b == 0 && std::isfinite(a) && a != 0) Raise(CalcFailure::DivideByZero);
         return Classified(a / b, a, b);
     }
@@ -36,7 +41,7 @@ private:
     // inf-inf, inf/inf); an infinity made from finite operands is an overflow,
     // except x / 0, which is a division by zero (Add and Mul with a zero operand
     // never give an infinity).
-    double Classified(double result, double a, double b) {
+    FAULTLEVEL_INLINE double Classified(double result, double a, double b) {
         if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) {
             Raise(CalcFailure::InvalidOperation);
         } else if (std::isinf(result) && std::isfinite(a) && std::isfinite(b) && b != 0) {
@@ -44,7 +49,7 @@ private:
         }
         return result;
     }
-    void Raise(CalcFailure failure) {
+    FAULTLEVEL_INLINE void Raise(CalcFailure failure) {
         if (!raised_) first_ = failure;
         raised_ = true;
     }

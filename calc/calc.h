@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "calc/quantities.h"
+
 namespace calc {
 
 enum class CalcFailure { ConversionFailed, DivideByZero, Overflow, InvalidOperation };
@@ -36,6 +38,20 @@ struct CalcStop {
     std::string_view field;
     // What the failing step was working out, as "the fault level".
     std::string_view working_out;
+    // The same input by quantity.
+    std::optional<Quantity> input = std::nullopt;
+};
+
+// Fields held by quantity, for a holder that has no controls (a program
+// reading cases from a file). The core asks for each quantity of the
+// calculation's table; the text read stays valid until the next write.
+class QuantityAccess {
+public:
+    virtual ~QuantityAccess() = default;
+    virtual std::string_view Read(Quantity quantity) = 0;
+    virtual void Write(Quantity quantity, std::string_view text) = 0;
+    // As FieldAccess::CheckValue: 1 ticked.
+    virtual int CheckValue() = 0;
 };
 
 // The same runs, telling where they stopped.
@@ -63,8 +79,8 @@ public:
     const std::map<std::string, std::string, std::less<>>& Texts() const { return texts_; }
 
 private:
-    std::string* Held(std::string_view name);
-    std::string* Search(std::string_view name, std::string** slot);
+    std::string* TextOf(std::string_view name);
+    std::string* FindAndRemember(std::string_view name, std::string** slot);
 
     std::map<std::string, std::string, std::less<>> texts_;
     // Where "Text0" to "Text31" live in texts_ (memory_fields.cpp).
@@ -90,6 +106,9 @@ struct RunOptions {
 // repeat it.
 std::optional<CalcStop> RunSingleTransformerWith(FieldAccess& page, const RunOptions& options);
 std::optional<CalcStop> RunParallelPairWith(FieldAccess& page, const RunOptions& options);
+// The same on fields held by quantity.
+std::optional<CalcStop> RunSingleTransformerWith(QuantityAccess& fields, const RunOptions& options);
+std::optional<CalcStop> RunParallelPairWith(QuantityAccess& fields, const RunOptions& options);
 
 // The decimal separator reaches the core through the C library's numeric locale
 // (LC_NUMERIC): "." in the default "C" locale, "," once a program has called

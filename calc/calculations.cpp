@@ -1,13 +1,12 @@
-#include <cstddef>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "calc/arithmetic.h"
 #include "calc/calc.h"
 #include "calc/number_text_detail.h"
+#include "calc/quantities.h"
 #include "calc/working.h"
 
 namespace calc {
@@ -20,206 +19,286 @@ struct Stopped {
 };
 
 // One numbered step (or one check of a step that has two): what it works out,
-// the input whose zero would make its division fail ("" when none alone
-// would), and how its working is written.
+// the input whose zero would make its division fail (none when no input alone
+// would), the symbol of what it gives and its unit.
 struct StepInfo {
     std::string_view label;
     std::string_view working_out;
-    std::string_view divisor_field = {};
-    std::string_view symbol = {};
-    std::string_view formula = {};
-    // The formula with the run's operands: "%1b" is the second operand of the
-    // step's second operation, in the order the operations ran.
-    std::string_view numbers = {};
-    std::string_view unit = {};
+    std::optional<Quantity> divisor;
+    std::string_view symbol;
+    std::string_view unit;
 };
 
-// A plain run keeps no working: each hook is empty and inlined away, so the
-// run is the same machine code as one that never heard of a working.
-struct NoWorking {
-    using Ops = StepArithmetic;
-    Ops Arithmetic() { return {}; }
-    void Started(std::string_view) {}
-    void Read(std::string_view, const std::string&, const double*) {}
-    void Check(int) {}
-    void StepStarted(const StepInfo&) {}
-    void StepDone(double) {}
-    void Written(std::string_view, std::string_view, const StepInfo*) {}
-    void Stop(const CalcStop&) {}
+// A number of a run that keeps its working: the value, and the same written in
+// symbols and with the run's numbers, as the step's formula shows it.
+struct Term {
+    double value = 0;
+    std::string symbol;
+    std::string number;
+    bool compound = false;  // an operation: put in parentheses as an operand
 };
 
-struct Operation {
-    double a;
-    double b;
-};
-
-// The step arithmetic, keeping each operation's operands for the working.
-class RecordingArithmetic : public StepArithmetic {
+// The step arithmetic on terms: each operation is the same double operation,
+// checked the same way, and writes itself down beside its value.
+class TermArithmetic {
 public:
-    explicit RecordingArithmetic(std::vector<Operation>& log) : log_(log) {}
-    double Add(double a, double b) { return Kept(a, b), StepArithmetic::Add(a, b); }
-    double Mul(double a, double b) { return Kept(a, b), StepArithmetic::Mul(a, b); }
-    double Div(double a, double b) { return Kept(a, b), StepArithmetic::Div(a, b); }
+    explicit TermArithmetic(std::string_view separator) : separator_(separator) {}
+
+    template <typename A, typename B>
+    Term Add(const A& a, const B& b) {
+        return Joined(checked_.Add(ValueOf(a), ValueOf(b)), AsTerm(a), " + ", AsTerm(b));
+    }
+    template <typename A, typename B>
+    Term Mul(const A& a, const B& b) {
+        return Joined(checked_.Mul(ValueOf(a), ValueOf(b)), AsTerm(a), " \u00d7 ", AsTerm(b));
+    }
+    template <typename A, typename B>
+    Term Div(const A& a, const B& b) {
+        return Joined(checked_.Div(ValueOf(a), ValueOf(b)), AsTerm(a), " / ", AsTerm(b));
+    }
+    std::optional<CalcFailure> Condition() const { return checked_.Condition(); }
 
 private:
-    void Kept(double a, double b) { log_.push_back({a, b}); }
-    std::vector<Operation>& log_;
+    static double ValueOf(double constant) { return constant; }
+    static double ValueOf(const Term& term) { return term.value; }
+    // A constant of the method (100, 1, 1.732) is its own symbol.
+    Term AsTerm(double constant) const {
+        std::string text = TextFromNumber(constant, separator_);
+        return {constant, text, text};
+    }
+    static const Term& AsTerm(const Term& term) { return term; }
+
+    static std::string Operand(const std::string& text, bool compound) {
+        return compound ? "(" + text + ")" : text;
+    }
+    static Term Joined(double value, const Term& a, std::string_view operation, const Term& b) {
+        std::string symbol = Operand(a.symbol, a.compound);
+        symbol += operation;
+        symbol += Operand(b.symbol, b.compound);
+        std::string number = Operand(a.number, a.compound);
+        number += operation;
+        number += Operand(b.number, b.compound);
+        return {value, std::move(symbol), std::move(number), true};
+    }
+
+    std::string_view separator_;
+    StepArithmetic checked_;
+};
+
+// A plain run keeps no working: its numbers are bare doubles and each hook is
+// empty and inlined away, so the run is the same machine code as one that
+// never heard of a working.
+struct NoWorking {
+    using Value = double;
+    static constexpr bool kRecords = false;
+    void Started(std::string_view) {}
+    void Read(std::string_view, std::string_view, const double*) {}
+    void Check(int) {}
+    void StepDone(const StepInfo&, const Term&) {}
+    void StepStopped(const StepInfo&, std::string, std::string) {}
+    void Written(std::string_view, std::string_view, const StepInfo*) {}
+    void Stop(const CalcStop&) {}
 };
 
 // Fills a Working as the run goes.
 class WorkingRecord {
 public:
-    using Ops = RecordingArithmetic;
+    using Value = Term;
+    static constexpr bool kRecords = true;
 
-    WorkingRecord(Working& working, std::span<const WorkingSymbol> symbols) : working_(working) {
+    WorkingRecord(Working& working, const CalculationTable& table) : working_(working) {
         working_ = Working{};
-        working_.symbols.assign(symbols.begin(), symbols.end());
+        for (const QuantityRow& row : table.Rows()) {
+            if (row.result && row.shown.empty()) continue;
+            working_.symbols.push_back(
+                {row.control, row.shown.empty() ? row.symbol : row.shown, row.unit});
+        }
     }
     void Started(std::string_view separator) { working_.separator = separator; }
 
-    Ops Arithmetic() { return Ops(operations_); }
-
-    void Read(std::string_view field, const std::string& text, const double* value) {
-        working_.reads.push_back({field, text, value ? Text(*value) : std::string()});
+    void Read(std::string_view field, std::string_view text, const double* value) {
+        working_.reads.push_back({field, std::string(text), value ? Text(*value) : std::string()});
     }
     void Check(int value) {
         if (!working_.check_value) working_.check_value = value;
     }
-    void StepStarted(const StepInfo& info) {
-        step_ = &info;
-        operations_.clear();
+    void StepDone(const StepInfo& info, const Term& result) {
+        working_.steps.push_back(
+            {info.label, info.working_out, info.symbol, result.symbol, result.number, Text(result.value), info.unit, {}});
     }
-    void StepDone(double result) { working_.steps.push_back(Entry(*step_, Text(result))); }
+    // The stopped step shows the operands it had reached: all of them after an
+    // arithmetic condition, none after a conversion that failed part-way.
+    void StepStopped(const StepInfo& info, std::string formula, std::string numbers) {
+        working_.steps.push_back(
+            {info.label, info.working_out, info.symbol, std::move(formula), std::move(numbers), {}, info.unit, {}});
+    }
     // A step that only writes (the fault level's) has an entry of its own;
     // otherwise the write belongs to the step just done.
     void Written(std::string_view field, std::string_view text, const StepInfo* write_step) {
         working_.results.emplace_back(field, std::string(text));
         if (write_step != nullptr) {
-            working_.steps.push_back({write_step->label, write_step->working_out,
-                                      write_step->symbol, {}, {}, std::string(text),
-                                      write_step->unit, field});
+            working_.steps.push_back({write_step->label, write_step->working_out, write_step->symbol, {}, {},
+                                      std::string(text), write_step->unit, field});
         } else if (!working_.steps.empty()) {
             working_.steps.back().written = field;
         }
     }
-    // The stopped step shows the operands it had reached: all of them after an
-    // arithmetic condition, none after a conversion that failed part-way.
-    void Stop(const CalcStop& stop) {
-        working_.stop = stop;
-        if (step_ != nullptr) working_.steps.push_back(Entry(*step_, {}));
-    }
+    void Stop(const CalcStop& stop) { working_.stop = stop; }
 
-private:
     std::string Text(double x) const { return TextFromNumber(x, working_.separator); }
 
-    WorkingStep Entry(const StepInfo& info, std::string value) const {
-        return {info.label, info.working_out, info.symbol, Formula(info.formula),
-                Numbers(info.numbers), std::move(value), info.unit, {}};
-    }
-
-    // The formula's one constant with a fraction, 1.732, takes the run's separator.
-    std::string Formula(std::string_view formula) const {
-        std::string text(formula);
-        if (const std::size_t point = text.find('.'); point != std::string::npos) {
-            text.replace(point, 1, working_.separator);
-        }
-        return text;
-    }
-
-    // The numbers template filled in; empty when an operand was not reached.
-    std::string Numbers(std::string_view pattern) const {
-        std::string numbers;
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            if (pattern[i] != '%' || i + 2 >= pattern.size()) {
-                numbers += pattern[i];
-                continue;
-            }
-            const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '0');
-            if (index >= operations_.size()) return {};
-            const Operation& op = operations_[index];
-            numbers += Text(pattern[i + 2] == 'a' ? op.a : op.b);
-            i += 2;
-        }
-        return numbers;
-    }
-
+private:
     Working& working_;
-    std::vector<Operation> operations_;
-    const StepInfo* step_ = nullptr;
+};
+
+// A page's fields, by the control that holds each quantity. The table is a
+// constant of the program, so each control name is known where it is used.
+template <const CalculationTable& kTable>
+class ControlAccess {
+public:
+    explicit ControlAccess(FieldAccess& page) : page_(page) {}
+    std::string Read(Quantity quantity) { return page_.ReadText(kTable.Control(quantity)); }
+    void Write(Quantity quantity, std::string_view text) { page_.WriteText(kTable.Control(quantity), text); }
+    int CheckValue() { return page_.CheckValue(); }
+
+private:
+    FieldAccess& page_;
+};
+
+// Fields held by quantity.
+class HeldAccess {
+public:
+    explicit HeldAccess(QuantityAccess& fields) : fields_(fields) {}
+    std::string_view Read(Quantity quantity) { return fields_.Read(quantity); }
+    void Write(Quantity quantity, std::string_view text) { fields_.Write(quantity, text); }
+    int CheckValue() { return fields_.CheckValue(); }
+
+private:
+    QuantityAccess& fields_;
 };
 
 // One run of a calculation on a page's fields. Every number is read from its
 // field at the moment it is used; every result goes straight back as text.
-template <typename Record>
+template <typename Record, typename Access>
 class Run {
 public:
-    Run(FieldAccess& page, const RunOptions& options, Record& record)
-        : page_(page),
-          separator_(options.separator.empty() ? LocaleDecimalSeparator()
-                                               : std::string(options.separator)),
+    using Value = typename Record::Value;
+
+    Run(Access fields, const CalculationTable& table, const RunOptions& options, Record& record)
+        : fields_(fields),
+          table_(table),
+          separator_(options.separator.empty() ? LocaleDecimalSeparator() : std::string(options.separator)),
           record_(record) {
         record_.Started(separator_);
     }
 
-    // N(field): read the field's text now and convert it.
-    double N(std::string_view field) {
-        const std::string text = page_.ReadText(field);
+    // The quantity's field read now and converted.
+    FAULTLEVEL_INLINE Value Read(Quantity quantity) {
+        if constexpr (Record::kRecords) {
+            if (symbolic_) return Term{0, std::string(SymbolOf(quantity)), {}, false};
+        }
+        const auto text = fields_.Read(quantity);
+        double value = 0;
         // The usual plain decimal, without building NumberFromText's variant.
-        if (double value = 0; detail::ReadShortDecimal(text, separator_, value)) {
-            record_.Read(field, text, &value);
+        if (!detail::ReadShortDecimal(text, separator_, value)) {
+            const NumberOrFailure number = NumberFromText(text, separator_);
+            if (const CalcFailure* failure = std::get_if<CalcFailure>(&number)) {
+                const std::string_view field = table_.Control(quantity);
+                record_.Read(field, text, nullptr);
+                // Beyond the double range the text is still this field's fault.
+                throw Stopped{{*failure, field, step_->working_out, quantity}};
+            }
+            value = std::get<double>(number);
+        }
+        if constexpr (Record::kRecords) record_.Read(table_.Control(quantity), text, &value);
+        if constexpr (Record::kRecords) {
+            return Term{value, std::string(SymbolOf(quantity)), record_.Text(value), false};
+        } else {
             return value;
         }
-        const NumberOrFailure number = NumberFromText(text, separator_);
-        if (const CalcFailure* failure = std::get_if<CalcFailure>(&number)) {
-            record_.Read(field, text, nullptr);
-            // Beyond the double range the text is still this field's fault.
-            throw Stopped{{*failure, field, step_->working_out}};
-        }
-        record_.Read(field, text, std::get_if<double>(&number));
-        return std::get<double>(number);
     }
 
     // One numbered step: its conversions and operations, then the check. A
     // condition stops the run before anything of the step is kept.
     template <typename Operations>
-    double Step(const StepInfo& info, Operations&& operations) {
+    FAULTLEVEL_INLINE Value Step(const StepInfo& info, Operations&& operations) {
         step_ = &info;
-        record_.StepStarted(info);
-        typename Record::Ops arithmetic = record_.Arithmetic();
-        const double result = std::forward<Operations>(operations)(arithmetic);
-        if (const auto condition = arithmetic.Condition()) {
-            const bool by_zero = *condition == CalcFailure::DivideByZero;
-            throw Stopped{{*condition, by_zero ? info.divisor_field : "", info.working_out}};
+        if constexpr (Record::kRecords) {
+            TermArithmetic arithmetic(separator_);
+            Term result;
+            try {
+                result = operations(arithmetic);
+            } catch (const Stopped&) {
+                // A conversion failed part-way: the formula is written from
+                // the step's symbols alone, reading nothing.
+                symbolic_ = true;
+                TermArithmetic symbols(separator_);
+                const Term formula = operations(symbols);
+                symbolic_ = false;
+                record_.StepStopped(info, formula.symbol, {});
+                throw;
+            }
+            if (const auto condition = arithmetic.Condition()) {
+                record_.StepStopped(info, result.symbol, result.number);
+                throw Stopped{StopOf(*condition, info)};
+            }
+            record_.StepDone(info, result);
+            return Term{result.value, std::string(info.symbol), record_.Text(result.value), false};
+        } else {
+            StepArithmetic arithmetic;
+            const double result = operations(arithmetic);
+            if (const auto condition = arithmetic.Condition()) throw Stopped{StopOf(*condition, info)};
+            return result;
         }
-        record_.StepDone(result);
-        return result;
     }
 
     bool Checked() {
-        const int value = page_.CheckValue();
+        const int value = fields_.CheckValue();
         record_.Check(value);
         return value == 1;
     }
 
     // write_step: the numbered step that does nothing but this write.
-    void Write(std::string_view field, double x, const StepInfo* write_step = nullptr) {
+    FAULTLEVEL_INLINE void Write(Quantity quantity, const Value& value, const StepInfo* write_step = nullptr) {
+        double x = 0;
+        if constexpr (Record::kRecords) {
+            x = value.value;
+        } else {
+            x = value;
+        }
         if (separator_.size() <= detail::kSeparatorRoom) {
             char text[detail::kNumberTextRoom + detail::kSeparatorRoom];
             const std::string_view written{text, detail::FormatNumberText(x, separator_, text)};
-            page_.WriteText(field, written);
-            record_.Written(field, written, write_step);
+            fields_.Write(quantity, written);
+            if constexpr (Record::kRecords) record_.Written(table_.Control(quantity), written, write_step);
         } else {
             const std::string written = TextFromNumber(x, separator_);
-            page_.WriteText(field, written);
-            record_.Written(field, written, write_step);
+            fields_.Write(quantity, written);
+            if constexpr (Record::kRecords) record_.Written(table_.Control(quantity), written, write_step);
         }
     }
 
 private:
-    FieldAccess& page_;
+    std::string_view SymbolOf(Quantity quantity) const {
+        const QuantityRow& row = *table_.Row(quantity);
+        return row.shown.empty() ? row.symbol : row.shown;
+    }
+
+    CalcStop StopOf(CalcFailure condition, const StepInfo& info) const {
+        CalcStop stop{condition, {}, info.working_out};
+        if (condition == CalcFailure::DivideByZero && info.divisor) {
+            stop.field = table_.Control(*info.divisor);
+            stop.input = info.divisor;
+        }
+        return stop;
+    }
+
+    Access fields_;  // two references: held by value, one load less per field
+    const CalculationTable& table_;
     const std::string separator_;  // one character in every usual locale: no heap
     Record& record_;
     const StepInfo* step_ = nullptr;
+    bool symbolic_ = false;
 };
 
 // Per-unit method on a 1 MVA base. 1.732 is the three-phase factor exactly as
@@ -232,166 +311,139 @@ constexpr std::string_view kPerUnit = "p.u.";
 constexpr std::string_view kMva = "MVA";
 constexpr std::string_view kKa = "kA";
 
-// The symbols of the formulas below. "(shown)": a result read back from its
-// field, so rounded to 15 digits as the page shows it.
-constexpr WorkingSymbol kSingleSymbols[] = {
-    {"Text1", "Vp", "kV"},  {"Text2", "Ssc", "MVA"}, {"Text3", "Vs", "kV"},
-    {"Text9", "Sr", "MVA"}, {"Text7", "Z%", "%"},    {"Text5", "I (shown)", "kA"},
-};
-constexpr WorkingSymbol kPairSymbols[] = {
-    {"Text1", "Vp", "kV"},           {"Text2", "Ssc", "MVA"},         {"Text3", "Vs", "kV"},
-    {"Text9", "Sr1", "MVA"},         {"Text7", "Z1%", "%"},           {"Text8", "Sr2", "MVA"},
-    {"Text12", "Z2%", "%"},          {"Text5", "I (shown)", "kA"},    {"Text13", "I1 (shown)", "kA"},
-    {"Text11", "I2 (shown)", "kA"},
-};
+using Q = Quantity;
 
 namespace single {
-constexpr StepInfo k1{"1", "the transformer impedance", "Text9", "zf", "Z% / 100", "%0a / %0b", kPerUnit};
-constexpr StepInfo k2{"2", "the transformer impedance", "Text9", "zt", "(1 / Sr) × zf", "(%0a / %0b) × %1b", kPerUnit};
-constexpr StepInfo k3{"3", "the source impedance", "Text2", "zs", "1 / Ssc", "%0a / %0b", kPerUnit};
-constexpr StepInfo k4{"4", "the total impedance", "", "zsum", "zt + zs", "%0a + %0b", kPerUnit};
-constexpr StepInfo k5{"5", "the fault level", "", "S", "1 / zsum", "%0a / %0b", kMva};
-constexpr StepInfo k6{"6", "the fault level", "Text7", "S", "Sr / zf", "%0a / %0b", kMva};
-constexpr StepInfo k7{"7", "the fault level", "", "S", "", "", kMva};
-constexpr StepInfo k8{"8", "the fault current at the secondary bus", "Text3", "I", "S / (Vs × 1.732)", "%1a / (%0a × %0b)", kKa};
-constexpr StepInfo k9{"9", "the voltage ratio", "Text1", "r", "Vs / Vp", "%0a / %0b", ""};
-constexpr StepInfo k10{"10", "the fault current referred to the primary side", "", "H", "I (shown) × r", "%0a × %0b", kKa};
+constexpr StepInfo k1{"1", "the transformer impedance", Q::Rating, "zf", kPerUnit};
+constexpr StepInfo k2{"2", "the transformer impedance", Q::Rating, "zt", kPerUnit};
+constexpr StepInfo k3{"3", "the source impedance", Q::SourceLevel, "zs", kPerUnit};
+constexpr StepInfo k4{"4", "the total impedance", {}, "zsum", kPerUnit};
+constexpr StepInfo k5{"5", "the fault level", {}, "S", kMva};
+constexpr StepInfo k6{"6", "the fault level", Q::Impedance, "S", kMva};
+constexpr StepInfo k7{"7", "the fault level", {}, "S", kMva};
+constexpr StepInfo k8{"8", "the fault current at the secondary bus", Q::SecondaryVoltage, "I", kKa};
+constexpr StepInfo k9{"9", "the voltage ratio", Q::PrimaryVoltage, "r", ""};
+constexpr StepInfo k10{"10", "the fault current referred to the primary side", {}, "H", kKa};
 }  // namespace single
 
 namespace pair {
-constexpr StepInfo k1{"1", "the impedance of transformer 1", "Text9", "a1", "1 / Sr1", "%0a / %0b", "1/MVA"};
-constexpr StepInfo k2{"2", "the impedance of transformer 1", "Text9", "z1", "(Z1% / 100) × a1", "(%0a / %0b) × %1b", kPerUnit};
-constexpr StepInfo k3{"3", "the impedance of transformer 2", "Text8", "a2", "1 / Sr2", "%0a / %0b", "1/MVA"};
-constexpr StepInfo k4{"4", "the impedance of transformer 2", "Text8", "z2", "(Z2% / 100) × a2", "(%0a / %0b) × %1b", kPerUnit};
-constexpr StepInfo k5{"5", "the combined impedance of the two transformers", "", "zp", "(z2 × z1) / (z2 + z1)", "(%0a × %0b) / (%1a + %1b)", kPerUnit};
-constexpr StepInfo k6{"6", "the source impedance", "Text2", "zs", "1 / Ssc", "%0a / %0b", kPerUnit};
-constexpr StepInfo k7{"7", "the total impedance", "", "zsum", "zp + zs", "%0a + %0b", kPerUnit};
-constexpr StepInfo k8{"8", "the fault level", "", "S", "1 / zsum", "%0a / %0b", kMva};
-constexpr StepInfo k9a{"9a", "the fault level of transformer 1 alone", "Text7", "S1", "Sr1 × 100", "%0a × %0b", "MVA × %"};
-constexpr StepInfo k9b{"9b", "the fault level of transformer 1 alone", "Text7", "S1", "S1 / Z1%", "%0a / %0b", kMva};
-constexpr StepInfo k10a{"10a", "the fault level of transformer 2 alone", "Text12", "S2", "Sr2 × 100", "%0a × %0b", "MVA × %"};
-constexpr StepInfo k10b{"10b", "the fault level of transformer 2 alone", "Text12", "S2", "S2 / Z2%", "%0a / %0b", kMva};
-constexpr StepInfo k11{"11", "the fault level", "", "S", "S2 + S1", "%0a + %0b", kMva};
-constexpr StepInfo k12{"12", "the fault level", "", "S", "", "", kMva};
-constexpr StepInfo k13{"13", "the total fault current at the secondary bus", "Text3", "I", "S / (Vs × 1.732)", "%1a / (%0a × %0b)", kKa};
-constexpr StepInfo k14{"14", "the share of transformer 1 at the secondary side", "", "I1", "(I (shown) × z2) / (z2 + z1)", "(%0a × %0b) / (%1a + %1b)", kKa};
-constexpr StepInfo k15a{"15a", "the share of transformer 1 referred to the primary side", "", "H1", "I1 (shown) × Vs", "%0a × %0b", "kA × kV"};
-constexpr StepInfo k15b{"15b", "the share of transformer 1 referred to the primary side", "Text1", "H1", "H1 / Vp", "%0a / %0b", kKa};
-constexpr StepInfo k16{"16", "the share of transformer 2 at the secondary side", "", "I2", "(I (shown) × z1) / (z2 + z1)", "(%0a × %0b) / (%1a + %1b)", kKa};
-constexpr StepInfo k17a{"17a", "the share of transformer 2 referred to the primary side", "", "H2", "I2 (shown) × Vs", "%0a × %0b", "kA × kV"};
-constexpr StepInfo k17b{"17b", "the share of transformer 2 referred to the primary side", "Text1", "H2", "H2 / Vp", "%0a / %0b", kKa};
+constexpr StepInfo k1{"1", "the impedance of transformer 1", Q::Rating1, "a1", "1/MVA"};
+constexpr StepInfo k2{"2", "the impedance of transformer 1", Q::Rating1, "z1", kPerUnit};
+constexpr StepInfo k3{"3", "the impedance of transformer 2", Q::Rating2, "a2", "1/MVA"};
+constexpr StepInfo k4{"4", "the impedance of transformer 2", Q::Rating2, "z2", kPerUnit};
+constexpr StepInfo k5{"5", "the combined impedance of the two transformers", {}, "zp", kPerUnit};
+constexpr StepInfo k6{"6", "the source impedance", Q::SourceLevel, "zs", kPerUnit};
+constexpr StepInfo k7{"7", "the total impedance", {}, "zsum", kPerUnit};
+constexpr StepInfo k8{"8", "the fault level", {}, "S", kMva};
+constexpr StepInfo k9a{"9a", "the fault level of transformer 1 alone", Q::Impedance1, "S1", "MVA \u00d7 %"};
+constexpr StepInfo k9b{"9b", "the fault level of transformer 1 alone", Q::Impedance1, "S1", kMva};
+constexpr StepInfo k10a{"10a", "the fault level of transformer 2 alone", Q::Impedance2, "S2", "MVA \u00d7 %"};
+constexpr StepInfo k10b{"10b", "the fault level of transformer 2 alone", Q::Impedance2, "S2", kMva};
+constexpr StepInfo k11{"11", "the fault level", {}, "S", kMva};
+constexpr StepInfo k12{"12", "the fault level", {}, "S", kMva};
+constexpr StepInfo k13{"13", "the total fault current at the secondary bus", Q::SecondaryVoltage, "I", kKa};
+constexpr StepInfo k14{"14", "the share of transformer 1 at the secondary side", {}, "I1", kKa};
+constexpr StepInfo k15a{"15a", "the share of transformer 1 referred to the primary side", {}, "H1", "kA \u00d7 kV"};
+constexpr StepInfo k15b{"15b", "the share of transformer 1 referred to the primary side", Q::PrimaryVoltage, "H1", kKa};
+constexpr StepInfo k16{"16", "the share of transformer 2 at the secondary side", {}, "I2", kKa};
+constexpr StepInfo k17a{"17a", "the share of transformer 2 referred to the primary side", {}, "H2", "kA \u00d7 kV"};
+constexpr StepInfo k17b{"17b", "the share of transformer 2 referred to the primary side", Q::PrimaryVoltage, "H2", kKa};
 }  // namespace pair
 
 // The C++ order of evaluation of function arguments is unspecified, so a step
 // that reads two fields names each read in its own statement.
-template <typename Record>
-struct SingleTransformer {
-    static void Steps(Run<Record>& run);
-};
-
-template <typename Record>
-void SingleTransformer<Record>::Steps(Run<Record>& run) {
+template <typename Run>
+void SingleTransformerSteps(Run& run) {
     using namespace single;
-    const double zf = run.Step(k1, [&](auto& o) { return o.Div(run.N("Text7"), kPercent); });
-    const double zt = run.Step(k2, [&](auto& o) { return o.Mul(o.Div(kBaseMva, run.N("Text9")), zf); });
-    const double zs = run.Step(k3, [&](auto& o) { return o.Div(kBaseMva, run.N("Text2")); });
-    const double zsum = run.Step(k4, [&](auto& o) { return o.Add(zt, zs); });
-    double s = run.Step(k5, [&](auto& o) { return o.Div(kBaseMva, zsum); });
+    const auto zf = run.Step(k1, [&](auto& o) { return o.Div(run.Read(Q::Impedance), kPercent); });
+    const auto zt = run.Step(k2, [&](auto& o) { return o.Mul(o.Div(kBaseMva, run.Read(Q::Rating)), zf); });
+    const auto zs = run.Step(k3, [&](auto& o) { return o.Div(kBaseMva, run.Read(Q::SourceLevel)); });
+    const auto zsum = run.Step(k4, [&](auto& o) { return o.Add(zt, zs); });
+    auto s = run.Step(k5, [&](auto& o) { return o.Div(kBaseMva, zsum); });
     // Ignoring the source: rating over per-unit impedance. Steps 3 to 5 ran
     // anyway, so the source field must still hold a non-zero number.
-    if (run.Checked()) s = run.Step(k6, [&](auto& o) { return o.Div(run.N("Text9"), zf); });
-    run.Write("Text6", s, &k7);
+    if (run.Checked()) s = run.Step(k6, [&](auto& o) { return o.Div(run.Read(Q::Rating), zf); });
+    run.Write(Q::FaultLevel, s, &k7);
 
-    const double i =
-        run.Step(k8, [&](auto& o) { return o.Div(s, o.Mul(run.N("Text3"), kThreePhase)); });
-    run.Write("Text5", i);
+    const auto i = run.Step(
+        k8, [&](auto& o) { return o.Div(s, o.Mul(run.Read(Q::SecondaryVoltage), kThreePhase)); });
+    run.Write(Q::SecondaryCurrent, i);
 
-    const double r = run.Step(k9, [&](auto& o) {
-        const double secondary_kv = run.N("Text3");
-        const double primary_kv = run.N("Text1");
+    const auto r = run.Step(k9, [&](auto& o) {
+        const auto secondary_kv = run.Read(Q::SecondaryVoltage);
+        const auto primary_kv = run.Read(Q::PrimaryVoltage);
         return o.Div(secondary_kv, primary_kv);
     });
-    // Text5 is read back as displayed, rounded to 15 digits.
-    const double h = run.Step(k10, [&](auto& o) { return o.Mul(run.N("Text5"), r); });
-    run.Write("Text4", h);
+    // The secondary current is read back as displayed, rounded to 15 digits.
+    const auto h = run.Step(k10, [&](auto& o) { return o.Mul(run.Read(Q::SecondaryCurrent), r); });
+    run.Write(Q::PrimaryCurrent, h);
 }
 
 // One transformer's share of the secondary current and the same share
 // referred to the primary side: (share * secondary kV) / primary kV.
-struct Share {
-    double numerator_z;
-    std::string_view secondary_field;
-    std::string_view primary_field;
-    const StepInfo& secondary;
-    const StepInfo& referred;
-    const StepInfo& divided;
-};
-
-template <typename Record>
-void WriteShare(Run<Record>& run, const Share& share, double z1, double z2) {
-    const double secondary = run.Step(share.secondary, [&](auto& o) {
-        const double product = o.Mul(run.N("Text5"), share.numerator_z);
+template <typename Run, typename Value>
+void WriteShare(Run& run, const Value& numerator_z, Quantity secondary_share, Quantity primary_share,
+                const StepInfo& share, const StepInfo& referred, const StepInfo& divided, const Value& z1,
+                const Value& z2) {
+    const auto secondary = run.Step(share, [&](auto& o) {
+        const auto product = o.Mul(run.Read(Q::SecondaryCurrent), numerator_z);
         return o.Div(product, o.Add(z2, z1));
     });
-    run.Write(share.secondary_field, secondary);
+    run.Write(secondary_share, secondary);
 
-    double referred = run.Step(share.referred, [&](auto& o) {
-        const double secondary_kv = run.N("Text3");
-        return o.Mul(run.N(share.secondary_field), secondary_kv);
+    auto primary = run.Step(referred, [&](auto& o) {
+        const auto secondary_kv = run.Read(Q::SecondaryVoltage);
+        return o.Mul(run.Read(secondary_share), secondary_kv);
     });
-    referred = run.Step(share.divided, [&](auto& o) { return o.Div(referred, run.N("Text1")); });
-    run.Write(share.primary_field, referred);
+    primary = run.Step(divided, [&](auto& o) { return o.Div(primary, run.Read(Q::PrimaryVoltage)); });
+    run.Write(primary_share, primary);
 }
 
-template <typename Record>
-struct ParallelPair {
-    static void Steps(Run<Record>& run);
-};
-
-template <typename Record>
-void ParallelPair<Record>::Steps(Run<Record>& run) {
+template <typename Run>
+void ParallelPairSteps(Run& run) {
     using namespace pair;
-    const double a1 = run.Step(k1, [&](auto& o) { return o.Div(kBaseMva, run.N("Text9")); });
-    const double z1 = run.Step(k2, [&](auto& o) { return o.Mul(o.Div(run.N("Text7"), kPercent), a1); });
-    const double a2 = run.Step(k3, [&](auto& o) { return o.Div(kBaseMva, run.N("Text8")); });
-    const double z2 = run.Step(k4, [&](auto& o) { return o.Mul(o.Div(run.N("Text12"), kPercent), a2); });
-    const double zp = run.Step(k5, [&](auto& o) {
-        const double product = o.Mul(z2, z1);
+    const auto a1 = run.Step(k1, [&](auto& o) { return o.Div(kBaseMva, run.Read(Q::Rating1)); });
+    const auto z1 = run.Step(k2, [&](auto& o) { return o.Mul(o.Div(run.Read(Q::Impedance1), kPercent), a1); });
+    const auto a2 = run.Step(k3, [&](auto& o) { return o.Div(kBaseMva, run.Read(Q::Rating2)); });
+    const auto z2 = run.Step(k4, [&](auto& o) { return o.Mul(o.Div(run.Read(Q::Impedance2), kPercent), a2); });
+    const auto zp = run.Step(k5, [&](auto& o) {
+        const auto product = o.Mul(z2, z1);
         return o.Div(product, o.Add(z2, z1));
     });
-    const double zs = run.Step(k6, [&](auto& o) { return o.Div(kBaseMva, run.N("Text2")); });
-    const double zsum = run.Step(k7, [&](auto& o) { return o.Add(zp, zs); });
-    double s = run.Step(k8, [&](auto& o) { return o.Div(kBaseMva, zsum); });
+    const auto zs = run.Step(k6, [&](auto& o) { return o.Div(kBaseMva, run.Read(Q::SourceLevel)); });
+    const auto zsum = run.Step(k7, [&](auto& o) { return o.Add(zp, zs); });
+    auto s = run.Step(k8, [&](auto& o) { return o.Div(kBaseMva, zsum); });
 
     // Ignoring the source: the sum of each transformer's own fault level,
     // rating * 100 / percent impedance. The box is read afresh each time.
-    double s1 = 0;
-    double s2 = 0;
+    typename Run::Value s1{};
+    typename Run::Value s2{};
     if (run.Checked()) {
-        s1 = run.Step(k9a, [&](auto& o) { return o.Mul(run.N("Text9"), kPercent); });
-        s1 = run.Step(k9b, [&](auto& o) { return o.Div(s1, run.N("Text7")); });
+        s1 = run.Step(k9a, [&](auto& o) { return o.Mul(run.Read(Q::Rating1), kPercent); });
+        s1 = run.Step(k9b, [&](auto& o) { return o.Div(s1, run.Read(Q::Impedance1)); });
     }
     if (run.Checked()) {
-        s2 = run.Step(k10a, [&](auto& o) { return o.Mul(run.N("Text8"), kPercent); });
-        s2 = run.Step(k10b, [&](auto& o) { return o.Div(s2, run.N("Text12")); });
+        s2 = run.Step(k10a, [&](auto& o) { return o.Mul(run.Read(Q::Rating2), kPercent); });
+        s2 = run.Step(k10b, [&](auto& o) { return o.Div(s2, run.Read(Q::Impedance2)); });
     }
     if (run.Checked()) s = run.Step(k11, [&](auto& o) { return o.Add(s2, s1); });
-    run.Write("Text6", s, &k12);
+    run.Write(Q::FaultLevel, s, &k12);
 
-    const double i =
-        run.Step(k13, [&](auto& o) { return o.Div(s, o.Mul(run.N("Text3"), kThreePhase)); });
-    run.Write("Text5", i);
+    const auto i = run.Step(
+        k13, [&](auto& o) { return o.Div(s, o.Mul(run.Read(Q::SecondaryVoltage), kThreePhase)); });
+    run.Write(Q::SecondaryCurrent, i);
 
     // The current divides in inverse proportion to the impedances.
-    WriteShare(run, {z2, "Text13", "Text4", k14, k15a, k15b}, z1, z2);
-    WriteShare(run, {z1, "Text11", "Text10", k16, k17a, k17b}, z1, z2);
+    WriteShare(run, z2, Q::Share1Secondary, Q::Share1Primary, k14, k15a, k15b, z1, z2);
+    WriteShare(run, z1, Q::Share2Secondary, Q::Share2Primary, k16, k17a, k17b, z1, z2);
 }
 
-template <typename Record, void (*Calculation)(Run<Record>&)>
-std::optional<CalcStop> RunOn(FieldAccess& page, const RunOptions& options, Record& record) {
+template <typename Record, typename Access, typename Steps>
+std::optional<CalcStop> RunRecorded(Access& fields, const CalculationTable& table, const RunOptions& options,
+                                    Record& record, Steps steps) {
     try {
-        Run<Record> run(page, options, record);
-        Calculation(run);
+        Run<Record, Access> run(fields, table, options, record);
+        steps(run);
     } catch (const Stopped& stopped) {
         record.Stop(stopped.stop);
         return stopped.stop;
@@ -399,16 +451,19 @@ std::optional<CalcStop> RunOn(FieldAccess& page, const RunOptions& options, Reco
     return std::nullopt;
 }
 
-template <template <typename> class Calculation>
-std::optional<CalcStop> RunWith(FieldAccess& page, const RunOptions& options,
-                                std::span<const WorkingSymbol> symbols) {
+template <typename Access, typename Steps>
+std::optional<CalcStop> RunCalculation(Access fields, const CalculationTable& table, const RunOptions& options,
+                                       Steps steps) {
     if (options.working == nullptr) {
         NoWorking none;
-        return RunOn<NoWorking, Calculation<NoWorking>::Steps>(page, options, none);
+        return RunRecorded(fields, table, options, none, steps);
     }
-    WorkingRecord record(*options.working, symbols);
-    return RunOn<WorkingRecord, Calculation<WorkingRecord>::Steps>(page, options, record);
+    WorkingRecord record(*options.working, table);
+    return RunRecorded(fields, table, options, record, steps);
 }
+
+constexpr auto kSingleSteps = [](auto& run) { SingleTransformerSteps(run); };
+constexpr auto kPairSteps = [](auto& run) { ParallelPairSteps(run); };
 
 std::optional<CalcFailure> FailureOf(const std::optional<CalcStop>& stop) {
     if (stop) return stop->failure;
@@ -418,16 +473,23 @@ std::optional<CalcFailure> FailureOf(const std::optional<CalcStop>& stop) {
 }  // namespace
 
 std::optional<CalcStop> RunSingleTransformerWith(FieldAccess& page, const RunOptions& options) {
-    return RunWith<SingleTransformer>(page, options, kSingleSymbols);
+    return RunCalculation(ControlAccess<kSingleTransformerTable>(page), kSingleTransformerTable, options,
+                          kSingleSteps);
 }
 
 std::optional<CalcStop> RunParallelPairWith(FieldAccess& page, const RunOptions& options) {
-    return RunWith<ParallelPair>(page, options, kPairSymbols);
+    return RunCalculation(ControlAccess<kParallelPairTable>(page), kParallelPairTable, options, kPairSteps);
 }
 
-std::optional<CalcStop> RunSingleTransformer(FieldAccess& page) {
-    return RunSingleTransformerWith(page, {});
+std::optional<CalcStop> RunSingleTransformerWith(QuantityAccess& fields, const RunOptions& options) {
+    return RunCalculation(HeldAccess(fields), kSingleTransformerTable, options, kSingleSteps);
 }
+
+std::optional<CalcStop> RunParallelPairWith(QuantityAccess& fields, const RunOptions& options) {
+    return RunCalculation(HeldAccess(fields), kParallelPairTable, options, kPairSteps);
+}
+
+std::optional<CalcStop> RunSingleTransformer(FieldAccess& page) { return RunSingleTransformerWith(page, {}); }
 
 std::optional<CalcStop> RunParallelPair(FieldAccess& page) { return RunParallelPairWith(page, {}); }
 

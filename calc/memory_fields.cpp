@@ -61,15 +61,15 @@ MemoryFields& MemoryFields::operator=(MemoryFields&& other) noexcept {
 }
 
 // Inline in both callers: on the usual path it is a few instructions.
-inline std::string* MemoryFields::Held(std::string_view name) {
+inline std::string* MemoryFields::TextOf(std::string_view name) {
     const int number = SlotOf(name);
     std::string** const slot = number < 0 ? nullptr : &slots_[static_cast<std::size_t>(number)];
     if (slot != nullptr && *slot != nullptr) return *slot;
-    return Search(name, slot);
+    return FindAndRemember(name, slot);
 }
 
-// Apart from Held, so the usual path saves no registers for the map search.
-std::string* MemoryFields::Search(std::string_view name, std::string** slot) {
+// Apart from TextOf, so the usual path saves no registers for the map search.
+std::string* MemoryFields::FindAndRemember(std::string_view name, std::string** slot) {
     const auto found = texts_.find(name);
     if (found == texts_.end()) return nullptr;
     if (slot != nullptr) *slot = &found->second;
@@ -77,12 +77,12 @@ std::string* MemoryFields::Search(std::string_view name, std::string** slot) {
 }
 
 std::string MemoryFields::ReadText(std::string_view name) {
-    const std::string* const text = Held(name);
+    const std::string* const text = TextOf(name);
     return text == nullptr ? std::string() : *text;
 }
 
 void MemoryFields::WriteText(std::string_view name, std::string_view text) {
-    if (std::string* const held = Held(name)) {
+    if (std::string* const held = TextOf(name)) {
         if (text.size() <= held->size()) {
             // A result usually replaces one of its own length: copied in place
             // without assign's general case. move, since text may lie in held.

@@ -1,0 +1,279 @@
+#include "calc/report.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <variant>
+
+namespace calc {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string Quoted(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
+
+bool IsNumber(std::string_view text, std::string_view separator) {
+    const NumberOrFailure number = NumberFromText(text, separator);
+    // Too large is a number all the same: its own report says so.
+    const auto* failure = std::get_if<CalcFailure>(&number);
+    return failure == nullptr || *failure != CalcFailure::ConversionFailed;
+}
+
+std::string Replaced(std::string_view text, char from, std::string_view to) {
+    std::string mended;
+    for (const char c : text) {
+        if (c == from) {
+            mended += to;
+        } else {
+            mended += c;
+        }
+    }
+    return mended;
+}
+
+// The separator the text would be a number with, if it is the other one.
+std::optional<char> OtherSeparatorUsed(std::string_view text, std::string_view separator) {
+    for (const char other : {'.', ','}) {
+        if (separator == std::string_view(&other, 1) || text.find(other) == std::string_view::npos) continue;
+        if (IsNumber(Replaced(text, other, separator), separator)) return other;
+    }
+    return std::nullopt;
+}
+
+// "11 kV", "10%", "100MVA": a number, then a unit or other letters, and no
+// digits after it. Any byte beyond ASCII counts as a letter ("µF", "Ω").
+bool HasUnitAfterNumber(std::string_view text) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+        return at - from;
+    };
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t mantissa = digits();
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (exponent < text.size() && IsDigit(text[exponent])) {
+            at = exponent;
+            digits();
+        }
+    }
+    const std::string_view rest = Trimmed(text.substr(at));
+    if (rest.empty()) return false;
+    const auto first = static_cast<unsigned char>(rest.front());
+    const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
+    if (!letter && first < 0x80 && first != '%') return false;
+    // "1e" or "1e-" is an exponent begun, not a unit.
+    if ((rest.front() == 'e' || rest.front() == 'E') &&
+        (rest.size() == 1 || (rest.size() == 2 && (rest[1] == '+' || rest[1] == '-')))) {
+        return false;
+    }
+    for (const char c : rest) {
+        if (IsDigit(c)) return false;
+    }
+    return true;
+}
+
+constexpr std::array<std::string_view, 20> kOnes = {
+    "zero",    "one",     "two",       "three",    "four",     "five",    "six",
+    "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+    "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+constexpr std::array<std::string_view, 10> kTens = {"",      "",      "twenty",  "thirty", "forty",
+                                                    "fifty", "sixty", "seventy", "eighty", "ninety"};
+constexpr std::array<std::string_view, 5> kScales = {"", "thousand", "million", "billion", "trillion"};
+
+std::string BelowThousand(unsigned n) {
+    std::string words;
+    if (n >= 100) {
+        words = std::string(kOnes[n / 100]) + " hundred";
+        n %= 100;
+        if (n == 0) return words;
+        words += ' ';
+    }
+    if (n < 20) return words + std::string(kOnes[n]);
+    words += kTens[n / 10];
+    if (n % 10 != 0) words += "-" + std::string(kOnes[n % 10]);
+    return words;
+}
+
+// "twelve thousand five hundred point five" for "12500.5"; empty when the
+// whole part is too long to say.
+std::string InWords(std::string_view digits_text, char point) {
+    std::string words;
+    if (!digits_text.empty() && (digits_text.front() == '-' || digits_text.front() == '+')) {
+        if (digits_text.front() == '-') words = "minus ";
+        digits_text.remove_prefix(1);
+    }
+    const std::size_t point_at = digits_text.find(point);
+    std::string_view whole = digits_text.substr(0, point_at);
+    while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+    if (whole.empty() || whole.size() > 3 * kScales.size()) return {};
+    std::string said;
+    const std::size_t groups = (whole.size() + 2) / 3;
+    std::size_t from = 0;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::size_t length = whole.size() - from - 3 * (groups - g - 1);
+        unsigned value = 0;
+        for (const char c : whole.substr(from, length)) value = value * 10 + static_cast<unsigned>(c - '0');
+        from += length;
+        if (value == 0 && groups > 1) continue;
+        if (!said.empty()) said += ' ';
+        said += BelowThousand(value);
+        if (const std::string_view scale = kScales[groups - g - 1]; !scale.empty()) said += " " + std::string(scale);
+    }
+    words += said;
+    if (point_at != std::string_view::npos && point_at + 1 < digits_text.size()) {
+        words += " point";
+        for (const char c : digits_text.substr(point_at + 1)) words += " " + std::string(kOnes[static_cast<std::size_t>(c - '0')]);
+    }
+    return words;
+}
+
+// "3,500" or "1,500,000" where "." is the decimal separator: the other
+// separator stands between groups of three digits, as a thousands separator
+// would. Both readings, as the digits to type: a thousands separator read as a
+// decimal one would make a source level a thousand times too small.
+struct Readings {
+    std::string thousands;  // "3500", "12500.5"
+    std::string decimal;    // "3.5"; empty when the text cannot be a decimal
+};
+
+std::optional<Readings> GroupingReadings(std::string_view text, std::string_view separator) {
+    if (separator.size() != 1) return std::nullopt;
+    const char own = separator.front();
+    const char other = own == '.' ? ',' : '.';
+    text = Trimmed(text);
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t lead_from = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    const std::size_t lead = at - lead_from;
+    // "0,415" is a decimal with the other separator, never a grouping.
+    if (lead == 0 || lead > 3 || text[lead_from] == '0') return std::nullopt;
+    int groups = 0;
+    while (at < text.size() && text[at] == other) {
+        for (std::size_t k = 1; k <= 3; ++k) {
+            if (at + k >= text.size() || !IsDigit(text[at + k])) return std::nullopt;
+        }
+        at += 4;
+        ++groups;
+        if (at < text.size() && IsDigit(text[at])) return std::nullopt;  // a fourth digit
+    }
+    if (groups == 0) return std::nullopt;
+    if (at < text.size()) {
+        if (text[at] != own) return std::nullopt;
+        ++at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+        if (at != text.size()) return std::nullopt;
+    }
+    Readings readings;
+    for (const char c : text) {
+        if (c != other && c != '+') readings.thousands += c;
+    }
+    if (groups == 1 && text.find(own) == std::string_view::npos) {
+        const NumberOrFailure value = NumberFromText(Replaced(text, other, separator), separator);
+        if (const double* number = std::get_if<double>(&value)) readings.decimal = TextFromNumber(*number, separator);
+    }
+    return readings;
+}
+
+std::string GroupingAdvice(std::string_view text, const Readings& readings, char own, ReportStyle style) {
+    const bool window = style == ReportStyle::Window;
+    const std::string_view type = window ? " type " : " write ";
+    const auto reading = [&](const std::string& digits) {
+        std::string words = InWords(digits, own);
+        if (words.empty()) words = digits;
+        return "for " + words + std::string(type) + digits;
+    };
+    std::string advice = window ? Quoted(Trimmed(text)) + " is not a number here: " : std::string();
+    advice += reading(readings.thousands);
+    if (!readings.decimal.empty()) advice += "; " + reading(readings.decimal);
+    return window ? advice + "." : advice;
+}
+
+}  // namespace
+
+std::string StopSentence(const CalcStop& stop, std::string_view input, ReportStyle style) {
+    const std::string working_out(stop.working_out);
+    const bool named = !stop.field.empty();
+    if (style == ReportStyle::Window) {
+        const std::string field = Quoted(input);
+        switch (stop.failure) {
+            case CalcFailure::ConversionFailed:
+                return "Not a number: the field " + field + " does not hold a number.";
+            case CalcFailure::DivideByZero:
+                if (!named) return "Division by zero while working out " + working_out + ".";
+                return "Division by zero: " + field + " is zero (or too close to zero) while working out " +
+                       working_out + ".";
+            case CalcFailure::Overflow:
+                if (named) return "Overflow: the number in " + field + " is too large to calculate with.";
+                return "Overflow: a number became too large while working out " + working_out + ".";
+            case CalcFailure::InvalidOperation:
+                return "Invalid operation (such as zero divided by zero) while working out " + working_out + ".";
+        }
+        return {};
+    }
+    const std::string column = "the column " + std::string(input);
+    switch (stop.failure) {
+        case CalcFailure::ConversionFailed: return column + " holds no number";
+        case CalcFailure::DivideByZero:
+            if (!named) return "division by zero while working out " + working_out;
+            return column + " is zero (or too close to zero) while working out " + working_out;
+        case CalcFailure::Overflow:
+            if (!named) return "a number became too large while working out " + working_out;
+            return "the number in " + column + " is too large";
+        case CalcFailure::InvalidOperation:
+            return "invalid operation (such as zero divided by zero) while working out " + working_out;
+    }
+    return {};
+}
+
+std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportStyle style) {
+    if (stop.field.empty()) return {};
+    const bool window = style == ReportStyle::Window;
+    const bool source_ignored = stop.input == Quantity::SourceLevel && input.source_ignored;
+    const std::string source_read =
+        window ? "With " + Quoted(input.box_caption) +
+                     " ticked the source level is still read, so the field must hold a non-zero number."
+               : "with " + std::string(input.box_caption) +
+                     " the source level is still read, so the column must hold a non-zero number";
+    if (stop.failure == CalcFailure::DivideByZero) return source_ignored ? source_read : std::string();
+    if (stop.failure != CalcFailure::ConversionFailed) return {};
+
+    if (const auto readings = GroupingReadings(input.text, input.separator)) {
+        return GroupingAdvice(input.text, *readings, input.separator.front(), style);
+    }
+    if (const auto other = OtherSeparatorUsed(input.text, input.separator)) {
+        const std::string used = Quoted(input.separator) + " as the decimal separator, not " +
+                                 Quoted(std::string_view(&*other, 1));
+        return window ? "This computer's settings use " + used + "." : "numbers here use " + used;
+    }
+    if (HasUnitAfterNumber(input.text)) {
+        return window ? "Only the number goes in the field: the unit is fixed beside it."
+                      : "only the number goes in the column; the unit is fixed (" +
+                            std::string(Trimmed(input.text)) + ")";
+    }
+    if (source_ignored) return source_read;
+    if (input.text.empty()) return window ? "The field is empty: type a number into it." : "write a number in it";
+    if (Trimmed(input.text).empty()) {
+        return window ? "The field holds only blanks: type a number into it." : "it holds only blanks: write a number in it";
+    }
+    return {};
+}
+
+}  // namespace calc

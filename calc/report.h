@@ -1,0 +1,36 @@
+#pragma once
+
+// Why a run stopped, and how to mend the input at fault, in the words of every
+// report: the window's message, the calculation sheet and the batch program's
+// row messages. Standard library only.
+
+#include <string>
+#include <string_view>
+
+#include "calc/calc.h"
+
+namespace calc {
+
+// Who reads the report: the window names an input by its field's label and
+// writes sentences; a row message names the column and is one lower-case line.
+enum class ReportStyle { Window, Row };
+
+// What went wrong and where. `input` names the input at fault, if one alone is
+// (stop.field not empty): the field's label, as "Transformer rating, MVA", or
+// the column's name, as "rating_mva".
+std::string StopSentence(const CalcStop& stop, std::string_view input, ReportStyle style);
+
+// What the advice looks at: the input at fault as it stands.
+struct InputState {
+    std::string_view text;          // as typed
+    std::string_view separator;     // the decimal separator the run read with
+    bool source_ignored = false;    // the box "Ignore Source Impedance" ticked
+    std::string_view box_caption;   // the box as the reader knows it
+};
+
+// One sentence on mending the input at fault: an empty field, the other
+// decimal separator or a thousands separator, a unit typed with the number,
+// the source level read while the source is ignored. Empty where none helps.
+std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportStyle style);
+
+}  // namespace calc

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc/calc.h"
+#include "calc/report.h"
+
+namespace calc {
+namespace {
+
+struct SentenceCase {
+    const char* name;
+    CalcStop stop;
+    std::string window;
+    std::string row;
+};
+
+void PrintTo(const SentenceCase& c, std::ostream* os) { *os << c.name; }
+
+class StopSentenceTest : public testing::TestWithParam<SentenceCase> {};
+
+// One wording: the window names the field by its label, a row message names
+// the column, and both say the same of the same stop.
+TEST_P(StopSentenceTest, SaysTheSameToWindowAndRow) {
+    const SentenceCase& c = GetParam();
+    EXPECT_EQ(StopSentence(c.stop, "Transformer rating, MVA", ReportStyle::Window), c.window);
+    EXPECT_EQ(StopSentence(c.stop, "rating_mva", ReportStyle::Row), c.row);
+}
+
+constexpr std::string_view kLevel = "the fault level";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StopSentenceTest,
+    testing::Values(
+        SentenceCase{"NotANumber", {CalcFailure::ConversionFailed, "Text9", kLevel, Quantity::Rating},
+                     "Not a number: the field \u201cTransformer rating, MVA\u201d does not hold a number.",
+                     "the column rating_mva holds no number"},
+        SentenceCase{"ZeroInput", {CalcFailure::DivideByZero, "Text9", kLevel, Quantity::Rating},
+                     "Division by zero: \u201cTransformer rating, MVA\u201d is zero (or too close to zero) while "
+                     "working out the fault level.",
+                     "the column rating_mva is zero (or too close to zero) while working out the fault level"},
+        SentenceCase{"ZeroOfNoInput", {CalcFailure::DivideByZero, "", kLevel},
+                     "Division by zero while working out the fault level.",
+                     "division by zero while working out the fault level"},
+        SentenceCase{"InputTooLarge", {CalcFailure::Overflow, "Text9", kLevel, Quantity::Rating},
+                     "Overflow: the number in \u201cTransformer rating, MVA\u201d is too large to calculate with.",
+                     "the number in the column rating_mva is too large"},
+        SentenceCase{"ResultTooLarge", {CalcFailure::Overflow, "", kLevel},
+                     "Overflow: a number became too large while working out the fault level.",
+                     "a number became too large while working out the fault level"},
+        SentenceCase{"Invalid", {CalcFailure::InvalidOperation, "", kLevel},
+                     "Invalid operation (such as zero divided by zero) while working out the fault level.",
+                     "invalid operation (such as zero divided by zero) while working out the fault level"}));
+
+struct AdviceCase {
+    const char* name;
+    CalcFailure failure;
+    Quantity input;
+    const char* text;
+    const char* separator;
+    bool ticked;
+    std::string window;
+    std::string row;
+};
+
+void PrintTo(const AdviceCase& c, std::ostream* os) { *os << c.name; }
+
+class AdviceTest : public testing::TestWithParam<AdviceCase> {};
+
+TEST_P(AdviceTest, MendsTheInput) {
+    const AdviceCase& c = GetParam();
+    const CalcStop stop{c.failure, "Text2", "the source impedance", c.input};
+    EXPECT_EQ(MendingAdvice(stop, {c.text, c.separator, c.ticked, "Ignore Source Impedance"}, ReportStyle::Window),
+              c.window);
+    EXPECT_EQ(MendingAdvice(stop, {c.text, c.separator, c.ticked, "ignore_source 1"}, ReportStyle::Row), c.row);
+}
+
+constexpr auto kConv = CalcFailure::ConversionFailed;
+constexpr auto kSource = Quantity::SourceLevel;
+constexpr auto kRating = Quantity::Rating;
+
+// A thousands separator read as a decimal one would make 3,500 MVA into 3.5:
+// where the other separator stands between groups of three digits, both
+// readings are spelt out with the digits to type.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, AdviceTest,
+    testing::Values(
+        AdviceCase{"GroupedThousands", kConv, kSource, "3,500", ".", false,
+                   "\u201c3,500\u201d is not a number here: for three thousand five hundred type 3500; for three "
+                   "point five type 3.5.",
+                   "for three thousand five hundred write 3500; for three point five write 3.5"},
+        AdviceCase{"GroupedMillions", kConv, kSource, "1,500,000", ".", false,
+                   "\u201c1,500,000\u201d is not a number here: for one million five hundred thousand type 1500000.",
+                   "for one million five hundred thousand write 1500000"},
+        AdviceCase{"GroupedWithDecimals", kConv, kSource, "12,500.5", ".", false,
+                   "\u201c12,500.5\u201d is not a number here: for twelve thousand five hundred point five type "
+                   "12500.5.",
+                   "for twelve thousand five hundred point five write 12500.5"},
+        AdviceCase{"GroupedInACommaLocale", kConv, kSource, "3.500", ",", false,
+                   "\u201c3.500\u201d is not a number here: for three thousand five hundred type 3500; for three "
+                   "point five type 3,5.",
+                   "for three thousand five hundred write 3500; for three point five write 3,5"},
+        AdviceCase{"OtherSeparator", kConv, kSource, "12,5", ".", false,
+                   "This computer's settings use \u201c.\u201d as the decimal separator, not \u201c,\u201d.",
+                   "numbers here use \u201c.\u201d as the decimal separator, not \u201c,\u201d"},
+        AdviceCase{"LeadingZeroIsNoGrouping", kConv, kSource, "0,415", ".", false,
+                   "This computer's settings use \u201c.\u201d as the decimal separator, not \u201c,\u201d.",
+                   "numbers here use \u201c.\u201d as the decimal separator, not \u201c,\u201d"},
+        AdviceCase{"Unit", kConv, kRating, "10%", ".", false,
+                   "Only the number goes in the field: the unit is fixed beside it.",
+                   "only the number goes in the column; the unit is fixed (10%)"},
+        AdviceCase{"ExponentBegun", kConv, kRating, "1e", ".", false, "", ""},
+        AdviceCase{"Empty", kConv, kRating, "", ".", false, "The field is empty: type a number into it.",
+                   "write a number in it"},
+        AdviceCase{"Blanks", kConv, kRating, "  ", ".", false, "The field holds only blanks: type a number into it.",
+                   "it holds only blanks: write a number in it"},
+        AdviceCase{"SourceReadWhileIgnored", CalcFailure::DivideByZero, kSource, "0", ".", true,
+                   "With \u201cIgnore Source Impedance\u201d ticked the source level is still read, so the field "
+                   "must hold a non-zero number.",
+                   "with ignore_source 1 the source level is still read, so the column must hold a non-zero "
+                   "number"},
+        AdviceCase{"ZeroSourceCounted", CalcFailure::DivideByZero, kSource, "0", ".", false, "", ""}));
+
+}  // namespace
+}  // namespace calc
