@@ -1,0 +1,27 @@
+#pragma once
+
+// The faultlevel-batch command line: its options and help text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+struct Arguments {
+    std::optional<std::string> input;
+    std::optional<std::string> output;
+    bool decimal_comma = false;
+    std::optional<char> delimiter;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments; empty when they are well formed, otherwise what is
+// wrong with them.
+std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& arguments);
+
+// What --help shows.
+std::string_view HelpText();
+
+}  // namespace batch
