@@ -1,5 +1,7 @@
 #include "batch/options.h"
 
+#include <getopt.h>
+
 namespace batch {
 
 namespace {
@@ -12,13 +14,15 @@ Reads INPUT, or standard input when INPUT is "-" or absent, and writes CSV to
 standard output.
 
 Options:
-  -o, --output FILE    write to FILE instead; it is replaced only when the run
-                       ends with status 0 or 1
+  -o, --output FILE    write to FILE instead ("-" for standard output); a file
+                       is replaced only when the run ends with status 0 or 1,
+                       a FIFO or a device is written as the run goes
+  -q, --quiet          no progress line and no summary of the stopped cases
       --decimal-comma  numbers are read and written with "," and the delimiter
                        is ";"
       --delimiter C    the field delimiter C (default ","; "tab" for a tab)
-      --help           show this help and exit
-      --version        show the version and exit
+  -h, --help           show this help and exit
+  -V, --version        show the version and exit
       --               end of the options
 
 Columns, named by the header (the first line):
@@ -32,7 +36,8 @@ Other columns are passed through. Added (or filled where the input has them):
                          t2_secondary_ka, t2_primary_ka, status, message
 
 Exit status: 0 every case ok; 1 at least one case stopped (its status and
-message say why); 2 a usage error or an input that cannot be read.
+message say why; a line on standard error counts them and names the first);
+2 a usage error or an input that cannot be read.
 )";
 
 // The delimiter's text as given: one ASCII character that cannot be part of a
@@ -48,54 +53,107 @@ std::optional<char> DelimiterOf(std::string_view text) {
     return static_cast<char>(c);
 }
 
+// Long options without a short form.
+constexpr int kDecimalComma = 0x100;
+constexpr int kDelimiter = 0x101;
+
+constexpr struct option kOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"decimal-comma", no_argument, nullptr, kDecimalComma},
+    {"delimiter", required_argument, nullptr, kDelimiter},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option as the user wrote it, for messages: "-o" for a short one (also
+// from a cluster such as "-qo"), else the long name as typed, without any
+// "=value".
+std::string OptionName(std::string_view typed, int option) {
+    if (!typed.starts_with("--")) return "-" + std::string(1, static_cast<char>(option));
+    return std::string(typed.substr(0, typed.find('=')));
+}
+
+// A long option getopt did not take: unknown, or the start of more than one
+// (getopt accepts an unambiguous start, such as --out).
+std::string UnknownLong(std::string_view typed) {
+    const std::string_view name = std::string_view(typed).substr(2, typed.find('=') - 2);
+    std::string matches;
+    int count = 0;
+    for (const struct option* o = kOptions; o->name != nullptr; ++o) {
+        if (!std::string_view(o->name).starts_with(name)) continue;
+        matches += std::string(count == 0 ? "" : " or ") + "--" + o->name;
+        ++count;
+    }
+    if (count > 1) return "option '--" + std::string(name) + "' is ambiguous: " + matches + "?";
+    return "unknown option '" + std::string(typed) + "'";
+}
+
 }  // namespace
 
 std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& arguments) {
-    bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        // The next argument, the option's value.
-        const auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string_view(argv[++i]);
-        };
-        if (options_ended || argument == "-" || !argument.starts_with("-")) {
-            if (arguments.input) return "more than one input: '" + std::string(argument) + "'";
-            arguments.input = std::string(argument);
-        } else if (argument == "--") {
-            options_ended = true;
-        } else if (argument == "--help") {
-            arguments.help = true;
-        } else if (argument == "--version") {
-            arguments.version = true;
-        } else if (argument == "--decimal-comma") {
-            arguments.decimal_comma = true;
-        } else if (argument == "-o" || argument == "--output" || argument.starts_with("--output=") ||
-                   (argument.starts_with("-o") && !argument.starts_with("--"))) {
-            std::optional<std::string_view> file;
-            if (argument.starts_with("--output=")) {
-                file = argument.substr(9);
-            } else if (argument.size() > 2 && argument[1] == 'o') {
-                file = argument.substr(2);
-            } else {
-                file = value();
+    // "-" first: arguments that are not options come back in their place
+    // (as option 1), so options may follow the input whatever
+    // POSIXLY_CORRECT says. ":" next: a missing value is told apart from an
+    // unknown option, and getopt prints nothing itself.
+    constexpr const char* kShort = "-:o:qhV";
+    ::optind = 0;  // a fresh scan, also for a second call
+    ::opterr = 0;
+    std::optional<std::string> output_given;  // as typed, "-" included
+    const auto positional = [&](std::string_view argument) -> std::optional<std::string> {
+        if (arguments.input) return "more than one input: '" + std::string(argument) + "'";
+        arguments.input = std::string(argument);
+        return std::nullopt;
+    };
+    for (;;) {
+        const int option = ::getopt_long(argc, argv, kShort, kOptions, nullptr);
+        if (option == -1) break;
+        // The argument getopt has just read, as typed.
+        const std::string typed = argv[::optind - 1];
+        switch (option) {
+            case 1:
+                if (auto wrong = positional(::optarg)) return wrong;
+                break;
+            case 'o': {
+                const std::string file = ::optarg;
+                if (file.empty()) return "option '" + OptionName(typed, 'o') + "' needs a file name";
+                if (output_given) {
+                    return "the output is named twice ('" + *output_given + "' and '" + file +
+                           "'): give -o once";
+                }
+                output_given = file;
+                if (file != "-") arguments.output = file;
+                break;
             }
-            if (!file || file->empty()) return "option '" + std::string(argument) + "' needs a file name";
-            arguments.output = std::string(*file);
-        } else if (argument == "--delimiter" || argument.starts_with("--delimiter=")) {
-            std::optional<std::string_view> text =
-                argument == "--delimiter" ? value() : argument.substr(12);
-            if (!text) return "option '--delimiter' needs a character";
-            const std::optional<char> delimiter = DelimiterOf(*text);
-            if (!delimiter) {
-                return "the delimiter '" + std::string(*text) +
-                       "' is not one ASCII character other than a letter, a digit, a quote or a "
-                       "line break";
+            case 'q': arguments.quiet = true; break;
+            case 'h': arguments.help = true; break;
+            case 'V': arguments.version = true; break;
+            case kDecimalComma: arguments.decimal_comma = true; break;
+            case kDelimiter: {
+                const std::optional<char> delimiter = DelimiterOf(::optarg);
+                if (!delimiter) {
+                    return "the delimiter '" + std::string(::optarg) +
+                           "' is not one ASCII character other than a letter, a digit, a quote or a "
+                           "line break";
+                }
+                arguments.delimiter = delimiter;
+                break;
             }
-            arguments.delimiter = delimiter;
-        } else {
-            return "unknown option '" + std::string(argument) + "'";
+            case ':':
+                if (::optopt == 'o') return "option '" + OptionName(typed, 'o') + "' needs a file name";
+                return "option '" + OptionName(typed, ::optopt) + "' needs a character";
+            default:  // '?'
+                if (!typed.starts_with("--")) {
+                    return "unknown option '-" + std::string(1, static_cast<char>(::optopt)) + "'";
+                }
+                if (::optopt != 0) return "option '" + OptionName(typed, ::optopt) + "' takes no value";
+                return UnknownLong(typed);
         }
+    }
+    // What follows "--".
+    for (int i = ::optind; i < argc; ++i) {
+        if (auto wrong = positional(argv[i])) return wrong;
     }
     return std::nullopt;
 }
