@@ -37,6 +37,13 @@ int UsageError(const std::string& text) {
     return 2;
 }
 
+// "3 of 1000 cases stopped; the first at cases.csv:17: MESSAGE".
+std::string Summary(const CaseCounts& counts, const std::string& input_name) {
+    return std::to_string(counts.stopped) + " of " + std::to_string(counts.cases) +
+           (counts.cases == 1 ? " case" : " cases") + " stopped; the first at " + input_name + ":" +
+           std::to_string(counts.first_stopped_line) + ": " + counts.first_stopped_message;
+}
+
 int Run(const Arguments& arguments) {
     const bool from_stdin = !arguments.input || *arguments.input == "-";
     const std::string input_name = from_stdin ? "standard input" : *arguments.input;
@@ -63,18 +70,16 @@ int Run(const Arguments& arguments) {
     std::string output_name = "standard output";
     if (arguments.output) {
         output_name = *arguments.output;
-        if (struct stat target {}; ::stat(output_name.c_str(), &target) == 0) {
-            if (target.st_dev == input_stat.st_dev && target.st_ino == input_stat.st_ino) {
-                Complain(output_name + ": is the input file; write the output to another file");
-                return 2;
-            }
-            if (S_ISDIR(target.st_mode)) {
-                Complain(output_name + ": is a folder, not a file");
-                return 2;
-            }
+        // The output file replaces its target only at the end, but a file
+        // written over its own input is still a mistake. A device (such as
+        // /dev/null both ways) is no file to lose.
+        if (struct stat target {}; ::stat(output_name.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+                                   target.st_dev == input_stat.st_dev && target.st_ino == input_stat.st_ino) {
+            Complain(output_name + ": is the input file; write the output to another file");
+            return 2;
         }
         try {
-            output_fd = output_file.emplace(output_name).Create();
+            output_fd = output_file.emplace(output_name).Open();
         } catch (const IoError& error) {
             Complain(error.what);
             return 2;
@@ -84,12 +89,12 @@ int Run(const Arguments& arguments) {
     const char delimiter = arguments.delimiter.value_or(arguments.decimal_comma ? ';' : ',');
     const CaseOptions options{.separator = arguments.decimal_comma ? "," : "."};
     FdSource source(input_fd, input_name);
-    FdSink sink(output_fd, output_name, output_file.has_value());
+    FdSink sink(output_fd, output_name, output_file && output_file->Replaces());
     CsvReader reader(source, delimiter);
     CsvWriter writer(sink, delimiter);
     CaseCounts counts;
     try {
-        ProgressLine progress(reader, input_size);
+        ProgressLine progress(reader, input_size, !arguments.quiet);
         counts = RunCases(reader, writer, options, [&](std::uint64_t cases) { progress.Show(cases); });
         if (output_file) output_file->Commit();
     } catch (const CsvError& error) {
@@ -99,7 +104,9 @@ int Run(const Arguments& arguments) {
         Complain(error.what);
         return 2;
     }
-    return counts.stopped == 0 ? 0 : 1;
+    if (counts.stopped == 0) return 0;
+    if (!arguments.quiet) Complain(Summary(counts, input_name));
+    return 1;
 }
 
 }  // namespace

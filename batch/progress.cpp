@@ -14,8 +14,8 @@ constexpr std::chrono::milliseconds kInterval{200};
 
 }  // namespace
 
-ProgressLine::ProgressLine(const CsvReader& reader, std::optional<std::uint64_t> size)
-    : reader_(reader), size_(size), shown_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+ProgressLine::ProgressLine(const CsvReader& reader, std::optional<std::uint64_t> size, bool wanted)
+    : reader_(reader), size_(size), shown_(wanted && ::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() {
     if (printed_) std::fputs("\r\033[K", stderr);

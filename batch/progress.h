@@ -15,8 +15,9 @@ namespace batch {
 // moment; nothing otherwise. Cleared when destroyed.
 class ProgressLine {
 public:
-    // size: the input's size in bytes, when it is a file.
-    ProgressLine(const CsvReader& reader, std::optional<std::uint64_t> size);
+    // size: the input's size in bytes, when it is a file. wanted: false for
+    // no line at all.
+    ProgressLine(const CsvReader& reader, std::optional<std::uint64_t> size, bool wanted = true);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;

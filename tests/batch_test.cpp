@@ -527,7 +527,9 @@ TEST_F(ProgramTest, ExitStatusTellsWhetherEveryCaseIsOk) {
     const Process stopped = Execute({}, kOneStops);
     EXPECT_EQ(stopped.status, 1);
     EXPECT_THAT(stopped.out, HasSubstr(",DivideByZero,"));
-    EXPECT_EQ(stopped.err, "");
+    EXPECT_EQ(stopped.err,
+              "faultlevel-batch: 1 of 2 cases stopped; the first at standard input:3: the column rating_mva is "
+              "zero (or too close to zero) while working out the transformer impedance\n");
 
     File("cases.csv", kOneStops);
     EXPECT_EQ(Execute({"--", "cases.csv"}).status, 1);
