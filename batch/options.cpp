@@ -75,6 +75,13 @@ std::string OptionName(std::string_view typed, int option) {
     return std::string(typed.substr(0, typed.find('=')));
 }
 
+bool TakesNoValue(int option) {
+    for (const struct option* o = kOptions; o->name != nullptr; ++o) {
+        if (o->val == option) return o->has_arg == no_argument;
+    }
+    return false;
+}
+
 // A long option getopt did not take: unknown, or the start of more than one
 // (getopt accepts an unambiguous start, such as --out).
 std::string UnknownLong(std::string_view typed) {
@@ -144,11 +151,15 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& argu
                 if (::optopt == 'o') return "option '" + OptionName(typed, 'o') + "' needs a file name";
                 return "option '" + OptionName(typed, ::optopt) + "' needs a character";
             default:  // '?'
-                if (!typed.starts_with("--")) {
-                    return "unknown option '-" + std::string(1, static_cast<char>(::optopt)) + "'";
+                // optopt tells the three apart: 0 for an unknown long option,
+                // a flag's own value for a value given to it, else the unknown
+                // short one. (Inside a cluster such as "-xq", typed is still
+                // the argument before.)
+                if (::optopt == 0) return UnknownLong(typed);
+                if (TakesNoValue(::optopt)) {
+                    return "option '" + OptionName(typed, ::optopt) + "' takes no value";
                 }
-                if (::optopt != 0) return "option '" + OptionName(typed, ::optopt) + "' takes no value";
-                return UnknownLong(typed);
+                return "unknown option '-" + std::string(1, static_cast<char>(::optopt)) + "'";
         }
     }
     // What follows "--".

@@ -238,7 +238,9 @@ std::string OutputFile::LinkUnderTemporaryName() {
         std::string name = pattern;
         for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kLetters[pick(random)];
         if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
-        if (errno != EEXIST) throw IoError{target_ + ": cannot create a file in " + folder_ + ": " + SystemText(errno)};
+        if (errno != EEXIST) {
+            throw IoError{target_ + ": cannot create a file in " + folder_ + ": " + SystemText(errno)};
+        }
     }
     throw IoError{target_ + ": cannot create a file in " + folder_ + ": " + SystemText(EEXIST)};
 }

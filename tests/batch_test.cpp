@@ -730,6 +730,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OutputEmptyName", {"--output="}, "option '--output' needs a file name"},
         UsageCase{"DelimiterWithoutCharacter", {"--delimiter"}, "option '--delimiter' needs a character"},
         UsageCase{"UnknownShort", {"-qx"}, "unknown option '-x'"},
+        UsageCase{"UnknownShortAfterALongOne", {"--quiet", "-xq"}, "unknown option '-x'"},
         UsageCase{"UnknownLong", {"--frobnicate=1"}, "unknown option '--frobnicate=1'"},
         UsageCase{"AmbiguousStart", {"--de"}, "option '--de' is ambiguous: --decimal-comma or --delimiter?"},
         UsageCase{"ValueForAFlag", {"--quiet=yes"}, "option '--quiet' takes no value"},
