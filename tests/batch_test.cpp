@@ -1082,13 +1082,21 @@ TEST_F(ProgramTest, KilledRunLeavesNothingBehind) {
 // The output file in-process, with each kind of temporary file: the unnamed
 // one leaves no name at all until the commit; the named one (for file systems
 // without unnamed files) is hidden beside the target and cleaned up.
-class OutputFileTest : public ProgramTest, public testing::WithParamInterface<OutputFile::Temporary> {};
+struct TemporaryCase {
+    const char* name;
+    OutputFile::Temporary kind;
+};
+
+void PrintTo(const TemporaryCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputFileTest : public ProgramTest, public testing::WithParamInterface<TemporaryCase> {};
 
 TEST_P(OutputFileTest, CommitReplacesAndDiscardLeavesAsItWas) {
-    const bool unnamed = GetParam() == OutputFile::Temporary::Unnamed;
+    const OutputFile::Temporary kind = GetParam().kind;
+    const bool unnamed = kind == OutputFile::Temporary::Unnamed;
     const std::filesystem::path target = File("out.csv", "earlier\n");
     {
-        OutputFile file(target.string(), GetParam());
+        OutputFile file(target.string(), kind);
         const int fd = file.Open();
         ASSERT_EQ(::write(fd, "new\n", 4), 4);
         EXPECT_EQ(OtherFiles({"out.csv"}).size(), unnamed ? 0u : 1u);
@@ -1098,14 +1106,14 @@ TEST_P(OutputFileTest, CommitReplacesAndDiscardLeavesAsItWas) {
     EXPECT_THAT(OtherFiles({"out.csv"}), testing::IsEmpty());
     {
         // Dropped without a commit, as when a run fails.
-        OutputFile file(target.string(), GetParam());
+        OutputFile file(target.string(), kind);
         ASSERT_EQ(::write(file.Open(), "new\n", 4), 4);
     }
     EXPECT_EQ(ReadFile(target), "earlier\n");
     EXPECT_THAT(OtherFiles({"out.csv"}), testing::IsEmpty());
 
     std::filesystem::permissions(target, std::filesystem::perms(0640));
-    OutputFile file(target.string(), GetParam());
+    OutputFile file(target.string(), kind);
     const int fd = file.Open();
     EXPECT_TRUE(file.Replaces());
     ASSERT_EQ(::write(fd, "new\n", 4), 4);
@@ -1116,10 +1124,9 @@ TEST_P(OutputFileTest, CommitReplacesAndDiscardLeavesAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFileTest,
-                         testing::Values(OutputFile::Temporary::Unnamed, OutputFile::Temporary::Named),
-                         [](const auto& info) {
-                             return info.param == OutputFile::Temporary::Unnamed ? "Unnamed" : "Named";
-                         });
+                         testing::Values(TemporaryCase{"Unnamed", OutputFile::Temporary::Unnamed},
+                                         TemporaryCase{"Named", OutputFile::Temporary::Named}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace batch
