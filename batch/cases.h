@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "batch/csv.h"
@@ -20,6 +21,9 @@ struct CaseOptions {
 struct CaseCounts {
     std::uint64_t cases = 0;
     std::uint64_t stopped = 0;  // cases whose status is not ok
+    // The first case that stopped: the line its row starts on, and its message.
+    std::uint64_t first_stopped_line = 0;
+    std::string first_stopped_message;
 };
 
 // Called every few thousand cases with the number done so far.
