@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/answers.h"
 #include "calc/calc.h"
 #include "calc/quantities.h"
 #include "calc/report.h"
@@ -69,6 +70,7 @@ public:
     }
     int CheckValue() override { return check_value_; }
 
+    const QuantityTexts& Texts() const { return texts_; }
     void Set(Quantity quantity, std::string_view text) { texts_[IndexOf(quantity)] = text; }
     std::string_view Text(Quantity quantity) const { return texts_[IndexOf(quantity)]; }
     void SetCheckValue(int value) { check_value_ = value; }
@@ -85,8 +87,8 @@ private:
 
 // What goes into one output column.
 struct OutputColumn {
-    enum class Kind { Input, Result, Status, Message } kind;
-    std::size_t index;  // the input column
+    enum class Kind { Input, Result, Status, Message, Answer } kind;
+    std::size_t index;  // the input column; for an answer, its Answer
     Quantity result = {};
 };
 
@@ -99,6 +101,8 @@ struct Layout {
     };
     std::vector<Input> inputs;
     std::optional<std::size_t> ignore_source;
+    Questions questions;
+    std::optional<std::size_t> breaking_ka;
     std::span<const Column> results;
     std::vector<OutputColumn> output;
     std::vector<std::string> output_names;  // the output's header
@@ -115,12 +119,21 @@ std::string Listed(const std::vector<std::string_view>& names) {
     return text;
 }
 
-Layout LayoutOf(const CsvRecord& header) {
+Layout LayoutOf(const CsvRecord& header, const CaseOptions& options) {
     Layout layout;
     layout.input_columns = header.Size();
     for (std::size_t i = 0; i < header.Size(); ++i) {
         if (header.Field(i) == "rating2_mva" || header.Field(i) == "impedance2_pct") layout.pair = true;
+        if (header.Field(i) == kBreakingKa) layout.questions.duty = true;
     }
+    if (options.one_out && !layout.pair) {
+        throw CsvError{header.Line(),
+                       "--one-out is for two transformers in parallel, and the header names one (rating_mva, "
+                       "impedance_pct): leave out --one-out, or name the columns rating1_mva, impedance1_pct, "
+                       "rating2_mva and impedance2_pct"};
+    }
+    layout.questions.one_out = options.one_out;
+    const std::vector<AnswerColumn> answers = AnswerColumns(layout.questions);
     const std::span<const Column> own_inputs =
         layout.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);
     layout.results =
@@ -131,7 +144,9 @@ Layout LayoutOf(const CsvRecord& header) {
     for (const Column& c : own_inputs) known.push_back(c.name);
     const std::size_t input_count = known.size();
     known.push_back(kIgnoreSource);
+    known.push_back(kBreakingKa);
     for (const Column& c : layout.results) known.push_back(c.name);
+    for (const AnswerColumn& c : answers) known.push_back(c.name);
     known.push_back(kStatus);
     known.push_back(kMessage);
     for (const Column& c : kCommonInputs) layout.column_of[IndexOf(c.quantity)] = c.name;
@@ -169,9 +184,10 @@ Layout LayoutOf(const CsvRecord& header) {
     for (const Column& c : kCommonInputs) layout.inputs.push_back({*at[k++], c.quantity});
     for (const Column& c : own_inputs) layout.inputs.push_back({*at[k++], c.quantity});
     layout.ignore_source = at[k++];
+    layout.breaking_ka = at[k++];
 
-    // Result, status and message columns the input already has keep their
-    // places; the others follow the input's columns.
+    // Result, answer, status and message columns the input already has keep
+    // their places; the others follow the input's columns.
     using Kind = OutputColumn::Kind;
     std::vector<OutputColumn> placed(header.Size());
     for (std::size_t i = 0; i < header.Size(); ++i) placed[i] = {Kind::Input, i};
@@ -184,6 +200,16 @@ Layout LayoutOf(const CsvRecord& header) {
             placed[*column] = result;
         } else {
             appended.push_back(result);
+            appended_names.emplace_back(c.name);
+        }
+    }
+    for (const AnswerColumn& c : answers) {
+        const std::optional<std::size_t> column = at[k++];
+        const OutputColumn answer{Kind::Answer, static_cast<std::size_t>(c.answer)};
+        if (column) {
+            placed[*column] = answer;
+        } else {
+            appended.push_back(answer);
             appended_names.emplace_back(c.name);
         }
     }
@@ -229,7 +255,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
             throw CsvError{1, "no header: the input is empty (the first line must name the columns)"};
         }
     } while (record.BlankLine());
-    const Layout layout = LayoutOf(record);
+    const Layout layout = LayoutOf(record, options);
 
     for (const std::string& name : layout.output_names) writer.Field(name);
     writer.EndRecord();
@@ -250,6 +276,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     CaseCounts counts;
     RowFields fields;
     std::string message;
+    Answers answers;
     while (reader.Next(record)) {
         if (record.BlankLine()) continue;
         if (record.Size() != layout.input_columns) {
@@ -287,6 +314,18 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                 message = MessageText(*stop, layout);
             }
         }
+        if (layout.questions.Any()) {
+            answers.Clear();
+            if (check_readable && !stop) {
+                const std::string_view breaking = layout.breaking_ka ? record.Field(*layout.breaking_ka) : "";
+                AnswerCase(layout.questions, {fields.Texts(), check_value, breaking, options.separator},
+                           layout.column_of, answers);
+                if (answers.Stopped()) {
+                    status = answers.failure ? StatusText(*answers.failure) : kBadBreakingCurrent;
+                    message = answers.message;
+                }
+            }
+        }
         ++counts.cases;
         if (status != "ok" && ++counts.stopped == 1) {
             counts.first_stopped_line = record.Line();
@@ -319,6 +358,9 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                     break;
                 case OutputColumn::Kind::Status:
                     writer.Field(status);
+                    break;
+                case OutputColumn::Kind::Answer:
+                    writer.Field(answers.texts[column.index]);
                     break;
                 case OutputColumn::Kind::Message:
                     if (message.empty()) {

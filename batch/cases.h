@@ -16,6 +16,9 @@ namespace batch {
 struct CaseOptions {
     // Of every number read and every result written: "." or ",".
     std::string_view separator = ".";
+    // Two-transformer cases: also each transformer alone (t1_alone_mva,
+    // t1_alone_ka, t2_alone_mva, t2_alone_ka). Refused for one transformer.
+    bool one_out = false;
 };
 
 struct CaseCounts {
@@ -33,7 +36,7 @@ using Progress = std::function<void(std::uint64_t cases)>;
 // rows to writer, flushing it at the end. Throws CsvError, with its line, for
 // input that cannot be read as cases: CSV errors, no header, a required column
 // missing, a column named twice, a row with more or fewer fields than the
-// header. Empty lines are skipped.
+// header, one_out for one-transformer cases. Empty lines are skipped.
 CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
                     const Progress& progress = {});
 

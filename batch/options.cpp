@@ -21,6 +21,9 @@ Options:
       --decimal-comma  numbers are read and written with "," and the delimiter
                        is ";"
       --delimiter C    the field delimiter C (default ","; "tab" for a tab)
+      --one-out        two transformers in parallel: also the fault level and
+                       current with each transformer alone (the other one out
+                       of service), as one-transformer cases give them
   -h, --help           show this help and exit
   -V, --version        show the version and exit
       --               end of the options
@@ -28,12 +31,20 @@ Options:
 Columns, named by the header (the first line):
   always                 primary_kv, source_mva, secondary_kv,
                          and optionally ignore_source (1 ticked; 0 or empty not)
+                         and breaking_ka (the switchgear's rated breaking
+                         current in kA; empty: no check)
   one transformer        rating_mva, impedance_pct
   two in parallel        rating1_mva, impedance1_pct, rating2_mva, impedance2_pct
 Other columns are passed through. Added (or filled where the input has them):
   one transformer        fault_mva, secondary_ka, primary_ka, status, message
   two in parallel        fault_mva, secondary_ka, t1_secondary_ka, t1_primary_ka,
                          t2_secondary_ka, t2_primary_ka, status, message
+  with --one-out         t1_alone_mva, t1_alone_ka, t2_alone_mva, t2_alone_ka
+                         after the pair's results
+  with breaking_ka       duty_pct (100 x secondary_ka / breaking_ka) and duty
+                         (within or exceeds) before status; a breaking_ka
+                         that is not a positive number stops the case with the
+                         status BadBreakingCurrent
 
 Exit status: 0 every case ok; 1 at least one case stopped (its status and
 message say why; a line on standard error counts them and names the first);
@@ -56,12 +67,14 @@ std::optional<char> DelimiterOf(std::string_view text) {
 // Long options without a short form.
 constexpr int kDecimalComma = 0x100;
 constexpr int kDelimiter = 0x101;
+constexpr int kOneOut = 0x102;
 
 constexpr struct option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"quiet", no_argument, nullptr, 'q'},
     {"decimal-comma", no_argument, nullptr, kDecimalComma},
     {"delimiter", required_argument, nullptr, kDelimiter},
+    {"one-out", no_argument, nullptr, kOneOut},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -137,6 +150,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& argu
             case 'h': arguments.help = true; break;
             case 'V': arguments.version = true; break;
             case kDecimalComma: arguments.decimal_comma = true; break;
+            case kOneOut: arguments.one_out = true; break;
             case kDelimiter: {
                 const std::optional<char> delimiter = DelimiterOf(::optarg);
                 if (!delimiter) {

@@ -13,6 +13,7 @@ struct Arguments {
     std::optional<std::string> output;  // absent: standard output (no -o, or -o -)
     bool decimal_comma = false;
     std::optional<char> delimiter;
+    bool one_out = false;  // two transformers: also each alone
     bool quiet = false;  // no progress line, no summary
     bool help = false;
     bool version = false;

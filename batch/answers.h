@@ -1,0 +1,76 @@
+#pragma once
+
+// What a row may ask beyond its results, and the columns that answer it: each
+// transformer of a pair alone (--one-out), and the switchgear duty (the input
+// column breaking_ka). Every figure comes from the core's own calculations
+// (calc/questions.h), on the row's inputs and results.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calc.h"
+#include "calc/quantities.h"
+
+namespace batch {
+
+inline constexpr std::string_view kBreakingKa = "breaking_ka";
+// The status of a row whose breaking_ka cannot be a rating. Not one of the
+// calculation's failures: the calculation ran, and its results stand.
+inline constexpr std::string_view kBadBreakingCurrent = "BadBreakingCurrent";
+
+enum class Answer { T1AloneMva, T1AloneKa, T2AloneMva, T2AloneKa, DutyPct, Duty };
+inline constexpr std::size_t kAnswerCount = 6;
+
+struct Questions {
+    bool one_out = false;  // a pair, each transformer alone
+    bool duty = false;     // the header has breaking_ka
+    bool Any() const { return one_out || duty; }
+};
+
+struct AnswerColumn {
+    std::string_view name;
+    Answer answer;
+};
+
+// The columns that answer the questions, in their order: the one-out columns,
+// then the duty columns.
+std::vector<AnswerColumn> AnswerColumns(const Questions& questions);
+
+// Texts by quantity: a case's inputs as typed and its results as written, or
+// the input column of each quantity.
+using QuantityTexts = std::array<std::string_view, calc::kQuantityCount>;
+
+struct Answers {
+    std::array<std::string, kAnswerCount> texts;  // by Answer; empty where not reached
+    // Empty while every question has its answer; otherwise the row's message.
+    std::string message;
+    // The failure of the one-transformer run that stopped the row; empty when
+    // breaking_ka did (status kBadBreakingCurrent).
+    std::optional<calc::CalcFailure> failure;
+
+    bool Stopped() const { return !message.empty(); }
+    void Clear();
+};
+
+// The row of a case that ran to its end: its texts, its box, its breaking_ka
+// field, and the separator of its numbers.
+struct FinishedCase {
+    const QuantityTexts& texts;
+    int check_value;
+    std::string_view breaking_ka;
+    std::string_view separator;
+};
+
+// Answers the questions in the columns' order. The first answer that cannot
+// be worked out stops the row, as a calculation stops: answers before it keep
+// their texts, the later ones stay empty, and the message says why (naming
+// the column at fault from column_of). An empty breaking_ka asks for
+// no check.
+void AnswerCase(const Questions& questions, const FinishedCase& finished, const QuantityTexts& column_of,
+                Answers& answers);
+
+}  // namespace batch
