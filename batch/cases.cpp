@@ -273,6 +273,9 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
         ++leading;
     }
 
+    // The calls that write a row cannot move the columns: kept apart from
+    // the layout, their place and number need not be read again.
+    const std::span<const OutputColumn> output(layout.output);
     CaseCounts counts;
     RowFields fields;
     std::string message;
@@ -339,8 +342,8 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                 from = leading;
             }
         }
-        for (std::size_t i = from; i < layout.output.size(); ++i) {
-            const OutputColumn& column = layout.output[i];
+        for (std::size_t i = from; i < output.size(); ++i) {
+            const OutputColumn& column = output[i];
             switch (column.kind) {
                 case OutputColumn::Kind::Input:
                     if (record.Quoted()) {
