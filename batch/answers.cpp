@@ -67,7 +67,7 @@ void AnswerDuty(const FinishedCase& finished, Answers& answers) {
         calc::CheckDuty(current, finished.breaking_ka, finished.separator, &problem);
     if (!check) {
         answers.message = "the column " + std::string(kBreakingKa) + " " + problem +
-                          "; write the switchgear's rated breaking current in kA, or leave it empty for no check";
+                          ": write the switchgear's rated breaking current in kA, or leave it empty for no check";
         return;
     }
     TextOf(answers, Answer::DutyPct) = check->duty_pct;

@@ -1149,7 +1149,7 @@ std::string WithColumn(const std::string& header, std::string_view column) {
 }
 
 const std::string kBadRatingAdvice =
-    "; write the switchgear's rated breaking current in kA, or leave it empty for no check";
+    ": write the switchgear's rated breaking current in kA, or leave it empty for no check";
 
 struct DutyRowCase {
     const char* name;
