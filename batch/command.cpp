@@ -318,6 +318,7 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& arguments) {
             return "unknown option '" + std::string(argument) + "'";
         }
     }
+    if (arguments.delimiter) return DelimiterOptionProblem(*arguments.delimiter, arguments.decimal_comma ? "," : ".");
     return std::nullopt;
 }
 
@@ -366,7 +367,8 @@ int Run(const Arguments& arguments) {
     }
 
     const char delimiter = arguments.delimiter.value_or(arguments.decimal_comma ? ';' : ',');
-    const CaseOptions options{.separator = arguments.decimal_comma ? "," : "."};
+    const CaseOptions options{.separator = arguments.decimal_comma ? "," : ".",
+                              .delimiter_given = arguments.delimiter.has_value()};
     FdSource source(input_fd, input_name);
     FdSink sink(output_fd, output_name, output_file.has_value());
     CsvReader reader(source, delimiter);
@@ -379,6 +381,8 @@ int Run(const Arguments& arguments) {
     } catch (const CsvError& error) {
         Complain(input_name + ":" + std::to_string(error.line) + ": " + error.what);
         return 2;
+    } catch (const OptionConflict& conflict) {
+        return UsageError(conflict.what);
     } catch (const IoError& error) {
         Complain(error.what);
         return 2;
