@@ -51,7 +51,7 @@ constexpr Column kPairResults[] = {{"fault_mva", Quantity::FaultLevel},
                                    {"t2_secondary_ka", Quantity::Share2Secondary},
                                    {"t2_primary_ka", Quantity::Share2Primary}};
 
-// Every input the program reads, of either calculation.
+// Every input the program reads: the common ones, one transformer's, a pair's.
 constexpr std::span<const Column> kInputGroups[] = {kCommonInputs, kSingleInputs, kPairInputs};
 
 std::size_t IndexOf(Quantity quantity) { return static_cast<std::size_t>(quantity); }
@@ -223,7 +223,9 @@ std::optional<std::string> OtherDelimiterAdvice(std::string_view field, const Re
         return advice + "try without --decimal-comma" + (reading.delimiter_given ? " and --delimiter" : "") +
                " (numbers are then read with \u201c.\u201d)";
     }
-    if (delimiter == ';' && comma_numbers) return advice + "leave out --delimiter (--decimal-comma reads \u201c;\u201d)";
+    if (delimiter == ';' && comma_numbers) {
+        return advice + "leave out --delimiter (--decimal-comma reads \u201c;\u201d)";
+    }
     advice += "try --delimiter " + AsOption(delimiter);
     if (delimiter == ';') advice += " (or --decimal-comma for numbers written with a comma)";
     return advice;
@@ -280,7 +282,8 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading) {
         for (const std::span<const Column> group : {kInputGroups[0], kInputGroups[1]}) {
             for (const Column& c : group) single_complete = single_complete && HeaderHas(header, c.name, false);
         }
-        layout.pair = !single_complete && (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
+        layout.pair = !single_complete &&
+                      (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
     }
     const std::span<const Column> own_inputs =
         layout.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);

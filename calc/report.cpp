@@ -280,7 +280,8 @@ std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportS
     if (source_ignored) return source_read;
     if (input.text.empty()) return window ? "The field is empty: type a number into it." : "write a number in it";
     if (Trimmed(input.text).empty()) {
-        return window ? "The field holds only blanks: type a number into it." : "it holds only blanks; write a number in it";
+        return window ? "The field holds only blanks: type a number into it."
+                      : "it holds only blanks; write a number in it";
     }
     return {};
 }

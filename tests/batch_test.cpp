@@ -546,7 +546,8 @@ const MalformedCase kMalformed[] = {
     {"SemicolonHeader", "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n", 1,
      "the header seems to use \u201c;\u201d between columns: try --delimiter ';' (or --decimal-comma for numbers "
      "written with a comma)"},
-    {"TabHeader", "name\tPrimary_kV\tsource_mva\n", 1, "the header seems to use tabs between columns: try --delimiter tab"},
+    {"TabHeader", "name\tPrimary_kV\tsource_mva\n", 1,
+     "the header seems to use tabs between columns: try --delimiter tab"},
     {"SemicolonAndSpaceHeader", "primary kv;source mva|x\n", 1, "the header seems to use \u201c;\u201d"},
     {"OneNameOfItsOwn", "notes; see below\n", 1, "the header lacks the columns primary_kv, source_mva"},
     // Names that differ only in case, blanks or "-".
@@ -938,7 +939,8 @@ INSTANTIATE_TEST_SUITE_P(
         SepLineCase{"MatchingDelimiter", "sep=;\n" + kSemicolonCases, {"--delimiter", ";"}, 0, "sep=;\nprimary_kv;"},
         SepLineCase{"MatchingDecimalComma", "sep=;\n" + kSemicolonCases, {"--decimal-comma"}, 0,
                     "sep=;\nprimary_kv;"},
-        SepLineCase{"DecimalCommaAndItsDelimiter", "sep=|\nprimary_kv|source_mva|secondary_kv|rating_mva|impedance_pct\n",
+        SepLineCase{"DecimalCommaAndItsDelimiter",
+                    "sep=|\nprimary_kv|source_mva|secondary_kv|rating_mva|impedance_pct\n",
                     {"--decimal-comma", "--delimiter", "|"}, 0, "sep=|\nprimary_kv|"},
         SepLineCase{"OtherDelimiter", "sep=;\n" + kSemicolonCases, {"--delimiter", "tab"}, 2,
                     "--delimiter tab disagrees with the input's first line \u201csep=;\u201d: leave out --delimiter, "
