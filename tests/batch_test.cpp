@@ -401,13 +401,13 @@ TEST(CasesPassThrough, KeepsAnyEncodingOutsideTheNumbers) {
     const std::string input = "name\xA0,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n" +
                               windows_1252 + ",132,100,33,10,10\n" +
                               "\"" + windows_1252 + "\",132,100,33,10,10 \xB5\n"  // "10 µ"
-                              "\xC3(\xED\xA0\x80\xF4\x90\x80\x80,132,100,33,10,\xE2\x82";
+                              "\xC3(\xED\xA0\x80\xF4\x90\x80\x80\xFF\xC0\xAF,132,100,33,10,\xE2\x82";
     const Table table = ReadTable(RunText(input).output);
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.header.at(0), "name\xA0");
     EXPECT_EQ(table.rows[0].at(0), windows_1252);
     EXPECT_EQ(table.rows[1].at(0), windows_1252);
-    EXPECT_EQ(table.rows[2].at(0), "\xC3(\xED\xA0\x80\xF4\x90\x80\x80");
+    EXPECT_EQ(table.rows[2].at(0), "\xC3(\xED\xA0\x80\xF4\x90\x80\x80\xFF\xC0\xAF");
     EXPECT_EQ(table.At(0, "status"), "ok");
     EXPECT_EQ(table.At(1, "status"), "ConversionFailed");
     EXPECT_EQ(table.At(1, "message"),
@@ -417,8 +417,8 @@ TEST(CasesPassThrough, KeepsAnyEncodingOutsideTheNumbers) {
     EXPECT_EQ(table.At(2, "message"), "the column impedance_pct holds no number");
 }
 
-// A block boundary may fall anywhere: in the byte-order mark, a "sep=" line, a
-// CR LF, a doubled quote or a UTF-8 character.
+// A block boundary may fall anywhere: in the byte-order mark, a CR LF, a
+// doubled quote or a UTF-8 character.
 TEST(CsvReaderTest, ReadsTheSameWhateverTheChunks) {
     const std::string input = "\xEF\xBB\xBFname,\"a \"\"b\"\"\r\nc\"\r\n\"Zürich €\",x\r\n,\n";
     const std::vector<std::vector<std::string>> expected = {
@@ -762,10 +762,7 @@ TEST_F(ProgramTest, UsageErrorsAreStatusTwo) {
                                                {"--delimiter"},
                                                {"--delimiter", "ab"},
                                                {"--delimiter", "\""},
-                                               {"--delimiter", "x"},
-                                               {"--delimiter", "."},
-                                               {"--delimiter", ",", "--decimal-comma"},
-                                               {"--decimal-comma", "--delimiter=,"}}) {
+                                               {"--delimiter", "x"}}) {
         const Process p = Execute(arguments, kOk);
         EXPECT_EQ(p.status, 2) << testing::PrintToString(arguments);
         EXPECT_THAT(p.err, HasSubstr("faultlevel-batch: ")) << testing::PrintToString(arguments);
@@ -885,6 +882,9 @@ TEST_F(ProgramTest, DelimiterOption) {
     EXPECT_THAT(comma.err, HasSubstr("faultlevel-batch: the delimiter ',' cannot be used: --decimal-comma reads it "
                                      "inside numbers (leave out --delimiter: --decimal-comma reads \u201c;\u201d "
                                      "between columns)\nTry 'faultlevel-batch --help'"));
+    const Process after = Execute({"--decimal-comma", "--delimiter=,"}, kOk);
+    EXPECT_EQ(after.status, 2);
+    EXPECT_THAT(after.err, HasSubstr("the delimiter ',' cannot be used"));
     for (const char* inside : {".", "-", "+"}) {
         const Process p = Execute({"--delimiter", inside}, kOk);
         EXPECT_EQ(p.status, 2) << inside;
