@@ -92,7 +92,9 @@ void Answers::Clear() {
 void AnswerCase(const Questions& questions, const FinishedCase& finished, const QuantityTexts& column_of,
                 Answers& answers) {
     if (questions.one_out && !AnswerOneOut(finished, column_of, answers)) return;
-    if (questions.duty && !finished.breaking_ka.empty()) AnswerDuty(finished, answers);
+    // A spreadsheet may write a cell left empty as blanks.
+    const bool no_rating = finished.breaking_ka.find_first_not_of(" \t") == std::string_view::npos;
+    if (questions.duty && !no_rating) AnswerDuty(finished, answers);
 }
 
 }  // namespace batch

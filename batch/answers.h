@@ -68,8 +68,8 @@ struct FinishedCase {
 // Answers the questions in the columns' order. The first answer that cannot
 // be worked out stops the row, as a calculation stops: answers before it keep
 // their texts, the later ones stay empty, and the message says why (naming
-// the column at fault from column_of). An empty breaking_ka asks for
-// no check.
+// the column at fault from column_of). A breaking_ka that is empty or only
+// blanks asks for no check.
 void AnswerCase(const Questions& questions, const FinishedCase& finished, const QuantityTexts& column_of,
                 Answers& answers);
 

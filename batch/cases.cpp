@@ -1,5 +1,6 @@
 #include "batch/cases.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "batch/answers.h"
@@ -50,6 +52,9 @@ constexpr Column kPairResults[] = {{"fault_mva", Quantity::FaultLevel},
                                    {"t2_secondary_ka", Quantity::Share2Secondary},
                                    {"t2_primary_ka", Quantity::Share2Primary}};
 
+// Every input the program reads: the common ones, one transformer's, a pair's.
+constexpr std::span<const Column> kInputGroups[] = {kCommonInputs, kSingleInputs, kPairInputs};
+
 std::size_t IndexOf(Quantity quantity) { return static_cast<std::size_t>(quantity); }
 
 // The fields of one row, by quantity: inputs are views into the row's record,
@@ -69,6 +74,7 @@ public:
         }
     }
     int CheckValue() override { return check_value_; }
+    int CheckValue() const { return check_value_; }
 
     const QuantityTexts& Texts() const { return texts_; }
     void Set(Quantity quantity, std::string_view text) { texts_[IndexOf(quantity)] = text; }
@@ -110,7 +116,8 @@ struct Layout {
     std::array<std::string_view, calc::kQuantityCount> column_of{};
 };
 
-std::string Listed(const std::vector<std::string_view>& names) {
+template <typename Names>
+std::string Listed(const Names& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i != 0) text += i + 1 == names.size() ? " and " : ", ";
@@ -119,20 +126,177 @@ std::string Listed(const std::vector<std::string_view>& names) {
     return text;
 }
 
-Layout LayoutOf(const CsvRecord& header, const CaseOptions& options) {
+std::string Quoted(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A delimiter as the user would type it after --delimiter.
+std::string AsOption(char delimiter) {
+    if (delimiter == '\t') return "tab";
+    if (delimiter == '\'') return "\"'\"";
+    return "'" + std::string(1, delimiter) + "'";
+}
+
+// A delimiter in a sentence.
+std::string InWords(char delimiter) { return delimiter == '\t' ? "a tab" : Quoted(std::string_view(&delimiter, 1)); }
+
+// Why the character cannot separate columns, whoever chose it; nothing when
+// it can.
+std::optional<std::string> DelimiterClause(char delimiter, std::string_view separator) {
+    const auto c = static_cast<unsigned char>(delimiter);
+    if (c == '"') return "it starts a quoted field";
+    if (c == '\r' || c == '\n') return "it ends a row";
+    if (c >= 0x80 || (c < 0x20 && c != '\t') || c == 0x7f) return "it is not a printable ASCII character or a tab";
+    if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) {
+        return "letters and digits are part of names and numbers";
+    }
+    if (c == '.' || c == '-' || c == '+') return "it can stand inside a number";
+    if (delimiter == ',' && separator == ",") return "--decimal-comma reads it inside numbers";
+    return std::nullopt;
+}
+
+// A name as someone may have meant it: blanks around it dropped, letters in
+// lower case, and "-" or a run of blanks inside it read as "_".
+std::string Loosened(std::string_view name) {
+    name = Trimmed(name);
+    std::string loose;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (IsBlank(c)) {
+            if (!IsBlank(name[i - 1])) loose += '_';
+        } else if (c == '-') {
+            loose += '_';
+        } else if (c >= 'A' && c <= 'Z') {
+            loose += static_cast<char>(c - 'A' + 'a');
+        } else {
+            loose += c;
+        }
+    }
+    return loose;
+}
+
+bool HeaderHas(const CsvRecord& header, std::string_view name, bool loosely) {
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        if (header.Field(i) == name || (loosely && Loosened(header.Field(i)) == name)) return true;
+    }
+    return false;
+}
+
+// How the input is being read, for messages that say which option to change.
+struct Reading {
+    char delimiter;
+    std::string_view separator;
+    bool delimiter_given;
+};
+
+// A header read as one field may be a header with another delimiter: the
+// common one that splits off the most names the program knows (in any case
+// or spelling), in words that say which option reads it.
+std::optional<std::string> OtherDelimiterAdvice(std::string_view field, const Reading& reading) {
+    static constexpr char kCommon[] = {';', '\t', ',', '|'};
+    char delimiter = 0;
+    std::size_t most_known = 0;
+    for (const char candidate : kCommon) {
+        if (candidate == reading.delimiter || field.find(candidate) == std::string_view::npos) continue;
+        std::size_t known = 0;
+        for (std::size_t from = 0; from <= field.size();) {
+            const std::size_t to = std::min(field.find(candidate, from), field.size());
+            const std::string name = Loosened(field.substr(from, to - from));
+            for (const std::span<const Column> group : kInputGroups) {
+                for (const Column& c : group) known += name == c.name;
+            }
+            from = to + 1;
+        }
+        if (known > most_known) {
+            delimiter = candidate;
+            most_known = known;
+        }
+    }
+    if (most_known == 0) return std::nullopt;
+    std::string advice = "the header seems to use " + (delimiter == '\t' ? std::string("tabs") : InWords(delimiter)) +
+                         " between columns: ";
+    const bool comma_numbers = reading.separator == ",";
+    if (delimiter == ',') {
+        if (!comma_numbers) return advice + "leave out --delimiter (\u201c,\u201d is the default)";
+        return advice + "try without --decimal-comma" + (reading.delimiter_given ? " and --delimiter" : "") +
+               " (numbers are then read with \u201c.\u201d)";
+    }
+    if (delimiter == ';' && comma_numbers) {
+        return advice + "leave out --delimiter (--decimal-comma reads \u201c;\u201d)";
+    }
+    advice += "try --delimiter " + AsOption(delimiter);
+    if (delimiter == ';') advice += " (or --decimal-comma for numbers written with a comma)";
+    return advice;
+}
+
+// What to say when needed columns are missing: another delimiter, names that
+// differ only in case, blanks or "-", or the list of what is needed.
+std::string MissingColumnsMessage(const CsvRecord& header, const std::vector<std::string_view>& missing,
+                                  const std::vector<std::string_view>& needed, bool pair, const Reading& reading) {
+    if (header.Size() == 1) {
+        if (std::optional<std::string> advice = OtherDelimiterAdvice(header.Field(0), reading)) return *advice;
+    }
+    std::vector<std::string_view> near_misses;
+    std::vector<std::string_view> meant;
+    std::vector<std::string_view> lacking;
+    for (const std::string_view name : missing) {
+        std::optional<std::string_view> near;
+        for (std::size_t i = 0; i < header.Size() && !near; ++i) {
+            if (Loosened(header.Field(i)) == name) near = header.Field(i);
+        }
+        if (near) {
+            near_misses.push_back(name);
+            meant.push_back(*near);
+        } else {
+            lacking.push_back(name);
+        }
+    }
+    std::string message;
+    if (!near_misses.empty()) {
+        std::vector<std::string> quoted;
+        for (const std::string_view name : meant) quoted.push_back(Quoted(name));
+        const bool several = near_misses.size() > 1;
+        message = (several ? "no columns " : "no column ") + Listed(near_misses) + (several ? " (are " : " (is ") +
+                  Listed(quoted) + " meant? names must match exactly)";
+    }
+    if (!lacking.empty()) {
+        if (!message.empty()) message += "; ";
+        message += "the header lacks the column" + std::string(lacking.size() > 1 ? "s " : " ") + Listed(lacking) +
+                   " (the first line names the columns; " +
+                   (pair ? "two transformers need " : "one transformer needs ") + Listed(needed) + ")";
+    }
+    return message;
+}
+
+Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
     Layout layout;
     layout.input_columns = header.Size();
-    for (std::size_t i = 0; i < header.Size(); ++i) {
-        if (header.Field(i) == "rating2_mva" || header.Field(i) == "impedance2_pct") layout.pair = true;
-        if (header.Field(i) == kBreakingKa) layout.questions.duty = true;
+    layout.pair = HeaderHas(header, "rating2_mva", false) || HeaderHas(header, "impedance2_pct", false);
+    layout.questions.duty = HeaderHas(header, kBreakingKa, false);
+    if (!layout.pair) {
+        // A pair's names in another case or spelling: the pair was meant, and
+        // its message will name them, unless every name of one transformer
+        // is there as it must be.
+        bool single_complete = true;
+        for (const std::span<const Column> group : {kInputGroups[0], kInputGroups[1]}) {
+            for (const Column& c : group) single_complete = single_complete && HeaderHas(header, c.name, false);
+        }
+        layout.pair = !single_complete &&
+                      (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
     }
-    if (options.one_out && !layout.pair) {
+    if (one_out && !layout.pair) {
         throw CsvError{header.Line(),
                        "--one-out is for two transformers in parallel, and the header names one (rating_mva, "
                        "impedance_pct): leave out --one-out, or name the columns rating1_mva, impedance1_pct, "
                        "rating2_mva and impedance2_pct"};
     }
-    layout.questions.one_out = options.one_out;
+    layout.questions.one_out = one_out;
     const std::vector<AnswerColumn> answers = AnswerColumns(layout.questions);
     const std::span<const Column> own_inputs =
         layout.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);
@@ -173,11 +337,35 @@ Layout LayoutOf(const CsvRecord& header, const CaseOptions& options) {
     }
     if (!missing.empty()) {
         const std::vector<std::string_view> needed(known.begin(), known.begin() + input_count);
+        throw CsvError{header.Line(), MissingColumnsMessage(header, missing, needed, layout.pair, reading)};
+    }
+
+    // Status, message and answer columns of the input's own would lose their
+    // texts: only an earlier output, which has every result column too, is
+    // filled in again.
+    const std::size_t results_from = input_count + 2;  // after ignore_source and breaking_ka
+    std::vector<std::string_view> written_over;
+    std::vector<std::string_view> result_names;
+    bool every_result = true;
+    for (std::size_t k = results_from; k < known.size(); ++k) {
+        if (at[k]) written_over.push_back(known[k]);
+        if (k < results_from + layout.results.size()) {
+            result_names.push_back(known[k]);
+            every_result = every_result && at[k].has_value();
+        }
+    }
+    // Answer columns (such as duty), status and message follow the results.
+    const auto written_after_results = at.begin() + static_cast<std::ptrdiff_t>(results_from + layout.results.size());
+    const bool own_columns =
+        std::any_of(written_after_results, at.end(), [](const auto& column) { return column.has_value(); });
+    if (own_columns && !every_result) {
+        const bool several = written_over.size() > 1;
         throw CsvError{header.Line(),
-                       "the header lacks the column" + std::string(missing.size() > 1 ? "s " : " ") +
-                           Listed(missing) + " (the first line names the columns; " +
-                           (layout.pair ? "two transformers need " : "one transformer needs ") +
-                           Listed(needed) + ")"};
+                       std::string(several ? "the input has columns " : "the input has a column ") +
+                           Listed(written_over) +
+                           " of its own, which would be overwritten with each case's results: rename " +
+                           (several ? "them" : "it") + " (only an earlier output, which has " + Listed(result_names) +
+                           " as well, is filled in again)"};
     }
 
     std::size_t k = 0;
@@ -239,23 +427,113 @@ constexpr std::string_view StatusText(calc::CalcFailure failure) {
     return "";
 }
 
-// The failure in plain words, naming the column at fault when one alone is.
-std::string MessageText(const calc::CalcStop& stop, const Layout& layout) {
+// An overflow that no input is named for may still be one input's doing: the
+// one input whose number, put to 1, lets the run past that overflow, where
+// none of the others does. Only stopped rows come here.
+std::optional<Quantity> OverflowCause(const calc::CalcStop& stop, const Layout& layout, const RowFields& fields,
+                                      const calc::RunOptions& run_options) {
+    std::optional<Quantity> cause;
+    RowFields probe;
+    for (const Layout::Input& changed : layout.inputs) {
+        for (const Layout::Input& input : layout.inputs) probe.Set(input.quantity, fields.Text(input.quantity));
+        for (const Column& c : layout.results) probe.Set(c.quantity, {});
+        probe.Set(changed.quantity, "1");
+        probe.SetCheckValue(fields.CheckValue());
+        const std::optional<calc::CalcStop> again = layout.pair ? calc::RunParallelPairWith(probe, run_options)
+                                                                : calc::RunSingleTransformerWith(probe, run_options);
+        const bool same = again && again->failure == calc::CalcFailure::Overflow &&
+                          again->working_out == stop.working_out;
+        if (same) continue;
+        if (cause) return std::nullopt;
+        cause = changed.quantity;
+    }
+    return cause;
+}
+
+// The failure in plain words, naming the column at fault when one alone is,
+// and how to mend it, in the separator the cases are read with.
+std::string MessageText(const calc::CalcStop& stop, const Layout& layout, const RowFields& fields,
+                        const calc::RunOptions& run_options) {
+    if (stop.failure == calc::CalcFailure::Overflow && !stop.input) {
+        if (const std::optional<Quantity> cause = OverflowCause(stop, layout, fields, run_options)) {
+            const calc::NumberOrFailure number = calc::NumberFromText(fields.Text(*cause), run_options.separator);
+            const double* value = std::get_if<double>(&number);
+            const bool near_zero = value != nullptr && *value > -1 && *value < 1;
+            return calc::RowOverflowSentence(stop, layout.column_of[IndexOf(*cause)], near_zero);
+        }
+    }
     const std::string_view column = stop.input ? layout.column_of[IndexOf(*stop.input)] : std::string_view();
-    return calc::StopSentence(stop, column, calc::ReportStyle::Row);
+    std::string message = calc::StopSentence(stop, column, calc::ReportStyle::Row);
+    if (stop.input) {
+        const std::string advice = calc::MendingAdvice(stop,
+                                                       {.text = fields.Text(*stop.input),
+                                                        .separator = run_options.separator,
+                                                        .source_ignored = fields.CheckValue() == 1,
+                                                        .box_caption = "ignore_source 1"},
+                                                       calc::ReportStyle::Row);
+        if (!advice.empty()) message += ": " + advice;
+    }
+    return message;
+}
+
+// A first line "sep=C" sets the delimiter, unless the options chose another.
+void FollowSepLine(char declared, CsvReader& reader, CsvWriter& writer, const CaseOptions& options) {
+    const std::string line = Quoted("sep=" + (declared == '\t' ? std::string("<tab>") : std::string(1, declared)));
+    if (const std::optional<std::string> clause = DelimiterClause(declared, ".")) {
+        throw CsvError{1, "the first line " + line + " names a delimiter that cannot be used: " + *clause +
+                              " (change the line, or remove it and give --delimiter)"};
+    }
+    const bool comma_numbers = options.separator == ",";
+    if (options.delimiter_given && declared != reader.Delimiter()) {
+        throw OptionConflict{"--delimiter " + AsOption(reader.Delimiter()) + " disagrees with the input's first line " +
+                             line + ": leave out --delimiter, as the line sets the delimiter"};
+    }
+    if (comma_numbers && declared == ',') {
+        throw OptionConflict{"--decimal-comma reads \u201c,\u201d inside numbers, but the input's first line " + line +
+                             " puts it between columns: leave out --decimal-comma (numbers are then read with "
+                             "\u201c.\u201d)"};
+    }
+    if (comma_numbers && !options.delimiter_given && declared != reader.Delimiter()) {
+        throw OptionConflict{"--decimal-comma, which reads " + InWords(reader.Delimiter()) +
+                             " between columns, disagrees with the input's first line " + line + ": add --delimiter " +
+                             AsOption(declared) + " to read " + InWords(declared) + " between columns"};
+    }
+    reader.SetDelimiter(declared);
+    writer.SetDelimiter(declared);
 }
 
 }  // namespace
 
+std::optional<std::string> DelimiterOptionProblem(char delimiter, std::string_view separator) {
+    const std::optional<std::string> clause = DelimiterClause(delimiter, separator);
+    if (!clause) return std::nullopt;
+    std::string problem = "the delimiter " + AsOption(delimiter) + " cannot be used: " + *clause;
+    if (delimiter == ',' && separator == ",") {
+        return problem + " (leave out --delimiter: --decimal-comma reads \u201c;\u201d between columns)";
+    }
+    return problem + " (choose another, such as ';' or tab)";
+}
+
 CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
                     const Progress& progress) {
+    const CsvPreamble& preamble = reader.Preamble();
+    if (preamble.delimiter) FollowSepLine(*preamble.delimiter, reader, writer, options);
+    writer.Preamble(preamble);
+
     CsvRecord record;
-    do {
+    bool blank_rows = false;  // not only empty lines
+    for (;;) {
         if (!reader.Next(record)) {
-            throw CsvError{1, "no header: the input is empty (the first line must name the columns)"};
+            throw CsvError{1, std::string("no header: ") +
+                                  (blank_rows ? "the input holds only blank rows" : "the input is empty") +
+                                  " (the first line" + (preamble.delimiter ? " after sep=" : "") +
+                                  " must name the columns)"};
         }
-    } while (record.BlankLine());
-    const Layout layout = LayoutOf(record, options);
+        if (!record.Blank()) break;
+        blank_rows = blank_rows || !record.BlankLine();
+    }
+    const Layout layout =
+        LayoutOf(record, {reader.Delimiter(), options.separator, options.delimiter_given}, options.one_out);
 
     for (const std::string& name : layout.output_names) writer.Field(name);
     writer.EndRecord();
@@ -281,11 +559,11 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     std::string message;
     Answers answers;
     while (reader.Next(record)) {
-        if (record.BlankLine()) continue;
+        if (record.Blank()) continue;
         if (record.Size() != layout.input_columns) {
             throw CsvError{record.Line(), "a row of " + std::to_string(record.Size()) +
-                                              " fields where the header has " +
-                                              std::to_string(layout.input_columns)};
+                                              (record.Size() == 1 ? " field" : " fields") +
+                                              " where the header has " + std::to_string(layout.input_columns)};
         }
         for (const Column& c : layout.results) fields.Set(c.quantity, {});
         for (const Layout::Input& input : layout.inputs) fields.Set(input.quantity, record.Field(input.column));
@@ -296,7 +574,9 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
         int check_value = 0;
         bool check_readable = true;
         if (layout.ignore_source) {
-            const std::string_view text = record.Field(*layout.ignore_source);
+            // Blanks around, as around a number.
+            std::string_view text = record.Field(*layout.ignore_source);
+            if (text != "1" && text != "0" && !text.empty()) text = Trimmed(text);
             if (text == "1") {
                 check_value = 1;
             } else if (!text.empty() && text != "0") {
@@ -314,7 +594,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                                : calc::RunSingleTransformerWith(fields, run_options);
             if (stop) {
                 status = StatusText(stop->failure);
-                message = MessageText(*stop, layout);
+                message = MessageText(*stop, layout, fields, run_options);
             }
         }
         if (layout.questions.Any()) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ namespace batch {
 struct CaseOptions {
     // Of every number read and every result written: "." or ",".
     std::string_view separator = ".";
+    // The delimiter the reader was made with is the user's own choice
+    // (--delimiter), not the default: a "sep=" line must then agree with it.
+    bool delimiter_given = false;
     // Two-transformer cases: also each transformer alone (t1_alone_mva,
     // t1_alone_ka, t2_alone_mva, t2_alone_ka). Refused for one transformer.
     bool one_out = false;
@@ -29,14 +33,30 @@ struct CaseCounts {
     std::string first_stopped_message;
 };
 
+// Options that disagree with the input: a usage error, in words that name
+// both and say what to do.
+struct OptionConflict {
+    std::string what;
+};
+
+// Why --delimiter cannot name this character for numbers read with the
+// separator (".", "-" and "+" stand inside numbers, as does "," with the
+// decimal comma), as a usage error's words; nothing when it can.
+std::optional<std::string> DelimiterOptionProblem(char delimiter, std::string_view separator);
+
 // Called every few thousand cases with the number done so far.
 using Progress = std::function<void(std::uint64_t cases)>;
 
 // Reads the header and then every case from reader, and writes the output
-// rows to writer, flushing it at the end. Throws CsvError, with its line, for
-// input that cannot be read as cases: CSV errors, no header, a required column
-// missing, a column named twice, a row with more or fewer fields than the
-// header, one_out for one-transformer cases. Empty lines are skipped.
+// rows to writer, flushing it at the end. The writer must have the reader's
+// delimiter. A first line "sep=C" sets the delimiter of both and is written
+// at the top of the output, as is the input's byte-order mark. Throws
+// OptionConflict when that line disagrees with a delimiter the options chose,
+// and CsvError, with its line, for input that cannot be read as cases: CSV
+// errors, no header, a required column missing, a column named twice, status
+// or message columns of the input's own, one_out for one-transformer cases, a
+// row with more or fewer fields than the header. Rows whose fields are all
+// empty or blanks are skipped.
 CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
                     const Progress& progress = {});
 

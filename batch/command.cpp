@@ -87,7 +87,9 @@ int Run(const Arguments& arguments) {
     }
 
     const char delimiter = arguments.delimiter.value_or(arguments.decimal_comma ? ';' : ',');
-    const CaseOptions options{.separator = arguments.decimal_comma ? "," : ".", .one_out = arguments.one_out};
+    const CaseOptions options{.separator = arguments.decimal_comma ? "," : ".",
+                              .delimiter_given = arguments.delimiter.has_value(),
+                              .one_out = arguments.one_out};
     FdSource source(input_fd, input_name);
     FdSink sink(output_fd, output_name, output_file && output_file->Replaces());
     CsvReader reader(source, delimiter);
@@ -100,6 +102,8 @@ int Run(const Arguments& arguments) {
     } catch (const CsvError& error) {
         Complain(input_name + ":" + std::to_string(error.line) + ": " + error.what);
         return 2;
+    } catch (const OptionConflict& conflict) {
+        return UsageError(conflict.what);
     } catch (const IoError& error) {
         Complain(error.what);
         return 2;

@@ -24,15 +24,18 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size) {
 CsvReader::CsvReader(ByteSource& source, char delimiter, std::size_t block_size)
     : source_(source),
       delimiter_(delimiter),
-      block_size_(std::max<std::size_t>(block_size, kByteOrderMark.size())),
+      block_size_(std::max(block_size, kMinBlockBytes)),
       block_(new char[block_size_]),
       pos_(block_.get()),
       end_(block_.get()) {
+    SetDelimiter(delimiter);
+}
+
+void CsvReader::SetDelimiter(char delimiter) {
+    delimiter_ = delimiter;
     for (int byte = 0; byte < 256; ++byte) {
-        const bool high = byte >= 0x80;
-        stops_unquoted_[byte] = high || byte == '"' || byte == '\r' || byte == '\n' ||
+        stops_unquoted_[byte] = byte == '"' || byte == '\r' || byte == '\n' ||
                                 byte == static_cast<unsigned char>(delimiter);
-        stops_quoted_[byte] = high || byte == '"' || byte == '\n';
     }
 }
 
@@ -56,50 +59,70 @@ bool CsvReader::Fill() {
     return true;
 }
 
-// Unicode's well-formed sequences: the lead byte fixes how many continuation
-// bytes follow and the range of the first (no overlong forms, no surrogates,
-// nothing above U+10FFFF); the others are 80..BF.
-void CsvReader::Utf8Lead(unsigned char byte) {
-    utf8_low_ = 0x80;
-    utf8_high_ = 0xbf;
-    if (byte >= 0xc2 && byte <= 0xdf) {
-        utf8_due_ = 1;
-    } else if (byte >= 0xe0 && byte <= 0xef) {
-        utf8_due_ = 2;
-        if (byte == 0xe0) utf8_low_ = 0xa0;
-        if (byte == 0xed) utf8_high_ = 0x9f;
-    } else if (byte >= 0xf0 && byte <= 0xf4) {
-        utf8_due_ = 3;
-        if (byte == 0xf0) utf8_low_ = 0x90;
-        if (byte == 0xf4) utf8_high_ = 0x8f;
-    } else {
-        Fail(line_, "bytes that are not UTF-8");
+namespace {
+
+// The preamble at the start of held, and how many bytes it takes; nothing
+// while more bytes could still change the reading (at_end: none will come).
+std::optional<std::pair<CsvPreamble, std::size_t>> PreambleIn(std::string_view held, bool at_end) {
+    constexpr std::string_view kSep = "sep=";
+    CsvPreamble preamble;
+    std::size_t taken = 0;
+    if (held.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(held) && !at_end) return std::nullopt;
+    if (held.starts_with(kByteOrderMark)) {
+        preamble.byte_order_mark = true;
+        taken = kByteOrderMark.size();
     }
+    const std::string_view line = held.substr(taken);
+    const auto without_line = std::pair{preamble, taken};
+    // "sep=C", then LF, CR LF or the end of the input: wait while the bytes
+    // held could still become that.
+    if (!at_end) {
+        if (line.size() <= kSep.size() && kSep.starts_with(line)) return std::nullopt;
+        if (line.size() == kSep.size() + 1 && line.starts_with(kSep)) return std::nullopt;
+    }
+    if (!line.starts_with(kSep) || line.size() < kSep.size() + 1) return without_line;
+    const char delimiter = line[kSep.size()];
+    if (delimiter == '\r' || delimiter == '\n') return without_line;
+    const std::string_view end = line.substr(kSep.size() + 1);
+    std::size_t end_bytes = 0;
+    if (end.empty()) {
+        end_bytes = 0;  // the input ends with the line
+    } else if (end.front() == '\n') {
+        end_bytes = 1;
+    } else if (end.front() == '\r') {
+        if (end.size() == 1 && !at_end) return std::nullopt;
+        if (end.size() == 1 || end[1] != '\n') return without_line;
+        end_bytes = 2;
+    } else {
+        return without_line;
+    }
+    preamble.delimiter = delimiter;
+    return std::pair{preamble, taken + kSep.size() + 1 + end_bytes};
 }
 
-void CsvReader::Utf8Byte(unsigned char byte) {
-    if (byte < utf8_low_ || byte > utf8_high_) Fail(line_, "bytes that are not UTF-8");
-    utf8_low_ = 0x80;
-    utf8_high_ = 0xbf;
-    --utf8_due_;
+}  // namespace
+
+const CsvPreamble& CsvReader::Preamble() {
+    if (started_) return preamble_;
+    started_ = true;
+    // The preamble may arrive in pieces from a slow source; no more is read
+    // than it takes to tell.
+    std::size_t held = 0;
+    std::optional<std::pair<CsvPreamble, std::size_t>> found;
+    while (!(found = PreambleIn(std::string_view(block_.get(), held), at_end_))) {
+        const std::size_t n = source_.Read(block_.get() + held, block_size_ - held);
+        if (n == 0) at_end_ = true;
+        held += n;
+    }
+    end_ = block_.get() + held;
+    preamble_ = found->first;
+    pos_ = block_.get() + found->second;
+    if (preamble_.delimiter) ++line_;
+    return preamble_;
 }
 
 bool CsvReader::Next(CsvRecord& record) {
-    if (!started_) {
-        // The mark may arrive in pieces from a slow source.
-        started_ = true;
-        std::size_t held = 0;
-        while (held < kByteOrderMark.size()) {
-            const std::size_t n = source_.Read(block_.get() + held, block_size_ - held);
-            if (n == 0) break;
-            held += n;
-        }
-        end_ = block_.get() + held;
-        at_end_ = held == 0;
-        if (std::string_view(block_.get(), held).starts_with(kByteOrderMark)) {
-            pos_ += kByteOrderMark.size();
-        }
-    }
+    if (!started_) Preamble();
     if (pos_ == end_ && !Fill()) return false;
 
     record.fields_.clear();
@@ -120,12 +143,12 @@ bool CsvReader::Next(CsvRecord& record) {
     return true;
 }
 
-// Most records hold no quote, no byte above ASCII and no lone CR, and lie
-// whole in the block: their fields are views into it, found by one scan.
-// False for any other, which the full reading takes from the same start.
+// Most records hold no quote and no lone CR, and lie whole in the block: their
+// fields are views into it, found by one scan. False for any other, which the
+// full reading takes from the same start.
 bool CsvReader::ReadPlainRecord(CsvRecord& record) {
     const char* field = pos_;
-    if (utf8_due_ != 0 || (field != end_ && *field == '"')) return false;
+    if (field != end_ && *field == '"') return false;
     for (const char* stop = field;; ++stop) {
         while (stop != end_ && !stops_unquoted_[static_cast<unsigned char>(*stop)]) ++stop;
         if (stop == end_) return false;
@@ -158,18 +181,12 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
     std::uint64_t quote_line = 0;
     for (;;) {
         if (pos_ == end_ && !Fill()) {
-            if (utf8_due_ != 0) Fail(line_, "bytes that are not UTF-8 (a character cut off at the end)");
             if (at == At::Quoted) Fail(quote_line, "a quote opened here is never closed");
             if (at == At::CarriageReturn) {
                 Fail(line_, "a carriage return that does not end a line (lines end in LF or CR LF)");
             }
             ends.push_back(text.size());
             return true;
-        }
-        if (utf8_due_ != 0) {
-            Utf8Byte(static_cast<unsigned char>(*pos_));
-            text.push_back(*pos_++);
-            continue;
         }
         switch (at) {
             case At::FieldStart:
@@ -198,29 +215,23 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
                     return true;
                 } else if (c == '\r') {
                     at = At::CarriageReturn;
-                } else if (c == '"') {
+                } else {
                     Fail(line_, "a quote inside a field that does not start with one "
                                 "(quote the whole field and double the quotes inside)");
-                } else {
-                    Utf8Lead(static_cast<unsigned char>(c));
-                    text.push_back(c);
                 }
                 continue;
             }
             case At::Quoted: {
                 const char* stop = pos_;
-                while (stop != end_ && !stops_quoted_[static_cast<unsigned char>(*stop)]) ++stop;
+                while (stop != end_ && *stop != '"' && *stop != '\n') ++stop;
                 text.append(pos_, stop);
                 pos_ = stop;
                 if (pos_ == end_) continue;
                 const char c = *pos_++;
                 if (c == '"') {
                     at = At::QuoteInQuoted;
-                } else if (c == '\n') {
-                    ++line_;
-                    text.push_back(c);
                 } else {
-                    Utf8Lead(static_cast<unsigned char>(c));
+                    ++line_;
                     text.push_back(c);
                 }
                 continue;
@@ -265,9 +276,28 @@ CsvWriter::CsvWriter(ByteSink& sink, char delimiter, std::size_t buffer_size)
       buffer_(new char[capacity_]),
       cursor_(buffer_.get()),
       limit_(buffer_.get() + capacity_) {
+    SetDelimiter(delimiter);
+}
+
+void CsvWriter::SetDelimiter(char delimiter) {
+    delimiter_ = delimiter;
     for (int byte = 0; byte < 256; ++byte) {
         needs_quotes_[byte] = byte == '"' || byte == '\r' || byte == '\n' ||
                               byte == static_cast<unsigned char>(delimiter);
+    }
+}
+
+void CsvWriter::Preamble(const CsvPreamble& preamble) {
+    Room(kByteOrderMark.size() + 6);
+    if (preamble.byte_order_mark) {
+        std::memcpy(cursor_, kByteOrderMark.data(), kByteOrderMark.size());
+        cursor_ += kByteOrderMark.size();
+    }
+    if (preamble.delimiter) {
+        std::memcpy(cursor_, "sep=", 4);
+        cursor_ += 4;
+        *cursor_++ = delimiter_;
+        *cursor_++ = '\n';
     }
 }
 

@@ -2,8 +2,10 @@
 
 // CSV as RFC 4180 reads it, one record at a time: a field may be quoted with
 // '"', a quote inside a quoted field is doubled, and a quoted field may hold
-// the delimiter and line breaks. Lines end in LF or CR LF; a UTF-8 byte-order
-// mark at the start is skipped; every byte must be UTF-8.
+// the delimiter and line breaks. Lines end in LF or CR LF. Fields are bytes in
+// whatever encoding the file has: spreadsheets on Windows write their code
+// page. Before the first record, a UTF-8 byte-order mark and a line "sep=C"
+// naming the delimiter, as spreadsheets write them, are read apart.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,14 @@ struct CsvError {
     std::string what;
 };
 
+// What stands before the first record.
+struct CsvPreamble {
+    bool byte_order_mark = false;  // the UTF-8 one, EF BB BF
+    // From a first line "sep=C" (after the mark, if any): any one byte but CR
+    // and LF, which the caller judges.
+    std::optional<char> delimiter;
+};
+
 // A record's fields stay valid until the reader's next Next.
 class CsvRecord {
 public:
@@ -64,6 +74,16 @@ public:
     std::uint64_t Line() const { return line_; }
     // An empty line: nothing between two line ends, not even "".
     bool BlankLine() const { return fields_.size() == 1 && fields_[0].empty() && !quoted_; }
+    // Every field empty or only spaces and tabs, as a spreadsheet's row left
+    // blank is written.
+    bool Blank() const {
+        for (const std::string_view field : fields_) {
+            for (const char c : field) {
+                if (c != ' ' && c != '\t') return false;
+            }
+        }
+        return true;
+    }
     // Some field was quoted. Otherwise no field holds the delimiter, a quote or
     // a line break.
     bool Quoted() const { return quoted_; }
@@ -91,8 +111,15 @@ private:
 
 class CsvReader {
 public:
-    // delimiter: one ASCII byte other than '"', CR and LF.
+    // delimiter: one byte other than '"', CR and LF.
     CsvReader(ByteSource& source, char delimiter, std::size_t block_size = std::size_t{1} << 20);
+
+    // Reads what stands before the first record, if not yet read; the first
+    // Next does it too.
+    const CsvPreamble& Preamble();
+    char Delimiter() const { return delimiter_; }
+    // Another delimiter, as the preamble may name; only before the first Next.
+    void SetDelimiter(char delimiter);
 
     // The next record into record: true; false at the end of the input.
     // Throws CsvError for input that is not CSV.
@@ -104,16 +131,17 @@ public:
     // A longer record is refused: memory stays bounded by it, whatever the input.
     static constexpr std::uint64_t kMaxRecordBytes = std::uint64_t{64} << 20;
 
+    // The block holds at least the longest preamble: a mark, "sep=C" and CR LF.
+    static constexpr std::size_t kMinBlockBytes = 16;
+
 private:
     bool Fill();
     bool ReadPlainRecord(CsvRecord& record);
     bool ReadRecord(CsvRecord& record);
     [[noreturn]] void Fail(std::uint64_t line, std::string what) const;
-    void Utf8Byte(unsigned char byte);
-    void Utf8Lead(unsigned char byte);
 
     ByteSource& source_;
-    const char delimiter_;
+    char delimiter_;
     const std::size_t block_size_;
     std::unique_ptr<char[]> block_;
     const char* pos_;
@@ -121,17 +149,12 @@ private:
     std::uint64_t block_offset_ = 0;  // stream offset of block_[0]
     std::uint64_t record_offset_ = 0;  // stream offset where the record under way starts
     std::uint64_t record_line_ = 1;
-    bool at_end_ = false;
+    bool at_end_ = false;  // the source has said it has no more
     bool started_ = false;
+    CsvPreamble preamble_;
     std::uint64_t line_ = 1;
-    // A multi-byte UTF-8 sequence under way: continuation bytes still due, and
-    // the range the next one must fall in.
-    int utf8_due_ = 0;
-    unsigned char utf8_low_ = 0x80;
-    unsigned char utf8_high_ = 0xbf;
-    // Per byte: ends a stretch of plain bytes outside quotes / inside quotes.
+    // Per byte: ends a stretch of plain bytes outside quotes.
     bool stops_unquoted_[256];
-    bool stops_quoted_[256];
 };
 
 // Writes records, quoting a field only when it holds the delimiter, a quote
@@ -143,8 +166,14 @@ public:
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
 
+    // Only before anything is written.
+    void SetDelimiter(char delimiter);
+    // The byte-order mark and a line "sep=" with the delimiter, as the
+    // preamble has them; only before the first field.
+    void Preamble(const CsvPreamble& preamble);
+
     void Field(std::string_view text) {
-        if (NeedsQuotes(text) || (at_start_ && fields_ == 0 && StartsWithByteOrderMark(text))) {
+        if (NeedsQuotes(text) || (at_start_ && fields_ == 0 && ReadApartAtStart(text))) {
             QuotedField(text);
         } else {
             PlainField(text);
@@ -178,16 +207,19 @@ public:
 
 private:
     void QuotedField(std::string_view text);
-    // The output's first field must not start with what a reader skips as
-    // the byte-order mark: quoted, it does not.
-    static bool StartsWithByteOrderMark(std::string_view text) { return text.starts_with("\xEF\xBB\xBF"); }
+    // The output's first field must not read as a preamble: not start with a
+    // byte-order mark, nor be "sep=C" (the first line if it stands alone).
+    // Quoted, it does neither.
+    static bool ReadApartAtStart(std::string_view text) {
+        return text.starts_with("\xEF\xBB\xBF") || (text.size() == 5 && text.starts_with("sep="));
+    }
     void Room(std::size_t size) {
         if (static_cast<std::size_t>(limit_ - cursor_) < size) MakeRoom(size);
     }
     void MakeRoom(std::size_t size);
 
     ByteSink& sink_;
-    const char delimiter_;
+    char delimiter_;
     const std::size_t flush_bytes_;
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
@@ -195,7 +227,7 @@ private:
     char* limit_;
     std::size_t fields_ = 0;        // in the record under way
     std::size_t record_bytes_ = 0;  // of its fields' texts
-    bool at_start_ = true;          // nothing written yet
+    bool at_start_ = true;          // no record written yet
     bool needs_quotes_[256];
 };
 

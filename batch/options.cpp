@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include "batch/cases.h"
+
 namespace batch {
 
 namespace {
@@ -180,6 +182,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& argu
     for (int i = ::optind; i < argc; ++i) {
         if (auto wrong = positional(argv[i])) return wrong;
     }
+    if (arguments.delimiter) return DelimiterOptionProblem(*arguments.delimiter, arguments.decimal_comma ? "," : ".");
     return std::nullopt;
 }
 

@@ -243,6 +243,11 @@ std::string StopSentence(const CalcStop& stop, std::string_view input, ReportSty
     return {};
 }
 
+std::string RowOverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero) {
+    return "the number in the column " + std::string(input) + (near_zero ? " is too close to zero" : " is too large") +
+           " while working out " + std::string(stop.working_out);
+}
+
 std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportStyle style) {
     if (stop.field.empty()) return {};
     const bool window = style == ReportStyle::Window;
@@ -259,9 +264,13 @@ std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportS
         return GroupingAdvice(input.text, *readings, input.separator.front(), style);
     }
     if (const auto other = OtherSeparatorUsed(input.text, input.separator)) {
-        const std::string used = Quoted(input.separator) + " as the decimal separator, not " +
-                                 Quoted(std::string_view(&*other, 1));
-        return window ? "This computer's settings use " + used + "." : "numbers here use " + used;
+        if (window) {
+            return "This computer's settings use " + Quoted(input.separator) + " as the decimal separator, not " +
+                   Quoted(std::string_view(&*other, 1)) + ".";
+        }
+        // A row's file may be in any encoding: ASCII quotes read in all.
+        return "numbers here use '" + std::string(input.separator) + "' as the decimal separator, not '" +
+               std::string(1, *other) + "'";
     }
     if (HasUnitAfterNumber(input.text)) {
         return window ? "Only the number goes in the field: the unit is fixed beside it."
@@ -271,7 +280,8 @@ std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportS
     if (source_ignored) return source_read;
     if (input.text.empty()) return window ? "The field is empty: type a number into it." : "write a number in it";
     if (Trimmed(input.text).empty()) {
-        return window ? "The field holds only blanks: type a number into it." : "it holds only blanks: write a number in it";
+        return window ? "The field holds only blanks: type a number into it."
+                      : "it holds only blanks; write a number in it";
     }
     return {};
 }

@@ -20,6 +20,11 @@ enum class ReportStyle { Window, Row };
 // the column's name, as "rating_mva".
 std::string StopSentence(const CalcStop& stop, std::string_view input, ReportStyle style);
 
+// A row's overflow that no single input is named for, where the caller found
+// the one input whose number alone brings it about: that number is too large,
+// or (near_zero) so close to zero that dividing by it overflows.
+std::string RowOverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero);
+
 // What the advice looks at: the input at fault as it stands.
 struct InputState {
     std::string_view text;          // as typed

@@ -125,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
         ExampleCase{"SingleIgnoringSource", kSingleHeader + "132,100,33,10,10,1\n",
                     {{"fault_mva", "100"}, {"secondary_ka", "1.74959759255371"}, {"primary_ka", "0.437399398138427"}}},
+        // Blanks around ignore_source too.
+        ExampleCase{"IgnoreSourceBlanks", kSingleHeader + "132,100,33,10,10,\t1 \n",
+                    {{"fault_mva", "100"}, {"secondary_ka", "1.74959759255371"}, {"primary_ka", "0.437399398138427"}}},
+        ExampleCase{"NotIgnoringSourceBlanks", kSingleHeader + "132,100,33,10,10, 0\n",
+                    {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
         // Blanks around a number are ignored, as in the window; an exponent reads.
         ExampleCase{"BlanksAndExponent", kSingleHeader + " 132 ,1E2, 33,1.0e1,10 ,\n",
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
@@ -168,14 +173,16 @@ TEST(CasesOutput, AppendsResultColumnsInOrder) {
 // their places and get the new texts; what they held is never read.
 TEST(CasesOutput, ReusesExistingResultColumnsInPlace) {
     const Ran ran = RunText(
-        "message,primary_kv,fault_mva,source_mva,secondary_kv,rating_mva,impedance_pct,status,note\n"
-        "old words,132,999,100,33,10,10,ConversionFailed,keep\n"
-        "old words,132,999,100,33,10,,ok,keep\n");
+        "message,primary_kv,fault_mva,source_mva,secondary_kv,rating_mva,impedance_pct,status,note,"
+        "primary_ka,secondary_ka\n"
+        "old words,132,999,100,33,10,10,ConversionFailed,keep,9,9\n"
+        "old words,132,999,100,33,10,,ok,keep,9,9\n");
     EXPECT_EQ(ran.output,
               "message,primary_kv,fault_mva,source_mva,secondary_kv,rating_mva,impedance_pct,status,note,"
-              "secondary_ka,primary_ka\n"
-              ",132,50,100,33,10,10,ok,keep,0.874798796276856,0.218699699069214\n"
-              "the column impedance_pct holds no number,132,,100,33,10,,ConversionFailed,keep,,\n");
+              "primary_ka,secondary_ka\n"
+              ",132,50,100,33,10,10,ok,keep,0.218699699069214,0.874798796276856\n"
+              "the column impedance_pct holds no number: write a number in it,132,,100,33,10,,ConversionFailed,"
+              "keep,,\n");
     EXPECT_EQ(ran.counts.cases, 2u);
     EXPECT_EQ(ran.counts.stopped, 1u);
 }
@@ -245,13 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
     Single, StopTest,
     testing::Values(
         StopCase{"ImpedanceEmpty", false, "132,100,33,10,,0", "ConversionFailed",
-                 "the column impedance_pct holds no number", {}},
+                 "the column impedance_pct holds no number: write a number in it", {}},
         StopCase{"RatingText", false, "132,100,33,ten,10,0", "ConversionFailed",
                  "the column rating_mva holds no number", {}},
         StopCase{"RatingZero", false, "132,100,33,0,10,0", "DivideByZero",
                  "the column rating_mva is zero (or too close to zero) while working out the transformer impedance", {}},
         StopCase{"SourceEmptyWhileIgnored", false, "132,,33,10,10,1", "ConversionFailed",
-                 "the column source_mva holds no number", {}},
+                 "the column source_mva holds no number: with ignore_source 1 the source level is still read, so "
+                 "the column must hold a non-zero number", {}},
         StopCase{"SourceZero", false, "132,0,33,10,10,0", "DivideByZero",
                  "the column source_mva is zero (or too close to zero) while working out the source impedance", {}},
         StopCase{"ImpedanceZeroIgnoringSource", false, "132,100,33,10,0,1", "DivideByZero",
@@ -259,36 +267,69 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"RatingBeyondRange", false, "132,100,33,1e400,10,0", "Overflow",
                  "the number in the column rating_mva is too large", {}},
         StopCase{"SecondaryEmpty", false, "132,100, ,10,10,0", "ConversionFailed",
-                 "the column secondary_kv holds no number", {"fault_mva"}},
+                 "the column secondary_kv holds no number: it holds only blanks; write a number in it",
+                 {"fault_mva"}},
         StopCase{"SecondaryZero", false, "132,100,0,10,10,0", "DivideByZero",
                  "the column secondary_kv is zero (or too close to zero) while working out the fault current "
                  "at the secondary bus", {"fault_mva"}},
         StopCase{"SecondaryHuge", false, "132,100,1.7e308,10,10,0", "Overflow",
-                 "a number became too large while working out the fault current at the secondary bus",
+                 "the number in the column secondary_kv is too large while working out the fault current at the "
+                 "secondary bus",
                  {"fault_mva"}},
         StopCase{"PrimaryZero", false, "0,100,33,10,10,0", "DivideByZero",
                  "the column primary_kv is zero (or too close to zero) while working out the voltage ratio",
                  {"fault_mva", "secondary_ka"}},
         StopCase{"PrimaryText", false, "132kV,100,33,10,10,0", "ConversionFailed",
-                 "the column primary_kv holds no number", {"fault_mva", "secondary_ka"}},
+                 "the column primary_kv holds no number: only the number goes in the column; the unit is fixed "
+                 "(132kV)",
+                 {"fault_mva", "secondary_ka"}},
         // The box holds ticked or not; anything else stops the case at once.
         StopCase{"IgnoreSourceWord", false, "132,100,33,10,10,yes", "ConversionFailed",
                  "the column ignore_source is neither 1, 0 nor empty", {}},
-        StopCase{"IgnoreSourceBlank", false, "132,100,33,10,10, 1", "ConversionFailed",
-                 "the column ignore_source is neither 1, 0 nor empty", {}}));
+        StopCase{"IgnoreSourceTwoDigits", false, "132,100,33,10,10,1 0", "ConversionFailed",
+                 "the column ignore_source is neither 1, 0 nor empty", {}},
+        // The advice, in the separator the cases are read with.
+        StopCase{"SourceGrouped", false, "132,\"3,500\",33,10,10,0", "ConversionFailed",
+                 "the column source_mva holds no number: for three thousand five hundred write 3500; for three "
+                 "point five write 3.5", {}},
+        StopCase{"ImpedanceDecimalComma", false, "132,100,33,10,\"12,5\",0", "ConversionFailed",
+                 "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ','",
+                 {}},
+        StopCase{"ImpedanceWithUnit", false, "132,100,33,10,10%,0", "ConversionFailed",
+                 "the column impedance_pct holds no number: only the number goes in the column; the unit is fixed "
+                 "(10%)", {}},
+        StopCase{"SourceZeroWhileIgnored", false, "132,0,33,10,10,1", "DivideByZero",
+                 "the column source_mva is zero (or too close to zero) while working out the source impedance: "
+                 "with ignore_source 1 the source level is still read, so the column must hold a non-zero number",
+                 {}},
+        // An overflow that one input alone brings about names it.
+        StopCase{"RatingNearZero", false, "132,100,33,1e-310,10,0", "Overflow",
+                 "the number in the column rating_mva is too close to zero while working out the transformer "
+                 "impedance", {}},
+        StopCase{"SourceNearZero", false, "132,-1e-310,33,10,10,0", "Overflow",
+                 "the number in the column source_mva is too close to zero while working out the source "
+                 "impedance", {}},
+        StopCase{"PrimaryNearZero", false, "1e-310,100,33,10,10,0", "Overflow",
+                 "the number in the column primary_kv is too close to zero while working out the voltage ratio",
+                 {"fault_mva", "secondary_ka"}},
+        StopCase{"RatingHugeIgnoringSource", false, "132,100,33,1e308,10,1", "Overflow",
+                 "the number in the column rating_mva is too large while working out the fault level", {}},
+        // Both inputs far out: neither alone is at fault.
+        StopCase{"RatingAndImpedanceTogether", false, "132,100,33,1e300,1e-300,1", "Overflow",
+                 "a number became too large while working out the fault level", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Pair, StopTest,
     testing::Values(
         StopCase{"Rating1Empty", true, "132,100,33,,10,10,10,0", "ConversionFailed",
-                 "the column rating1_mva holds no number", {}},
+                 "the column rating1_mva holds no number: write a number in it", {}},
         StopCase{"Impedance1Text", true, "132,100,33,10,x,10,10,0", "ConversionFailed",
                  "the column impedance1_pct holds no number", {}},
         StopCase{"Rating2Zero", true, "132,100,33,10,10,0,10,0", "DivideByZero",
                  "the column rating2_mva is zero (or too close to zero) while working out the impedance of "
                  "transformer 2", {}},
         StopCase{"Impedance2Empty", true, "132,100,33,10,10,10,,0", "ConversionFailed",
-                 "the column impedance2_pct holds no number", {}},
+                 "the column impedance2_pct holds no number: write a number in it", {}},
         StopCase{"BothImpedancesZero", true, "132,100,33,10,0,10,0,0", "InvalidOperation",
                  "invalid operation (such as zero divided by zero) while working out the combined impedance "
                  "of the two transformers", {}},
@@ -296,7 +337,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "the column impedance2_pct is zero (or too close to zero) while working out the fault level "
                  "of transformer 2 alone", {}},
         StopCase{"SourceText", true, "132,x,33,10,10,10,10,1", "ConversionFailed",
-                 "the column source_mva holds no number", {}},
+                 "the column source_mva holds no number: with ignore_source 1 the source level is still read, so "
+                 "the column must hold a non-zero number", {}},
+        StopCase{"Rating1HugeIgnoringSource", true, "132,100,33,1e308,10,10,10,1", "Overflow",
+                 "the number in the column rating1_mva is too large while working out the fault level of "
+                 "transformer 1 alone", {}},
+        StopCase{"Impedance2NearZeroIgnoringSource", true, "132,100,33,10,10,10,1e-320,1", "Overflow",
+                 "the number in the column impedance2_pct is too close to zero while working out the fault level "
+                 "of transformer 2 alone", {}},
         StopCase{"SecondaryZero", true, "132,100,0,10,10,10,10,0", "DivideByZero",
                  "the column secondary_kv is zero (or too close to zero) while working out the total fault "
                  "current at the secondary bus", {"fault_mva"}},
@@ -332,14 +380,50 @@ TEST(CasesPassThrough, KeepsTextsAndQuotesOnlyWhereNeeded) {
 }
 
 // CR LF line ends, a byte-order mark, empty lines and a last line without its
-// line end all read as the plain form.
+// line end all read as the plain form; the mark is written back, so that a
+// spreadsheet opens the output in the input's encoding.
 TEST(CasesPassThrough, ReadsWindowsFilesAndIgnoresBlankLines) {
     const std::string plain = kSingleHeader + "132,100,33,10,10,\n132,100,33,10,10,1\n";
     const std::string windows =
         "\xEF\xBB\xBF" "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\r\n"
         "\r\n132,100,33,10,10,\r\n\n132,100,33,10,10,1";
-    EXPECT_EQ(RunText(windows).output, RunText(plain).output);
+    EXPECT_EQ(RunText(windows).output, "\xEF\xBB\xBF" + RunText(plain).output);
     EXPECT_EQ(RunText(plain).counts.cases, 2u);
+}
+
+// A spreadsheet writes a row left blank as delimiters, perhaps with blanks:
+// skipped as an empty line is, before the header as after it, and whatever
+// its number of fields.
+TEST(CasesPassThrough, SkipsBlankRows) {
+    const std::string plain = kSingleHeader + "132,100,33,10,10,\n132,100,33,10,10,1\n";
+    const Ran ran = RunText(",,,\n  \n" + kSingleHeader + ",,,,,\n132,100,33,10,10,\n \t, ,\"\",,,\n" +
+                            "132,100,33,10,10,1\n,,,,,,,,,\n   ");
+    EXPECT_EQ(ran.output, RunText(plain).output);
+    EXPECT_EQ(ran.counts.cases, 2u);
+}
+
+// Columns the program does not read go through byte for byte, in whatever
+// encoding the spreadsheet saved them; its own columns hold numbers, and a
+// byte beyond ASCII there is a text that is not one.
+TEST(CasesPassThrough, KeepsAnyEncodingOutsideTheNumbers) {
+    const std::string windows_1252 = "\xDC" "berlandwerk S\xFC" "d \x80";  // "Überlandwerk Süd €"
+    const std::string input = "name\xA0,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n" +
+                              windows_1252 + ",132,100,33,10,10\n" +
+                              "\"" + windows_1252 + "\",132,100,33,10,10 \xB5\n"  // "10 µ"
+                              "\xC3(\xED\xA0\x80\xF4\x90\x80\x80\xFF\xC0\xAF,132,100,33,10,\xE2\x82";
+    const Table table = ReadTable(RunText(input).output);
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.header.at(0), "name\xA0");
+    EXPECT_EQ(table.rows[0].at(0), windows_1252);
+    EXPECT_EQ(table.rows[1].at(0), windows_1252);
+    EXPECT_EQ(table.rows[2].at(0), "\xC3(\xED\xA0\x80\xF4\x90\x80\x80\xFF\xC0\xAF");
+    EXPECT_EQ(table.At(0, "status"), "ok");
+    EXPECT_EQ(table.At(1, "status"), "ConversionFailed");
+    EXPECT_EQ(table.At(1, "message"),
+              "the column impedance_pct holds no number: only the number goes in the column; the unit is fixed "
+              "(10 \xB5)");
+    EXPECT_EQ(table.At(2, "status"), "ConversionFailed");
+    EXPECT_EQ(table.At(2, "message"), "the column impedance_pct holds no number");
 }
 
 // A block boundary may fall anywhere: in the byte-order mark, a CR LF, a
@@ -350,6 +434,81 @@ TEST(CsvReaderTest, ReadsTheSameWhateverTheChunks) {
         {"name", "a \"b\"\r\nc"}, {"Zürich €", "x"}, {"", ""}};
     for (std::size_t chunk = 1; chunk <= input.size(); ++chunk) {
         EXPECT_EQ(ReadAll(input, ',', chunk), expected) << "chunk " << chunk;
+    }
+}
+
+struct PreambleCase {
+    const char* name;
+    std::string input;
+    bool byte_order_mark;
+    std::optional<char> delimiter;
+    std::vector<std::vector<std::string>> records;  // read with the delimiter the preamble names
+    std::uint64_t first_line;
+};
+
+void PrintTo(const PreambleCase& c, std::ostream* os) { *os << c.name; }
+
+class PreambleTest : public testing::TestWithParam<PreambleCase> {};
+
+// What a spreadsheet puts before the header is read apart, however the bytes
+// arrive; a line only like it is a record.
+TEST_P(PreambleTest, ReadsMarkAndSepLineApart) {
+    const PreambleCase& c = GetParam();
+    for (std::size_t chunk = 1; chunk <= c.input.size(); ++chunk) {
+        MemorySource source(c.input, chunk);
+        CsvReader reader(source, ',', 16);
+        const CsvPreamble preamble = reader.Preamble();
+        EXPECT_EQ(preamble.byte_order_mark, c.byte_order_mark) << "chunk " << chunk;
+        EXPECT_EQ(preamble.delimiter, c.delimiter) << "chunk " << chunk;
+        if (preamble.delimiter) reader.SetDelimiter(*preamble.delimiter);
+        std::vector<std::vector<std::string>> records;
+        CsvRecord record;
+        while (reader.Next(record)) {
+            if (records.empty()) {
+                EXPECT_EQ(record.Line(), c.first_line) << "chunk " << chunk;
+            }
+            std::vector<std::string>& fields = records.emplace_back();
+            for (std::size_t i = 0; i < record.Size(); ++i) fields.emplace_back(record.Field(i));
+        }
+        EXPECT_EQ(records, c.records) << "chunk " << chunk;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, PreambleTest,
+    testing::Values(PreambleCase{"SepLine", "sep=;\na;b\n", false, ';', {{"a", "b"}}, 2},
+                    PreambleCase{"MarkSepLineCrLf", "\xEF\xBB\xBFsep=\t\r\na\tb\r\n", true, '\t', {{"a", "b"}}, 2},
+                    PreambleCase{"SepLineAtTheEnd", "\xEF\xBB\xBFsep=|", true, '|', {}, 2},
+                    PreambleCase{"MarkAlone", "\xEF\xBB\xBF", true, std::nullopt, {}, 1},
+                    PreambleCase{"LongerLine", "sep=;x\n", false, std::nullopt, {{"sep=;x"}}, 1},
+                    PreambleCase{"NoDelimiter", "sep=\nx\n", false, std::nullopt, {{"sep="}, {"x"}}, 1},
+                    PreambleCase{"Quoted", "\"sep=;\"\n", false, std::nullopt, {{"sep=;"}}, 1},
+                    PreambleCase{"SepLineAfterAnEmptyLine", "\nsep=;\n", false, std::nullopt, {{""}, {"sep=;"}}, 1},
+                    PreambleCase{"PartOfAMark", "\xEF\xBB,x\n", false, std::nullopt, {{"\xEF\xBB", "x"}}, 1}));
+
+// The writer gives back the mark and the line, and quotes a first field that
+// would read as either.
+TEST(CsvWriterTest, WritesThePreambleAndQuotesWhatWouldReadAsOne) {
+    StringSink sink;
+    CsvWriter writer(sink, ',');
+    writer.SetDelimiter(';');
+    writer.Preamble({.byte_order_mark = true, .delimiter = ';'});
+    writer.Field("a");
+    writer.Field("b;c");
+    writer.EndRecord();
+    writer.Flush();
+    EXPECT_EQ(sink.text, "\xEF\xBB\xBFsep=;\na;\"b;c\"\n");
+
+    for (const std::string first : {"sep=;", "\xEF\xBB\xBFx"}) {
+        StringSink again;
+        CsvWriter plain(again, ',');
+        plain.Field(first);
+        plain.EndRecord();
+        plain.Field(first);
+        plain.EndRecord();
+        plain.Flush();
+        EXPECT_EQ(again.text, "\"" + first + "\"\n" + first + "\n");
+        EXPECT_EQ(ReadAll(again.text), (std::vector<std::vector<std::string>>{{first}, {first}}));
     }
 }
 
@@ -390,12 +549,45 @@ const MalformedCase kMalformed[] = {
     {"QuoteInsideUnquotedField", kFiveColumns + "13\"2,100,33,10,10\n", 2, "a quote inside a field"},
     {"TextAfterClosingQuote", kFiveColumns + "\"132\"x,100,33,10,10\n", 2, "text after the closing quote"},
     {"LoneCarriageReturn", kFiveColumns + "132,100\r33,10,10\n", 2, "a carriage return"},
-    {"InvalidByte", kFiveColumns + kRow + "132,100,33,10,\xff\n", 3, "bytes that are not UTF-8"},
-    {"InvalidByteInHeader", "primary_kv,\xc3(\n", 1, "bytes that are not UTF-8"},
-    {"OverlongForm", kFiveColumns + "132,100,33,10,\xc0\xaf\n", 2, "bytes that are not UTF-8"},
-    {"Surrogate", kFiveColumns + "\"\xed\xa0\x80\",100,33,10,10\n", 2, "bytes that are not UTF-8"},
-    {"BeyondUnicode", kFiveColumns + "\xf4\x90\x80\x80,100,33,10,10\n", 2, "bytes that are not UTF-8"},
-    {"CutOffAtTheEnd", kFiveColumns + kRow + "132,100,33,10,\xe2\x82", 3, "bytes that are not UTF-8"},
+    {"OneField", kFiveColumns + kRow + "132\n", 3, "a row of 1 field where the header has 5"},
+    {"OnlyBlankRows", "\n , \n,,,\n", 1, "no header: the input holds only blank rows"},
+    // Another delimiter: the header reads as one field.
+    {"SemicolonHeader", "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n", 1,
+     "the header seems to use \u201c;\u201d between columns: try --delimiter ';' (or --decimal-comma for numbers "
+     "written with a comma)"},
+    {"TabHeader", "name\tPrimary_kV\tsource_mva\n", 1,
+     "the header seems to use tabs between columns: try --delimiter tab"},
+    {"SemicolonAndSpaceHeader", "primary kv;source mva|x\n", 1, "the header seems to use \u201c;\u201d"},
+    {"OneNameOfItsOwn", "notes; see below\n", 1, "the header lacks the columns primary_kv, source_mva"},
+    // Names that differ only in case, blanks or "-".
+    {"NearName", "Primary_kV,source_mva,secondary_kv,rating_mva,impedance_pct\n", 1,
+     "no column primary_kv (is \u201cPrimary_kV\u201d meant? names must match exactly)"},
+    {"NearNames", "primary_kv, source_mva ,Secondary kV,rating_mva,impedance-pct\n", 1,
+     "no columns source_mva, secondary_kv and impedance_pct (are \u201c source_mva \u201d, \u201cSecondary kV\u201d "
+     "and \u201cimpedance-pct\u201d meant? names must match exactly)"},
+    {"NearNameAndMissing", "PRIMARY_KV,source_mva,secondary_kv,rating_mva\n", 1,
+     "no column primary_kv (is \u201cPRIMARY_KV\u201d meant? names must match exactly); the header lacks the "
+     "column impedance_pct (the first line names the columns; one transformer needs"},
+    {"NearPairNames", "primary_kv,source_mva,secondary_kv,Rating1_MVA,impedance1_pct,Rating2_MVA,impedance2_pct\n",
+     1, "no columns rating1_mva and rating2_mva (are \u201cRating1_MVA\u201d and \u201cRating2_MVA\u201d meant?"},
+    // Status and message columns of the input's own are never overwritten.
+    {"StatusOfItsOwn", "asset,status,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n", 1,
+     "the input has a column status of its own, which would be overwritten with each case's results: rename it "
+     "(only an earlier output, which has fault_mva, secondary_ka and primary_ka as well, is filled in again)"},
+    {"StatusAndMessageOfItsOwn", "status,message," + kFiveColumns + "in service,check breaker," + kRow, 1,
+     "the input has columns status and message of its own"},
+    {"PartOfAnEarlierOutput", "message,fault_mva,secondary_ka," + kFiveColumns, 1,
+     "the input has columns fault_mva, secondary_ka and message of its own"},
+    {"PairStatusOfItsOwn",
+     "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,status,fault_mva,"
+     "secondary_ka,primary_ka\n",
+     1, "the input has columns fault_mva, secondary_ka and status of its own, which would be overwritten with each "
+        "case's results: rename them (only an earlier output, which has fault_mva, secondary_ka, t1_secondary_ka, "
+        "t1_primary_ka, t2_secondary_ka and t2_primary_ka as well, is filled in again)"},
+    // A first line "sep=" whose delimiter cannot be one.
+    {"SepLineWithPoint", "sep=.\n" + kFiveColumns, 1,
+     "the first line \u201csep=.\u201d names a delimiter that cannot be used: it can stand inside a number"},
+    {"SepLineAlone", "\xEF\xBB\xBFsep=;\r\n", 1, "no header: the input is empty (the first line after sep= must"},
 };
 
 class MalformedTest : public testing::TestWithParam<MalformedCase> {};
@@ -432,6 +624,30 @@ TEST(CasesSeparator, PointUnderACommaLocaleAndCommaWhenAsked) {
     EXPECT_EQ(point.At(0, "status"), "ok");
     EXPECT_EQ(comma.At(0, "secondary_ka"), "0,874798796276856");
     EXPECT_EQ(comma.At(0, "primary_ka"), "0,218699699069214");
+}
+
+// The advice in a row's message names the separator the run reads with,
+// whatever the locale says.
+TEST(CasesSeparator, AdviceUsesTheRunsSeparatorUnderACommaLocale) {
+    const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+
+    const Table point = ReadTable(RunText(kSingleHeader + "132,100,33,10,\"12,5\",0\n").output);
+    const Table comma = ReadTable(RunText("primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
+                                          "132;3.500;33;10;12,5\n132;100;33;10;12.5\n",
+                                          ';', ",")
+                                      .output,
+                                  ';');
+    std::setlocale(LC_NUMERIC, saved.c_str());
+
+    EXPECT_EQ(point.At(0, "message"),
+              "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ','");
+    EXPECT_EQ(comma.At(0, "message"),
+              "the column source_mva holds no number: for three thousand five hundred write 3500; for three point "
+              "five write 3,5");
+    EXPECT_EQ(comma.At(1, "message"),
+              "the column impedance_pct holds no number: numbers here use ',' as the decimal separator, not '.'");
 }
 
 // ---- the program itself ----
@@ -659,18 +875,111 @@ INSTANTIATE_TEST_SUITE_P(Locales, ProgramLocaleTest,
                                          LocaleCase{"CommaUnderGerman", "de_DE.UTF-8", true},
                                          LocaleCase{"CommaUnderEnglish", "en_US.UTF-8", true}));
 
-// --delimiter wins over the one --decimal-comma brings; results that hold the
-// delimiter are quoted.
+// --delimiter wins over the one --decimal-comma brings; one that can stand
+// inside a number is refused, "," with --decimal-comma too.
 TEST_F(ProgramTest, DelimiterOption) {
     const Process tab = Execute({"--delimiter", "tab"},
                                 "primary_kv\tsource_mva\tsecondary_kv\trating_mva\timpedance_pct\n132\t100\t33\t10\t10\n");
     EXPECT_EQ(tab.status, 0);
     EXPECT_THAT(tab.out, testing::EndsWith("\t50\t0.874798796276856\t0.218699699069214\tok\t\n"));
 
+    const Process bar = Execute({"--delimiter=|", "--decimal-comma"},
+                                "primary_kv|source_mva|secondary_kv|rating_mva|impedance_pct\n132|100|33|10|10,0\n");
+    EXPECT_EQ(bar.status, 0);
+    EXPECT_THAT(bar.out, testing::EndsWith("|50|0,874798796276856|0,218699699069214|ok|\n"));
+
     const Process comma = Execute({"--delimiter=,", "--decimal-comma"},
                                   "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n");
-    EXPECT_EQ(comma.status, 0);
-    EXPECT_THAT(comma.out, testing::EndsWith(",50,\"0,874798796276856\",\"0,218699699069214\",ok,\n"));
+    EXPECT_EQ(comma.status, 2);
+    EXPECT_EQ(comma.out, "");
+    EXPECT_THAT(comma.err, HasSubstr("faultlevel-batch: the delimiter ',' cannot be used: --decimal-comma reads it "
+                                     "inside numbers (leave out --delimiter: --decimal-comma reads \u201c;\u201d "
+                                     "between columns)\nTry 'faultlevel-batch --help'"));
+    const Process after = Execute({"--decimal-comma", "--delimiter=,"}, kOk);
+    EXPECT_EQ(after.status, 2);
+    EXPECT_THAT(after.err, HasSubstr("the delimiter ',' cannot be used"));
+    for (const char* inside : {".", "-", "+"}) {
+        const Process p = Execute({"--delimiter", inside}, kOk);
+        EXPECT_EQ(p.status, 2) << inside;
+        EXPECT_THAT(p.err, HasSubstr("the delimiter '" + std::string(inside) +
+                                     "' cannot be used: it can stand inside a number"))
+            << inside;
+    }
+}
+
+struct SepLineCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out_start;  // of standard output, or of the message on standard error for status 2
+};
+
+void PrintTo(const SepLineCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramSepLineTest : public ProgramTest, public testing::WithParamInterface<SepLineCase> {};
+
+// A first line "sep=C" sets the delimiter and is written back; an option that
+// chose another delimiter is a usage error that names both.
+TEST_P(ProgramSepLineTest, SetsTheDelimiterUnlessAnOptionDisagrees) {
+    const SepLineCase& c = GetParam();
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("cases.csv");
+    File("cases.csv", c.input);
+    const Process p = Execute(arguments);
+    EXPECT_EQ(p.status, c.status) << p.err;
+    if (c.status == 2) {
+        EXPECT_EQ(p.out, "");
+        EXPECT_THAT(p.err, testing::StartsWith("faultlevel-batch: " + c.out_start));
+    } else {
+        EXPECT_THAT(p.out, testing::StartsWith(c.out_start));
+        EXPECT_EQ(p.err, "");
+    }
+}
+
+const std::string kSemicolonCases =
+    "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100;33;10;10\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ProgramSepLineTest,
+    testing::Values(
+        SepLineCase{"Alone", "sep=;\n" + kSemicolonCases, {}, 0,
+                    "sep=;\nprimary_kv;source_mva;secondary_kv;rating_mva;impedance_pct;fault_mva;"},
+        SepLineCase{"AfterTheMarkWithCrLf", "\xEF\xBB\xBFsep=;\r\n" + kSemicolonCases, {}, 0,
+                    "\xEF\xBB\xBFsep=;\nprimary_kv;"},
+        SepLineCase{"Tab", "sep=\t\nprimary_kv\tsource_mva\tsecondary_kv\trating_mva\timpedance_pct\n", {}, 0,
+                    "sep=\t\nprimary_kv\tsource_mva\t"},
+        SepLineCase{"MatchingDelimiter", "sep=;\n" + kSemicolonCases, {"--delimiter", ";"}, 0, "sep=;\nprimary_kv;"},
+        SepLineCase{"MatchingDecimalComma", "sep=;\n" + kSemicolonCases, {"--decimal-comma"}, 0,
+                    "sep=;\nprimary_kv;"},
+        SepLineCase{"DecimalCommaAndItsDelimiter",
+                    "sep=|\nprimary_kv|source_mva|secondary_kv|rating_mva|impedance_pct\n",
+                    {"--decimal-comma", "--delimiter", "|"}, 0, "sep=|\nprimary_kv|"},
+        SepLineCase{"OtherDelimiter", "sep=;\n" + kSemicolonCases, {"--delimiter", "tab"}, 2,
+                    "--delimiter tab disagrees with the input's first line \u201csep=;\u201d: leave out --delimiter, "
+                    "as the line sets the delimiter\nTry 'faultlevel-batch --help'"},
+        SepLineCase{"DecimalCommaWithBar", "sep=|\n" + kSemicolonCases, {"--decimal-comma"}, 2,
+                    "--decimal-comma, which reads \u201c;\u201d between columns, disagrees with the input's first line "
+                    "\u201csep=|\u201d: add --delimiter '|' to read \u201c|\u201d between columns"},
+        SepLineCase{"DecimalCommaWithComma", "sep=,\n" + kFiveColumns, {"--decimal-comma"}, 2,
+                    "--decimal-comma reads \u201c,\u201d inside numbers, but the input's first line \u201csep=,\u201d "
+                    "puts it between columns: leave out --decimal-comma"},
+        // Not a "sep=" line: a header that starts so.
+        SepLineCase{"LongerLine", "sep=;x\n", {}, 2, "cases.csv:1: the header lacks"}));
+
+// Windows-1252 bytes, the byte-order mark and blank rows through the program,
+// into a file.
+TEST_F(ProgramTest, SpreadsheetFilesAsTheyAreWritten) {
+    const std::string input = "\xEF\xBB\xBFsubstation;" + kSemicolonCases.substr(0, kSemicolonCases.find('\n')) +
+                              "\r\n\xDC" "berlandwerk S\xFC" "d;132;100;33;10;10,5\r\n ; ;;;;\r\n";
+    File("cases.csv", input);
+    const Process p = Execute({"--decimal-comma", "-o", "out.csv", "cases.csv"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(ReadFile(folder_ / "out.csv"),
+              "\xEF\xBB\xBFsubstation;primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct;fault_mva;"
+              "secondary_ka;primary_ka;status;message\n"
+              "\xDC" "berlandwerk S\xFC" "d;132;100;33;10;10,5;48,780487804878;0,853462240270104;"
+              "0,213365560067526;ok;\n");
 }
 
 
@@ -1223,15 +1532,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "the column breaking_ka is zero or negative" + kBadRatingAdvice},
         DutyRowCase{"RatingNegative", false, "132,100,33,10,10,0", "-25", "", "", "BadBreakingCurrent",
                     "the column breaking_ka is zero or negative" + kBadRatingAdvice},
-        DutyRowCase{"RatingOnlyBlanks", false, "132,100,33,10,10,0", " ", "", "", "BadBreakingCurrent",
-                    "the column breaking_ka holds no number" + kBadRatingAdvice},
+        // A spreadsheet may write an empty cell as blanks.
+        DutyRowCase{"RatingOnlyBlanks", false, "132,100,33,10,10,0", " \t ", "", "", "ok", ""},
         DutyRowCase{"RatingTooSmallToDivideBy", false, "132,100,33,10,10,0", "1e-310", "", "", "BadBreakingCurrent",
                     "the column breaking_ka is too small to compare with" + kBadRatingAdvice},
         // A case that stopped is never checked: its own stop is the row's.
         DutyRowCase{"CaseStopped", false, "132,100,33,0,10,0", "1", "", "", "DivideByZero",
                     "the column rating_mva is zero (or too close to zero) while working out the transformer impedance"},
         DutyRowCase{"CaseStoppedAndRatingBad", false, "132,100,33,10,,0", "x", "", "", "ConversionFailed",
-                    "the column impedance_pct holds no number"},
+                    "the column impedance_pct holds no number: write a number in it"},
         DutyRowCase{"CaseStoppedAfterTheSecondaryCurrent", false, "0,100,33,10,10,0", "1", "", "", "DivideByZero",
                     "the column primary_kv is zero (or too close to zero) while working out the voltage ratio"},
         DutyRowCase{"IgnoreSourceUnreadable", false, "132,100,33,10,10,yes", "1", "", "", "ConversionFailed",
@@ -1318,15 +1627,16 @@ TEST(CasesAnswers, AppendsAnswerColumnsInOrder) {
 TEST(CasesAnswers, ReusesExistingAnswerColumnsInPlace) {
     const std::string earlier =
         "duty,primary_kv,source_mva,secondary_kv,t2_alone_ka,rating1_mva,impedance1_pct,rating2_mva,"
-        "impedance2_pct,status,breaking_ka,duty_pct\n"
-        "old,132,100,33,old,10,10,10,10,old,2,old\n";
+        "impedance2_pct,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,"
+        "status,breaking_ka,duty_pct\n"
+        "old,132,100,33,old,10,10,10,10,1,2,3,4,5,6,old,2,old\n";
     EXPECT_EQ(RunAsking(earlier, true).output,
               "duty,primary_kv,source_mva,secondary_kv,t2_alone_ka,rating1_mva,impedance1_pct,rating2_mva,"
-              "impedance2_pct,status,breaking_ka,duty_pct,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,"
-              "t2_secondary_ka,t2_primary_ka,t1_alone_mva,t1_alone_ka,t2_alone_mva,message\n"
-              "within,132,100,33,0.874798796276856,10,10,10,10,ok,2,58.3199197517905,66.6666666666667,"
-              "1.16639839503581,0.583199197517905,0.145799799379476,0.583199197517905,0.145799799379476,50,"
-              "0.874798796276856,50,\n");
+              "impedance2_pct,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,"
+              "status,breaking_ka,duty_pct,t1_alone_mva,t1_alone_ka,t2_alone_mva,message\n"
+              "within,132,100,33,0.874798796276856,10,10,10,10,66.6666666666667,1.16639839503581,0.583199197517905,"
+              "0.145799799379476,0.583199197517905,0.145799799379476,ok,2,58.3199197517905,50,0.874798796276856,"
+              "50,\n");
 
     const std::string users_own =
         "duty,t1_alone_mva,primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
@@ -1391,6 +1701,12 @@ INSTANTIATE_TEST_SUITE_P(
         AskingMalformedCase{"DutyNamedTwice",
                             WithColumn(WithColumn(WithColumn(kSingleHeader, "duty"), "breaking_ka"), "duty"), false,
                             "the column duty is named twice (columns 7 and 9)"},
+        // Answer columns of the input's own are kept as status and message are.
+        AskingMalformedCase{"DutyOfItsOwn", "duty," + WithColumn(kSingleHeader, "breaking_ka"), false,
+                            "the input has a column duty of its own, which would be overwritten with each case's "
+                            "results: rename it"},
+        AskingMalformedCase{"AloneColumnOfItsOwn", WithColumn(WithColumn(kPairHeader, "fault_mva"), "t2_alone_mva"),
+                            true, "the input has columns fault_mva and t2_alone_mva of its own"},
         AskingMalformedCase{"AloneColumnNamedTwice",
                             WithColumn(WithColumn(kPairHeader, "t1_alone_ka"), "t1_alone_ka"), true,
                             "the column t1_alone_ka is named twice (columns 9 and 10)"}));

@@ -4,12 +4,16 @@
 // the reader (the rest); the other bytes are the input. Every input must be
 // either read or refused with a line number within the input, never a crash:
 // - read whole and read in small pieces through a small block, the outcome is
-//   the same (records, or the same refusal);
-// - acceptance and records agree with a plain byte-at-a-time reading of the
-//   grammar written here, and with a UTF-8 check of its own;
-// - the records written out and read back are the same records;
-// - the cases run on the input either finish or are refused at a line, the
-//   same whether the input is read whole or in pieces.
+//   the same (preamble and records, or the same refusal);
+// - the preamble (a byte-order mark, a line "sep=C") agrees with a plain
+//   reading of it written here, and acceptance and records with a plain
+//   byte-at-a-time reading of the grammar, whatever bytes the fields hold;
+// - the records written out and read back are the same records, with no
+//   preamble read into them;
+// - the cases run on the input either finish, are refused at a line, or meet
+//   options that disagree with the "sep=" line, the same whether the input is
+//   read whole or in pieces; a run that finishes writes back the mark and the
+//   line, one output row a case, and reads back.
 
 #include <cstdint>
 #include <cstdio>
@@ -27,10 +31,15 @@ namespace {
 using Records = std::vector<std::vector<std::string>>;
 
 struct Outcome {
+    batch::CsvPreamble preamble;
     std::optional<Records> records;  // empty when refused
     std::uint64_t line = 0;
     std::string what;
 };
+
+bool operator==(const batch::CsvPreamble& a, const batch::CsvPreamble& b) {
+    return a.byte_order_mark == b.byte_order_mark && a.delimiter == b.delimiter;
+}
 
 void Require(bool holds, const char* what, std::string_view input) {
     if (holds) return;
@@ -47,6 +56,11 @@ void Require(bool holds, const char* what, std::string_view input) {
     std::abort();
 }
 
+// A delimiter a "sep=" line may set for the reader.
+bool Settable(char delimiter) { return delimiter != '"'; }
+
+// Reads the records, with the delimiter a "sep=" line sets if it names one
+// the reader can take.
 Outcome Read(std::string_view input, char delimiter, std::size_t chunk, std::size_t block) {
     batch::MemorySource source(input, chunk);
     batch::CsvReader reader(source, delimiter, block);
@@ -54,6 +68,10 @@ Outcome Read(std::string_view input, char delimiter, std::size_t chunk, std::siz
     Records records;
     batch::CsvRecord record;
     try {
+        outcome.preamble = reader.Preamble();
+        if (outcome.preamble.delimiter && Settable(*outcome.preamble.delimiter)) {
+            reader.SetDelimiter(*outcome.preamble.delimiter);
+        }
         while (reader.Next(record)) {
             std::vector<std::string>& fields = records.emplace_back();
             for (std::size_t i = 0; i < record.Size(); ++i) fields.emplace_back(record.Field(i));
@@ -66,40 +84,28 @@ Outcome Read(std::string_view input, char delimiter, std::size_t chunk, std::siz
     return outcome;
 }
 
-// Unicode's well-formed UTF-8, decoded to code points and judged by value.
-bool IsUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xe0) == 0xc0) {
-            length = 2;
-            code = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3;
-            code = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > s.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xc0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
-            return false;
-        }
-        i += length;
+// The preamble read plainly: the mark, then "sep=C" with C neither CR nor LF
+// and LF, CR LF or the end after it; the bytes it takes.
+std::size_t PlainPreamble(std::string_view s, batch::CsvPreamble& preamble) {
+    std::size_t taken = 0;
+    if (s.substr(0, 3) == "\xEF\xBB\xBF") {
+        preamble.byte_order_mark = true;
+        taken = 3;
     }
-    return true;
+    const std::string_view line = s.substr(taken);
+    if (line.size() < 5 || line.substr(0, 4) != "sep=" || line[4] == '\r' || line[4] == '\n') return taken;
+    std::size_t end = 0;
+    if (line.size() == 5) {
+        end = 0;
+    } else if (line[5] == '\n') {
+        end = 1;
+    } else if (line.size() > 6 && line[5] == '\r' && line[6] == '\n') {
+        end = 2;
+    } else {
+        return taken;
+    }
+    preamble.delimiter = line[4];
+    return taken + 5 + end;
 }
 
 // The grammar one byte at a time, with no look-ahead and no stretches.
@@ -183,10 +189,12 @@ std::string Written(const Records& records, char delimiter) {
 
 struct CasesOutcome {
     std::string output;
+    batch::CaseCounts counts;
     std::uint64_t line = 0;  // of the refusal; 0 when the cases ran
+    std::string conflict;    // options that disagree with the input
 };
 
-CasesOutcome RunCasesOn(std::string_view input, char delimiter, std::string_view separator,
+CasesOutcome RunCasesOn(std::string_view input, char delimiter, std::string_view separator, bool delimiter_given,
                         std::size_t chunk, std::size_t block) {
     batch::MemorySource source(input, chunk);
     batch::CsvReader reader(source, delimiter, block);
@@ -194,11 +202,16 @@ CasesOutcome RunCasesOn(std::string_view input, char delimiter, std::string_view
     batch::CsvWriter writer(sink, delimiter, 256);
     CasesOutcome outcome;
     try {
-        const batch::CaseCounts counts = batch::RunCases(reader, writer, {.separator = separator});
-        Require(counts.stopped <= counts.cases, "more cases stopped than ran", input);
+        outcome.counts =
+            batch::RunCases(reader, writer, {.separator = separator, .delimiter_given = delimiter_given});
+        Require(outcome.counts.stopped <= outcome.counts.cases, "more cases stopped than ran", input);
         outcome.output = sink.text;
     } catch (const batch::CsvError& error) {
         outcome.line = error.line;
+        Require(!error.what.empty(), "cases refused without saying why", input);
+    } catch (const batch::OptionConflict& conflict) {
+        outcome.conflict = conflict.what;
+        Require(!conflict.what.empty(), "options refused without saying why", input);
     }
     return outcome;
 }
@@ -216,36 +229,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Outcome whole = Read(input, delimiter, SIZE_MAX, 8192);
     const Outcome pieces = Read(input, delimiter, chunk, 5);
-    Require(whole.records == pieces.records && whole.line == pieces.line && whole.what == pieces.what,
+    Require(whole.preamble == pieces.preamble && whole.records == pieces.records && whole.line == pieces.line &&
+                whole.what == pieces.what,
             "read in pieces, the input reads otherwise than whole", input);
 
-    std::string_view body = input;
-    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-    const std::optional<Records> grammar = GrammarRead(body, delimiter);
-    const bool acceptable = grammar.has_value() && IsUtf8(body);
+    batch::CsvPreamble plain;
+    const std::string_view body = input.substr(PlainPreamble(input, plain));
+    Require(whole.preamble == plain, "read another preamble than the plain reading gives", input);
+    const char read_with = plain.delimiter && Settable(*plain.delimiter) ? *plain.delimiter : delimiter;
+    const std::optional<Records> grammar = GrammarRead(body, read_with);
     if (!whole.records) {
-        Require(!acceptable, "refused an input of the grammar", input);
+        Require(!grammar.has_value(), "refused an input of the grammar", input);
         Require(whole.line >= 1 && whole.line <= lines, "refused at a line outside the input", input);
         Require(!whole.what.empty(), "refused without saying why", input);
     } else {
-        Require(acceptable, "read an input outside the grammar", input);
+        Require(grammar.has_value(), "read an input outside the grammar", input);
         Require(*whole.records == *grammar, "read other records than the grammar gives", input);
-        const std::string written = Written(*whole.records, delimiter);
-        const Outcome again = Read(written, delimiter, SIZE_MAX, 8192);
+        const std::string written = Written(*whole.records, read_with);
+        const Outcome again = Read(written, read_with, SIZE_MAX, 8192);
         Require(again.records == whole.records, "records written and read back differ", input);
+        Require(again.preamble == batch::CsvPreamble{}, "records written read back as a preamble", input);
     }
 
-    // The cases: done, or refused at a line of the input; the same whether
-    // read whole or in pieces.
+    // The cases: done, refused at a line of the input, or refused for options
+    // that disagree with it; the same whether read whole or in pieces. The
+    // delimiter counts as chosen by the user in one input of two.
     const std::string_view separator = delimiter == ';' ? "," : ".";
-    const CasesOutcome cases_whole = RunCasesOn(input, delimiter, separator, SIZE_MAX, 8192);
-    const CasesOutcome cases_pieces = RunCasesOn(input, delimiter, separator, chunk, 7);
-    Require(cases_whole.output == cases_pieces.output && cases_whole.line == cases_pieces.line,
+    const bool delimiter_given = (data[0] & 0x80) != 0;
+    const CasesOutcome cases_whole = RunCasesOn(input, delimiter, separator, delimiter_given, SIZE_MAX, 8192);
+    const CasesOutcome cases_pieces = RunCasesOn(input, delimiter, separator, delimiter_given, chunk, 7);
+    Require(cases_whole.output == cases_pieces.output && cases_whole.line == cases_pieces.line &&
+                cases_whole.conflict == cases_pieces.conflict,
             "read in pieces, the cases come out otherwise than read whole", input);
-    if (cases_whole.line == 0) {
+    if (!cases_whole.conflict.empty()) {
+        Require(plain.delimiter.has_value() && *plain.delimiter != delimiter,
+                "options refused without a sep= line that disagrees", input);
+    } else if (cases_whole.line == 0) {
         Require(whole.records.has_value(), "cases ran on an input the reader refuses", input);
-        Require(Read(cases_whole.output, delimiter, SIZE_MAX, 4096).records.has_value(),
-                "the cases' output does not read back", input);
+        const Outcome output = Read(cases_whole.output, delimiter, SIZE_MAX, 4096);
+        Require(output.records.has_value(), "the cases' output does not read back", input);
+        Require(output.preamble == plain, "the output does not start as the input does", input);
+        Require(output.records->size() == cases_whole.counts.cases + 1, "not one output row a case", input);
     } else {
         Require(cases_whole.line <= lines, "cases refused at a line outside the input", input);
     }
