@@ -564,7 +564,10 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
             }
         }
         ++counts.cases;
-        if (status != "ok") ++counts.stopped;
+        if (status != "ok" && ++counts.stopped == 1) {
+            counts.first_stopped_line = record.Line();
+            counts.first_stopped_message = message;
+        }
 
         std::size_t from = 0;
         if (leading != 0) {

@@ -25,6 +25,9 @@ struct CaseOptions {
 struct CaseCounts {
     std::uint64_t cases = 0;
     std::uint64_t stopped = 0;  // cases whose status is not ok
+    // The first case that stopped: the line its row starts on, and its message.
+    std::uint64_t first_stopped_line = 0;
+    std::string first_stopped_message;
 };
 
 // Options that disagree with the input: a usage error, in words that name

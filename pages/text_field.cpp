@@ -15,8 +15,9 @@ namespace pages {
 
 namespace {
 
-bool HasLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+bool NeedsOneLine(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+           text.contains(QLatin1Char('\t'));
 }
 
 }  // namespace
@@ -24,10 +25,20 @@ bool HasLineBreak(const QString& text) {
 QString SingleLine(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && (text[end - 1] == QLatin1Char('\n') || text[end - 1] == QLatin1Char('\r'))) --end;
+    // A tab from a spreadsheet row separates two cells: before more text it
+    // becomes a blank, as a line break does, since a field draws a tab as a
+    // stretch of nothing and hides what follows. Tabs at the end stay: they
+    // are blanks around the number.
+    qsizetype last_text = end;
+    while (last_text > 0 && text[last_text - 1].isSpace()) --last_text;
     QString line;
     line.reserve(end);
     for (qsizetype i = 0; i < end; ++i) {
         const QChar c = text[i];
+        if (c == QLatin1Char('\t') && i < last_text) {
+            line += QLatin1Char(' ');
+            continue;
+        }
         if (c == QLatin1Char('\r')) {
             // CR LF is one line break, as a lone CR or LF is.
             if (i + 1 < end && text[i + 1] == QLatin1Char('\n')) ++i;
@@ -79,7 +90,7 @@ void TextField::focusOutEvent(QFocusEvent* event) {
 
 void TextField::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste) && !isReadOnly() &&
-        HasLineBreak(QGuiApplication::clipboard()->text(QClipboard::Clipboard))) {
+        NeedsOneLine(QGuiApplication::clipboard()->text(QClipboard::Clipboard))) {
         PasteFrom(QClipboard::Clipboard);
         event->accept();
         return;
@@ -91,7 +102,7 @@ void TextField::mouseReleaseEvent(QMouseEvent* event) {
     // X11's middle-button paste of the primary selection.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly() &&
-        HasLineBreak(clipboard->text(QClipboard::Selection))) {
+        NeedsOneLine(clipboard->text(QClipboard::Selection))) {
         deselect();
         PasteFrom(QClipboard::Selection);
         event->accept();
@@ -115,7 +126,7 @@ void TextField::contextMenuEvent(QContextMenuEvent* event) {
 
 void TextField::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (!data || !data->hasText() || !HasLineBreak(data->text())) {
+    if (!data || !data->hasText() || !NeedsOneLine(data->text())) {
         QLineEdit::dropEvent(event);
         return;
     }

@@ -39,7 +39,7 @@ private:
 };
 
 // The text as one line: trailing line breaks (LF, CR LF or CR) dropped, each
-// line break inside it turned into one blank.
+// line break or tab inside it turned into one blank.
 QString SingleLine(const QString& text);
 
 }  // namespace pages

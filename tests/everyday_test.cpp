@@ -251,6 +251,8 @@ void EverydayTest::PastesLoseTheirLineBreaks_data() {
     QTest::newRow("two cells of a column") << "" << 0 << "10\r\n20\r\n" << "Ctrl+V" << "10 20";
     QTest::newRow("blanks and tabs stay") << "" << 0 << " 5\t\n" << "Ctrl+V" << " 5\t";
     QTest::newRow("no line break") << "" << 0 << "12" << "Ctrl+V" << "12";
+    QTest::newRow("two cells of a row, tab") << "" << 0 << "1.5\t6" << "Ctrl+V" << "1.5 6";
+    QTest::newRow("a tab dropped between cells") << "" << 0 << "1.5\t6\n" << "drop" << "1.5 6";
     QTest::newRow("over the selection") << "132" << -1 << "66\n" << "Ctrl+V" << "66";
     QTest::newRow("into the text") << "10" << 1 << "5\r\n" << "Ctrl+V" << "150";
     QTest::newRow("Shift+Insert") << "" << 0 << "3000\r\n" << "Shift+Insert" << "3000";
@@ -462,6 +464,16 @@ void EverydayTest::ReportsHelpMendTheInput_data() {
         << QByteArray("de_DE.UTF-8") << PageId::Form1 << "Text9=10;Text7=12.5" << false << comma << "Text7";
     QTest::newRow("point with an exponent under a comma locale")
         << QByteArray("de_DE.UTF-8") << PageId::Form2 << pair + "Text3=1.1e1" << false << comma << "Text3";
+    // A thousands separator followed as decimal advice would give 3.5 MVA.
+    QTest::newRow("thousands separator where the point is the separator")
+        << QByteArray("C") << PageId::Form1 << single + "Text2=3,500" << false
+        << "\u201c3,500\u201d is not a number here: for three thousand five hundred type 3500; for three point "
+           "five type 3.5."
+        << "Text2";
+    QTest::newRow("thousands separators under a comma locale")
+        << QByteArray("de_DE.UTF-8") << PageId::Form2 << pair + "Text2=1.500.000" << false
+        << "\u201c1.500.000\u201d is not a number here: for one million five hundred thousand type 1500000."
+        << "Text2";
     QTest::newRow("the locale's own separator, twice") << QByteArray("C") << PageId::Form1 << "Text9=1.0.0;Text7=10"
                                                       << false << QString() << "Text9";
     QTest::newRow("kV after the number") << as_started << PageId::Form1 << single + "Text1=11 kV" << false << unit << "Text1";

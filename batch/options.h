@@ -1,0 +1,29 @@
+#pragma once
+
+// The faultlevel-batch command line: its options and help text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+struct Arguments {
+    std::optional<std::string> input;   // absent or "-": standard input
+    std::optional<std::string> output;  // absent: standard output (no -o, or -o -)
+    bool decimal_comma = false;
+    std::optional<char> delimiter;
+    bool quiet = false;  // no progress line, no summary
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments; empty when they are well formed, otherwise what is
+// wrong with them. Uses getopt_long, whose state is global: one call at a
+// time.
+std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& arguments);
+
+// What --help shows.
+std::string_view HelpText();
+
+}  // namespace batch

@@ -1,0 +1,40 @@
+#include "batch/progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace batch {
+
+namespace {
+
+constexpr std::chrono::milliseconds kMoment{1000};
+constexpr std::chrono::milliseconds kInterval{200};
+
+}  // namespace
+
+ProgressLine::ProgressLine(const CsvReader& reader, std::optional<std::uint64_t> size, bool wanted)
+    : reader_(reader), size_(size), shown_(wanted && ::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+
+ProgressLine::~ProgressLine() {
+    if (printed_) std::fputs("\r\033[K", stderr);
+}
+
+void ProgressLine::Show(std::uint64_t cases) {
+    if (!shown_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < kMoment || now - last_ < kInterval) return;
+    last_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    std::string line = "\rfaultlevel-batch: " + std::to_string(cases) + " cases";
+    if (size_ && *size_ > 0) {
+        line += ", " + std::to_string(reader_.BytesRead() * 100 / *size_) + " %";
+    }
+    line += ", " + std::to_string(static_cast<std::uint64_t>(cases / seconds)) + " cases/s\033[K";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    printed_ = true;
+}
+
+}  // namespace batch
