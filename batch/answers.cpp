@@ -1,6 +1,8 @@
 #include "batch/answers.h"
 
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "calc/calc.h"
 #include "calc/questions.h"
