@@ -1,29 +1,27 @@
+#include "pages/failure_message.h"
+
 #include <QCheckBox>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <variant>
 
 #include "pages/page.h"
-#include "pages/pages.h"
 
 namespace pages {
 
 namespace {
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A field as the page shows it: its accessible name gives quantity and unit.
 QString FieldLabel(const Page& page, std::string_view name) {
     const ControlRow* row = page.Row(name);
     if (row && *row->accessible_name != '\0') return QString::fromUtf8(row->accessible_name);
-    return FromView(name);
+    return QUtf8StringView(name).toString();
 }
 
 QString WhatWentWrong(const Page& page, const calc::CalcStop& stop) {
-    const QString working_out = FromView(stop.working_out);
+    const QString working_out = QUtf8StringView(stop.working_out).toString();
     const QString field = stop.field.empty() ? QString() : FieldLabel(page, stop.field);
     switch (stop.failure) {
         case calc::CalcFailure::ConversionFailed:

@@ -6,11 +6,17 @@
 #include <algorithm>
 
 #include "calc/working.h"
+#include "pages/failure_message.h"
 #include "pages/page.h"
-#include "pages/pages.h"
-#include "pages/sheet.h"
+#include "sheet/sheet.h"
 
-namespace pages {
+namespace sheet {
+
+using pages::ControlRow;
+using pages::Kind;
+using pages::Page;
+using pages::PageId;
+using pages::PageLayout;
 
 namespace {
 
@@ -157,7 +163,7 @@ SheetContent WorkOutSheet(Page& page) {
     if (stop) {
         // The report's words, and its advice on mending the input (read from
         // the page's own fields, which the copy equals).
-        const FailureReport report{*stop, written};
+        const pages::FailureReport report{*stop, written};
         sheet.stop = FailureText(page, report);
         if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
             sheet.stop += QStringLiteral("\n\n") + advice;
@@ -252,4 +258,4 @@ QString SheetHtml(const SheetContent& sheet) {
     return html + QStringLiteral("</ul></body></html>");
 }
 
-}  // namespace pages
+}  // namespace sheet

@@ -15,10 +15,15 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 
-#include "pages/page.h"
-#include "pages/sheet.h"
+#include "sheet/document.h"
 
-namespace pages {
+namespace sheet {
+
+using pages::ControlRow;
+using pages::Kind;
+using pages::PageLayout;
+using pages::Rgb;
+using pages::Twips;
 
 namespace {
 
@@ -145,7 +150,7 @@ private:
 };
 
 // The HTML of the sheet with the diagram's object in place of its marker.
-void Fill(QTextDocument& document, const SheetContent& sheet, const Page& page) {
+void Fill(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
@@ -154,7 +159,7 @@ void Fill(QTextDocument& document, const SheetContent& sheet, const Page& page) 
     html.replace(QStringLiteral("<p>Diagram: "),
                  QStringLiteral("<p>") + kDiagramMarker + QStringLiteral("</p><p>Diagram: "));
     document.setHtml(html);
-    auto* diagram = new DiagramObject(page.Layout(), sheet.labels, &document);
+    auto* diagram = new DiagramObject(layout, sheet.labels, &document);
     document.documentLayout()->registerHandler(kDiagramObject, diagram);
     QTextCursor marker = document.find(kDiagramMarker);
     if (!marker.isNull()) {
@@ -166,17 +171,17 @@ void Fill(QTextDocument& document, const SheetContent& sheet, const Page& page) 
 
 }  // namespace
 
-QTextDocument* SheetDocument(const SheetContent& sheet, const Page& page, QObject* parent) {
+QTextDocument* SheetDocument(const SheetContent& sheet, const PageLayout& layout, QObject* parent) {
     auto* document = new QTextDocument(parent);
-    Fill(*document, sheet, page);
+    Fill(*document, sheet, layout);
     return document;
 }
 
-void PaintSheet(const SheetContent& sheet, const Page& page, QPagedPaintDevice& device) {
+void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaintDevice& device) {
     QTextDocument document;
     // Laid out on the device itself: points become the device's own units.
     document.documentLayout()->setPaintDevice(&device);
-    Fill(document, sheet, page);
+    Fill(document, sheet, layout);
     const QSizeF printable = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
     document.setPageSize(printable);
     QPainter painter(&device);
@@ -190,6 +195,6 @@ void PaintSheet(const SheetContent& sheet, const Page& page, QPagedPaintDevice& 
     }
 }
 
-}  // namespace pages
+}  // namespace sheet
 
-#include "sheet_document.moc"
+#include "document.moc"
