@@ -147,7 +147,7 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
 void Page::BuildControls() {
     for (int layer = 0; layer <= 3; ++layer) {
         if (layer == 1) {
-            auto* diagram = new Diagram(layout_.controls, this);
+            auto* diagram = new DiagramView(layout_.controls, this);
             diagram->setGeometry(rect());
             continue;
         }

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 
+#include "pages/diagram_painter.h"
 #include "sheet/document.h"
 
 namespace sheet {
@@ -22,7 +23,6 @@ namespace sheet {
 using pages::ControlRow;
 using pages::Kind;
 using pages::PageLayout;
-using pages::Rgb;
 using pages::Twips;
 
 namespace {
@@ -30,10 +30,6 @@ namespace {
 constexpr int kDiagramObject = QTextFormat::UserObject + 1;
 const QString kDiagramMarker = QStringLiteral("@@diagram@@");
 constexpr double kLabelPoints = 7.5;
-
-QColor ColourOf(const std::optional<Rgb>& rgb, const QColor& otherwise) {
-    return rgb ? QColor(rgb->red, rgb->green, rgb->blue) : otherwise;
-}
 
 // Draws the page's diagram scaled into its place in the document, with each
 // input and result written in full beside its field's place.
@@ -84,26 +80,12 @@ public:
                     const QTextFormat&) override {
         const qreal scale = rect.width() / layout_.client_width;  // device units per twip
         const qreal dpi = painter->device()->logicalDpiX();
-        const auto at = [&](int x, int y) {
-            return QPointF(rect.left() + x * scale, rect.top() + (y - top_) * scale);
-        };
+        // The band's top edge at the top of the object's place.
+        const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, top_), scale);
+        // One screen pixel, as on the page, whatever the device.
+        diagram.Paint(*painter, Qt::black, dpi / 96.0);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setBrush(Qt::NoBrush);
-        for (const ControlRow& row : layout_.controls) {
-            if (row.kind != Kind::Line && row.kind != Kind::Circle) continue;
-            // One screen pixel, as on the page, whatever the device.
-            QPen pen(ColourOf(row.text_colour, Qt::black), dpi / 96.0);
-            painter->setPen(pen);
-            const Twips& t = row.rect;
-            if (row.kind == Kind::Line) {
-                painter->drawLine(at(t.left, t.top), at(t.width, t.height));
-            } else {
-                const int diameter = std::min(t.width, t.height);
-                const QPointF centre = at(t.left + t.width / 2, t.top + t.height / 2);
-                painter->drawEllipse(centre, diameter / 2 * scale, diameter / 2 * scale);
-            }
-        }
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(kLabelPoints);
         painter->setFont(font);
@@ -129,7 +111,7 @@ public:
                     left = t.left + kLeadClearance;
                 }
             }
-            const QPointF top_left = at(static_cast<int>(left), top);
+            const QPointF top_left = diagram.At(static_cast<int>(left), top);
             const QRectF box(top_left, QSizeF(width * scale, row->rect.height * scale));
             const QRectF ink = metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
             painter->fillRect(ink, Qt::white);
