@@ -17,6 +17,7 @@
 
 #include "pages/diagram_painter.h"
 #include "sheet/document.h"
+#include "sheet/html.h"
 
 namespace sheet {
 
@@ -27,8 +28,7 @@ using pages::Twips;
 
 namespace {
 
-constexpr int kDiagramObject = QTextFormat::UserObject + 1;
-const QString kDiagramMarker = QStringLiteral("@@diagram@@");
+constexpr int kDiagramObjectType = QTextFormat::UserObject + 1;
 constexpr double kLabelPoints = 7.5;
 
 // Draws the page's diagram scaled into its place in the document, with each
@@ -131,31 +131,32 @@ private:
     int bottom_;  // twips
 };
 
-// The HTML of the sheet with the diagram's object in place of its marker.
-void Fill(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
+// The heading, the diagram in a paragraph of its own, then the sections.
+void BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
+    document.setHtml(SheetHeadingHtml(sheet));
     document.setMetaInformation(QTextDocument::DocumentTitle, sheet.title);
-    QString html = SheetHtml(sheet);
-    html.replace(QStringLiteral("<p>Diagram: "),
-                 QStringLiteral("<p>") + kDiagramMarker + QStringLiteral("</p><p>Diagram: "));
-    document.setHtml(html);
     auto* diagram = new DiagramObject(layout, sheet.labels, &document);
-    document.documentLayout()->registerHandler(kDiagramObject, diagram);
-    QTextCursor marker = document.find(kDiagramMarker);
-    if (!marker.isNull()) {
-        QTextCharFormat object;
-        object.setObjectType(kDiagramObject);
-        marker.insertText(QString(QChar::ObjectReplacementCharacter), object);
-    }
+    document.documentLayout()->registerHandler(kDiagramObjectType, diagram);
+
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    // A new block takes the format of the paragraph before it.
+    cursor.insertBlock();
+    QTextCharFormat object;
+    object.setObjectType(kDiagramObjectType);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+    cursor.insertBlock();
+    cursor.insertHtml(SheetSectionsHtml(sheet));
 }
 
 }  // namespace
 
 QTextDocument* SheetDocument(const SheetContent& sheet, const PageLayout& layout, QObject* parent) {
     auto* document = new QTextDocument(parent);
-    Fill(*document, sheet, layout);
+    BuildDocument(*document, sheet, layout);
     return document;
 }
 
@@ -163,7 +164,7 @@ void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaint
     QTextDocument document;
     // Laid out on the device itself: points become the device's own units.
     document.documentLayout()->setPaintDevice(&device);
-    Fill(document, sheet, layout);
+    BuildDocument(document, sheet, layout);
     const QSizeF printable = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
     document.setPageSize(printable);
     QPainter painter(&device);
