@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QUtf8StringView>
 #include <algorithm>
 
 #include "calc/working.h"
@@ -20,14 +21,10 @@ using pages::PageLayout;
 
 namespace {
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "Primary bus voltage, kV": the quantity before the last comma.
 QString QuantityOf(const Page& page, std::string_view field) {
     const ControlRow* row = page.Row(field);
-    const QString name = row ? QString::fromUtf8(row->accessible_name) : FromView(field);
+    const QString name = row ? QString::fromUtf8(row->accessible_name) : QUtf8StringView(field).toString();
     const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
     return comma < 0 ? name : name.left(comma);
 }
@@ -53,7 +50,7 @@ QString WithUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
-QStringList Method(const calc::Working& working, bool pair, bool ticked) {
+QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool ticked) {
     const QString separator = QString::fromStdString(working.separator);
     QStringList method = {
         QStringLiteral("Per-unit method on a base of 1 MVA: every impedance is taken per unit "
@@ -107,22 +104,23 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(QString::fromUtf8(layout.name));
     sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
 
-    QStringList said;
+    QStringList beside_diagram;  // in words
     sheet.inputs.header = {QStringLiteral("Quantity"), QStringLiteral("Symbol"),
                            QStringLiteral("As typed"), QStringLiteral("Unit")};
     for (const calc::WorkingSymbol& symbol : working.symbols) {
         if (IsResult(page, symbol.field)) continue;  // a result read back
         const QString typed = page.Text(symbol.field);
-        const QString unit = FromView(symbol.unit);
-        sheet.inputs.rows.append({QuantityOf(page, symbol.field), FromView(symbol.symbol),
+        const QString name = QUtf8StringView(symbol.symbol).toString();
+        const QString unit = QUtf8StringView(symbol.unit).toString();
+        sheet.inputs.rows.append({QuantityOf(page, symbol.field), name,
                                   typed.isEmpty() ? QStringLiteral("(empty)") : typed, unit});
         const QString shown = typed.trimmed().isEmpty() ? QStringLiteral("(empty)") : typed.trimmed();
-        sheet.labels.append({FromView(symbol.field),
-                             FromView(symbol.symbol) + QStringLiteral(" = ") + WithUnit(shown, unit), false});
-        said << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
+        sheet.labels.append({QUtf8StringView(symbol.field).toString(),
+                             name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
+        beside_diagram << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
     }
     const bool ticked = copy.CheckValue() == 1;
-    sheet.box = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
+    sheet.ignore_source = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
                                         "infinitely strong).")
                        : QStringLiteral("Ignore Source Impedance: not ticked.");
 
@@ -132,7 +130,7 @@ SheetContent WorkOutSheet(Page& page) {
     for (std::size_t i = 0; i < working.steps.size(); ++i) {
         const calc::WorkingStep& step = working.steps[i];
         const bool stopped_here = stop && i + 1 == working.steps.size();
-        const QString symbol = FromView(step.symbol);
+        const QString symbol = QUtf8StringView(step.symbol).toString();
         QString formula = symbol + QStringLiteral(" = ") + QString::fromStdString(step.formula);
         QString numbers = QString::fromStdString(step.numbers);
         if (step.formula.empty()) {
@@ -141,8 +139,9 @@ SheetContent WorkOutSheet(Page& page) {
         if (!numbers.isEmpty()) numbers = symbol + QStringLiteral(" = ") + numbers;
         const QString value = stopped_here ? QStringLiteral("stopped here")
                                            : QString::fromStdString(step.value);
-        sheet.working.rows.append({FromView(step.label), Capitalised(FromView(step.working_out)),
-                                   formula, numbers, value, FromView(step.unit)});
+        sheet.working.rows.append({QUtf8StringView(step.label).toString(),
+                                   Capitalised(QUtf8StringView(step.working_out).toString()), formula,
+                                   numbers, value, QUtf8StringView(step.unit).toString()});
     }
 
     std::vector<std::string> written;
@@ -154,10 +153,11 @@ SheetContent WorkOutSheet(Page& page) {
         sheet.results.rows.append({QuantityOf(page, field), value, UnitOf(page, field)});
         QString symbol;
         for (const calc::WorkingStep& step : working.steps) {
-            if (step.written == field) symbol = FromView(step.symbol) + QStringLiteral(" = ");
+            if (step.written == field) symbol = QUtf8StringView(step.symbol).toString() + QStringLiteral(" = ");
         }
-        sheet.labels.append({FromView(field), symbol + WithUnit(value, UnitOf(page, field)), true});
-        said << QuantityOf(page, field).toLower() + QLatin1Char(' ') +
+        sheet.labels.append(
+            {QUtf8StringView(field).toString(), symbol + WithUnit(value, UnitOf(page, field)), true});
+        beside_diagram << QuantityOf(page, field).toLower() + QLatin1Char(' ') +
                     WithUnit(value, UnitOf(page, field));
     }
     if (stop) {
@@ -171,9 +171,9 @@ SheetContent WorkOutSheet(Page& page) {
     }
 
     sheet.diagram_words = QString::fromUtf8(layout.description) +
-                          QStringLiteral(" Written beside the diagram: ") + said.join(QStringLiteral("; ")) +
+                          QStringLiteral(" Written beside the diagram: ") + beside_diagram.join(QStringLiteral("; ")) +
                           QLatin1Char('.');
-    sheet.method = Method(working, page.Id() == PageId::Form2, ticked);
+    sheet.method = MethodAndAssumptions(working, page.Id() == PageId::Form2, ticked);
     return sheet;
 }
 

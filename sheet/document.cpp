@@ -4,7 +4,6 @@
 // lines (not a picture) in a PDF and flows with the text across pages.
 
 #include <QAbstractTextDocumentLayout>
-#include <algorithm>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
+#include <algorithm>
 
 #include "pages/diagram_painter.h"
 #include "sheet/document.h"
@@ -42,8 +42,8 @@ public:
         : QObject(parent), layout_(layout), labels_(std::move(labels)) {
         // Only the band of the page that holds the drawing and the labels:
         // the selector above it and the credit lines below stay off the sheet.
-        top_ = layout.client_height;
-        bottom_ = 0;
+        band_top_ = layout.client_height;
+        band_bottom_ = 0;
         for (const ControlRow& row : layout.controls) {
             const bool drawn = row.kind == Kind::Line || row.kind == Kind::Circle;
             const bool labelled = std::any_of(labels_.begin(), labels_.end(), [&](const DiagramLabel& label) {
@@ -53,11 +53,11 @@ public:
             const int low = row.kind == Kind::Line ? std::min(row.rect.top, row.rect.height) : row.rect.top;
             const int high = row.kind == Kind::Line ? std::max(row.rect.top, row.rect.height)
                                                     : row.rect.top + row.rect.height;
-            top_ = std::min(top_, low - kBandMargin);
-            bottom_ = std::max(bottom_, high + kBandMargin);
+            band_top_ = std::min(band_top_, low - kBandMargin);
+            band_bottom_ = std::max(band_bottom_, high + kBandMargin);
         }
-        top_ = std::max(top_, 0);
-        bottom_ = std::max(bottom_, top_ + 1);
+        band_top_ = std::max(band_top_, 0);
+        band_bottom_ = std::max(band_bottom_, band_top_ + 1);
     }
 
     // The page's proportions, as wide as the text column, at most the page's
@@ -73,7 +73,7 @@ public:
                                                         : document->textWidth();
         column -= 2 * document->documentMargin() + 2;
         const qreal width = column > 0 ? std::min(natural, column) : natural;
-        return {width, width * (bottom_ - top_) / layout_.client_width};
+        return {width, width * (band_bottom_ - band_top_) / layout_.client_width};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
@@ -81,7 +81,7 @@ public:
         const qreal scale = rect.width() / layout_.client_width;  // device units per twip
         const qreal dpi = painter->device()->logicalDpiX();
         // The band's top edge at the top of the object's place.
-        const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, top_), scale);
+        const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, band_top_), scale);
         // One screen pixel, as on the page, whatever the device.
         diagram.Paint(*painter, Qt::black, dpi / 96.0);
         painter->save();
@@ -127,8 +127,8 @@ private:
 
     const PageLayout& layout_;
     QList<DiagramLabel> labels_;
-    int top_;     // twips
-    int bottom_;  // twips
+    int band_top_;     // twips
+    int band_bottom_;  // twips
 };
 
 // The heading, the diagram in a paragraph of its own, then the sections.

@@ -36,7 +36,7 @@ struct SheetContent {
     QList<DiagramLabel> labels;
     QString diagram_words;  // the diagram in words, for a reader who cannot see it
     SheetTable inputs;
-    QString box;  // the state of "Ignore Source Impedance", in words
+    QString ignore_source;  // the state of "Ignore Source Impedance", in words
     SheetTable working;
     QString stop;  // the failure report's words; empty when the run finished
     SheetTable results;

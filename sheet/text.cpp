@@ -54,7 +54,7 @@ QString HtmlTable(const SheetTable& table) {
 QString SheetPlainText(const SheetContent& sheet) {
     QString text = sheet.title + QLatin1Char('\n') + sheet.when + QStringLiteral("\n\n");
     text += QStringLiteral("Diagram: ") + sheet.diagram_words + QStringLiteral("\n\n");
-    text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.box + QStringLiteral("\n\n");
+    text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.ignore_source + QStringLiteral("\n\n");
     text += QStringLiteral("Working\n") + PlainTable(sheet.working) + QLatin1Char('\n');
     if (!sheet.stop.isEmpty()) text += sheet.stop + QStringLiteral("\n\n");
     if (!sheet.results.rows.isEmpty()) {
@@ -73,7 +73,7 @@ QString SheetHeadingHtml(const SheetContent& sheet) {
 QString SheetSectionsHtml(const SheetContent& sheet) {
     QString html = QStringLiteral("<p>Diagram: ") + sheet.diagram_words.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<h3>Inputs</h3>") + HtmlTable(sheet.inputs) + QStringLiteral("<p>") +
-            sheet.box.toHtmlEscaped() + QStringLiteral("</p>");
+            sheet.ignore_source.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working);
     if (!sheet.stop.isEmpty()) {
         html += QStringLiteral("<p>") + sheet.stop.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
