@@ -38,7 +38,8 @@ void DiagramPainter::Paint(QPainter& painter, const QColor& ink, qreal pen_width
             // The largest circle centred in the rectangle.
             painter.setRenderHint(QPainter::Antialiasing, true);
             const int diameter = std::min(t.width, t.height);
-            const QPointF top_left = At(t.left + (t.width - diameter) / 2, t.top + (t.height - diameter) / 2);
+            const QPointF top_left =
+                At(t.left + (t.width - diameter) / 2, t.top + (t.height - diameter) / 2);
             painter.drawEllipse(QRectF(top_left, QSizeF(Length(diameter), Length(diameter))));
         }
     }

@@ -24,7 +24,8 @@ namespace {
 // "Primary bus voltage, kV": the quantity before the last comma.
 QString QuantityOf(const Page& page, std::string_view field) {
     const ControlRow* row = page.Row(field);
-    const QString name = row ? QString::fromUtf8(row->accessible_name) : QUtf8StringView(field).toString();
+    const QString name =
+        row ? QString::fromUtf8(row->accessible_name) : QUtf8StringView(field).toString();
     const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
     return comma < 0 ? name : name.left(comma);
 }

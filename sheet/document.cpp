@@ -81,7 +81,8 @@ public:
         const qreal scale = rect.width() / layout_.client_width;  // device units per twip
         const qreal dpi = painter->device()->logicalDpiX();
         // The band's top edge at the top of the object's place.
-        const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, band_top_), scale);
+        const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, band_top_),
+                                            scale);
         // One screen pixel, as on the page, whatever the device.
         diagram.Paint(*painter, Qt::black, dpi / 96.0);
         painter->save();

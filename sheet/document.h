@@ -12,7 +12,8 @@ class QTextDocument;
 
 namespace sheet {
 
-QTextDocument* SheetDocument(const SheetContent& sheet, const pages::PageLayout& layout, QObject* parent);
+QTextDocument* SheetDocument(const SheetContent& sheet, const pages::PageLayout& layout,
+                             QObject* parent);
 void PaintSheet(const SheetContent& sheet, const pages::PageLayout& layout, QPagedPaintDevice& device);
 
 }  // namespace sheet

@@ -14,7 +14,8 @@ namespace {
 
 void OfferSheetOnEveryPage() {
     pages::AddPageSetup([](pages::Page& page) {
-        QObject::connect(&page, &pages::Page::SheetRequested, &page, [&page] { sheet::OpenSheet(page); });
+        QObject::connect(&page, &pages::Page::SheetRequested, &page,
+                         [&page] { sheet::OpenSheet(page); });
     });
 }
 

@@ -79,8 +79,8 @@ private:
 };
 
 // Opens the page's one sheet window, or brings it to the front worked out
-// afresh. Every program that links the sheet opens it so on each page's
-// request (Ctrl+P, the background's context menu): see offer_on_pages.cpp.
+// afresh. A program that links the sheet calls it on each page's request
+// (Ctrl+P, the background's context menu); offer_on_pages.cpp says how.
 SheetWindow& OpenSheet(pages::Page& page);
 
 }  // namespace sheet
