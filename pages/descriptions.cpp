@@ -1,9 +1,6 @@
 #include "pages/descriptions.h"
 
 #include <QWidget>
-#include <algorithm>
-
-#include "pages/page.h"
 
 namespace pages {
 
@@ -31,10 +28,6 @@ QString WhatItDoes(const PageLayout& layout, const ControlRow& row) {
         }
     }
     return {};
-}
-
-bool IsResultField(const Page& page, const char* name) {
-    return page.Row(name)->kind == Kind::TextBox;  // the others are unit captions
 }
 
 }  // namespace
@@ -66,26 +59,17 @@ QString ResultTip(const ControlRow& row, const QString& text, bool earlier) {
     return tip;
 }
 
-void DescribeResults(Page& page, const std::vector<std::string>& written) {
-    for (const char* name : page.Layout().result_group) {
-        if (!IsResultField(page, name)) continue;
-        const bool earlier = std::find(written.begin(), written.end(), name) == written.end();
-        const QString tip = ResultTip(*page.Row(name), page.Text(name), earlier);
-        QWidget* field = page.Control(name);
-        field->setToolTip(tip);
-        field->setAccessibleDescription(tip);
-    }
+void DescribeResult(QWidget& field, const ControlRow& row, const QString& text, bool earlier) {
+    const QString tip = ResultTip(row, text, earlier);
+    field.setToolTip(tip);
+    field.setAccessibleDescription(tip);
 }
 
-void ForgetResultValues(Page& page) {
-    for (const char* name : page.Layout().result_group) {
-        if (!IsResultField(page, name)) continue;
-        QWidget* field = page.Control(name);
-        // Every keystroke in an input hides the results: change only what changed.
-        if (field->accessibleDescription().isEmpty()) continue;
-        field->setToolTip(QString::fromUtf8(page.Row(name)->accessible_name));
-        field->setAccessibleDescription(QString());
-    }
+void ForgetResultValue(QWidget& field, const ControlRow& row) {
+    // Every keystroke in an input hides the results: change only what changed.
+    if (field.accessibleDescription().isEmpty()) return;
+    field.setToolTip(QString::fromUtf8(row.accessible_name));
+    field.setAccessibleDescription(QString());
 }
 
 }  // namespace pages

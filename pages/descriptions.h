@@ -5,16 +5,12 @@
 // narrower than most results.
 
 #include <QString>
-#include <string>
-#include <vector>
 
 #include "pages/layout.h"
 
 class QWidget;
 
 namespace pages {
-
-class Page;
 
 // The description of what the selector, the box, "calculate" and the help
 // controls do, also as the tooltip of a control that has none.
@@ -25,12 +21,11 @@ void DescribeControl(const PageLayout& layout, const ControlRow& row, QWidget& w
 // `earlier`: the last calculation stopped before it wrote this result.
 QString ResultTip(const ControlRow& row, const QString& text, bool earlier);
 
-// After a calculation: each result field's tooltip and description give its
-// full value; the results a stopped run did not write say their value is an
-// earlier one.
-void DescribeResults(Page& page, const std::vector<std::string>& written);
+// After a calculation: the result field's tooltip and description give its
+// full value, or say that it is an earlier one (`earlier`, as for ResultTip).
+void DescribeResult(QWidget& field, const ControlRow& row, const QString& text, bool earlier);
 
-// Results hidden: the result fields are described by their names alone.
-void ForgetResultValues(Page& page);
+// Results hidden: the result field is described by its name alone.
+void ForgetResultValue(QWidget& field, const ControlRow& row);
 
 }  // namespace pages

@@ -1,30 +1,24 @@
+#include "pages/failure_message.h"
+
 #include <QCheckBox>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <string>
 
 #include "calc/report.h"
 #include "pages/page.h"
-#include "pages/pages.h"
 
 namespace pages {
 
 namespace {
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A field as the page shows it: its accessible name gives quantity and unit.
 QString FieldLabel(const Page& page, std::string_view name) {
     const ControlRow* row = page.Row(name);
     if (row && *row->accessible_name != '\0') return QString::fromUtf8(row->accessible_name);
-    return FromView(name);
+    return QUtf8StringView(name).toString();
 }
-
-std::string Utf8(const QString& text) { return text.toStdString(); }
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -44,7 +38,7 @@ QString FailureText(const Page& page, const FailureReport& report) {
     }
     const calc::CalcStop& stop = report.stop;
     const QString field = stop.field.empty() ? QString() : FieldLabel(page, stop.field);
-    QString text = FromUtf8(calc::StopSentence(stop, Utf8(field), calc::ReportStyle::Window));
+    QString text = QString::fromStdString(calc::StopSentence(stop, field.toStdString(), calc::ReportStyle::Window));
     if (updated.isEmpty()) {
         text += QStringLiteral("\n\nNo result was updated: every result still shows its earlier value.");
     } else {
@@ -58,15 +52,14 @@ QString FailureAdvice(const Page& page, const FailureReport& report) {
     const calc::CalcStop& stop = report.stop;
     if (stop.field.empty()) return {};
     const auto* box = page.ControlAs<QCheckBox>("Check1");
-    const std::string text = Utf8(page.Text(stop.field));
+    const std::string text = page.Text(stop.field).toStdString();
     const std::string separator = calc::LocaleDecimalSeparator();
-    const std::string caption = box ? Utf8(box->text()) : std::string();
-    return FromUtf8(calc::MendingAdvice(stop,
-                                        {.text = text,
-                                         .separator = separator,
-                                         .source_ignored = box && box->isChecked(),
-                                         .box_caption = caption},
-                                        calc::ReportStyle::Window));
+    const std::string caption = box ? box->text().toStdString() : std::string();
+    const calc::InputState state{.text = text,
+                                 .separator = separator,
+                                 .source_ignored = box && box->isChecked(),
+                                 .box_caption = caption};
+    return QString::fromStdString(calc::MendingAdvice(stop, state, calc::ReportStyle::Window));
 }
 
 }  // namespace pages

@@ -5,15 +5,16 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QUtf8StringView>
 #include <QtMath>
+#include <algorithm>
 
 #include "pages/descriptions.h"
-#include "pages/pages.h"
-#include "pages/sheet.h"
 #include "pages/text_field.h"
 #include "pages/widgets.h"
 
@@ -43,11 +44,9 @@ QRect PixelRect(const Twips& t) {
                  PixelsFromTwips(t.height));
 }
 
-QString FromName(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-int Layer(Kind kind) {
+// Creation order is stacking order: pictures, the painted diagram, captions,
+// then every other control.
+int StackingLayer(Kind kind) {
     switch (kind) {
         case Kind::Picture: return 0;
         case Kind::Line:
@@ -132,25 +131,28 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
     setFont(DesignFont(layout.font_points));
     resize(PixelsFromTwips(layout.client_width), PixelsFromTwips(layout.client_height));
     if (*layout.description != '\0') setAccessibleDescription(QString::fromUtf8(layout.description));
-    Build();
-    for (const EventRow& row : layout.events) Connect(row);
+    BuildControls();
+    for (const EventRow& row : layout.events) ConnectEvent(row);
     if (layout.calculation) {
         // The "Help" caption cannot be reached with the keyboard; F1 can.
         auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-        connect(help, &QShortcut::activated, this, [] { OpenHelp(); });
-        AddSheetAccess(*this);
+        connect(help, &QShortcut::activated, this, &Page::HelpRequested);
+        OfferSheet();
+    }
+    for (const EventRow& row : layout.events) {
+        if (row.event == Event::Load) Perform(row.action);
     }
 }
 
-void Page::Build() {
+void Page::BuildControls() {
     for (int layer = 0; layer <= 3; ++layer) {
         if (layer == 1) {
-            auto* diagram = new Diagram(layout_.controls, this);
+            auto* diagram = new DiagramView(layout_.controls, this);
             diagram->setGeometry(rect());
             continue;
         }
         for (const ControlRow& row : layout_.controls) {
-            if (Layer(row.kind) != layer) continue;
+            if (StackingLayer(row.kind) != layer) continue;
             QWidget* widget = MakeWidget(row, this);
             widget->setObjectName(QString::fromUtf8(row.name));
             widget->setGeometry(PixelRect(row.rect));
@@ -166,35 +168,57 @@ void Page::Build() {
     if (QWidget* first = Control(layout_.initial_focus)) first->setFocus();
 }
 
-void Page::Connect(const EventRow& row) {
+void Page::ConnectEvent(const EventRow& row) {
     const Action action = row.action;
-    if (row.event == Event::Load) return;  // run by GetPage once the page exists
+    if (row.event == Event::Load) return;  // performed once the page is built
     QWidget* widget = Control(row.control);
     if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && row.event == Event::Change) {
-        connect(edit, &QLineEdit::textChanged, this, [this, action] { Run(action); });
+        connect(edit, &QLineEdit::textChanged, this, [this, action] { Perform(action); });
     } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         // Every change of state is a Click, by mouse, keyboard or program.
-        connect(box, &QCheckBox::toggled, this, [this, action] { Run(action); });
+        connect(box, &QCheckBox::toggled, this, [this, action] { Perform(action); });
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        connect(button, &QPushButton::clicked, this, [this, action] { Run(action); });
+        connect(button, &QPushButton::clicked, this, [this, action] { Perform(action); });
     } else if (auto* selector = qobject_cast<PageSelector*>(widget)) {
         // activated: every choice from the list, the current item again too.
-        connect(selector, &QComboBox::activated, this, [this, action] { Run(action); });
+        connect(selector, &QComboBox::activated, this, [this, action] { Perform(action); });
     } else if (auto* label = qobject_cast<ClickLabel*>(widget)) {
-        connect(label, &ClickLabel::Clicked, this, [this, action] { Run(action); });
+        connect(label, &ClickLabel::Clicked, this, [this, action] { Perform(action); });
     } else {
         qFatal("page table: %s has no %d event", row.control, static_cast<int>(row.event));
     }
 }
 
-void Page::Run(Action action) {
+void Page::Perform(Action action) {
     switch (action) {
-        case Action::FillSelector: FillSelector(*this); break;
+        case Action::FillSelector: FillSelector(); break;
         case Action::HideResults: HideResults(); break;
-        case Action::Calculate: Calculate(*this); break;
-        case Action::SelectPage: SelectPage(*this); break;
-        case Action::OpenHelp: OpenHelp(); break;
+        case Action::Calculate: emit CalculateRequested(); break;
+        case Action::SelectPage: emit PageChosen(); break;
+        case Action::OpenHelp: emit HelpRequested(); break;
     }
+}
+
+void Page::OfferSheet() {
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, &Page::SheetRequested);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* open = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
+        connect(open, &QAction::triggered, this, &Page::SheetRequested);
+        menu.exec(mapToGlobal(at));
+    });
+}
+
+void Page::FillSelector() {
+    auto* selector = ControlAs<QComboBox>("Combo1");
+    // Adding items makes the first one current and shows its text; the page
+    // opens with its own name shown and no item chosen.
+    const QString shown = selector->currentText();
+    for (const char* item : kSelectorItems) selector->addItem(QString::fromUtf8(item));
+    selector->setCurrentIndex(-1);
+    selector->setEditText(shown);
 }
 
 const ControlRow* Page::Row(std::string_view name) const {
@@ -204,7 +228,9 @@ const ControlRow* Page::Row(std::string_view name) const {
     return nullptr;
 }
 
-QWidget* Page::Control(std::string_view name) const { return controls_.value(FromName(name)); }
+QWidget* Page::Control(std::string_view name) const {
+    return controls_.value(QUtf8StringView(name).toString());
+}
 
 QString Page::Text(std::string_view name) const {
     QWidget* widget = Control(name);
@@ -237,7 +263,7 @@ void Page::ShowResults() {
 
 void Page::HideResults() {
     for (const char* name : layout_.result_group) Control(name)->setVisible(false);
-    ForgetResultValues(*this);
+    ForgetResultValues();
 }
 
 bool Page::ResultsVisible() const {
@@ -247,9 +273,35 @@ bool Page::ResultsVisible() const {
     return !layout_.result_group.empty();
 }
 
+std::optional<calc::CalcStop> Page::RunCalculation() {
+    ShowResults();
+    fields_.StartRun();
+    const std::optional<calc::CalcStop> stop = layout_.calculation(fields_, {});
+    DescribeResults();
+    return stop;
+}
+
+// The result fields, not their unit captions.
+void Page::DescribeResults() {
+    const std::vector<std::string>& written = fields_.Written();
+    for (const char* name : layout_.result_group) {
+        const ControlRow& row = *Row(name);
+        if (row.kind != Kind::TextBox) continue;
+        const bool earlier = std::find(written.begin(), written.end(), name) == written.end();
+        DescribeResult(*Control(name), row, Text(name), earlier);
+    }
+}
+
+void Page::ForgetResultValues() {
+    for (const char* name : layout_.result_group) {
+        const ControlRow& row = *Row(name);
+        if (row.kind == Kind::TextBox) ForgetResultValue(*Control(name), row);
+    }
+}
+
 void Page::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted()) PageUnloaded(*this);
+    if (event->isAccepted()) emit Closed();
 }
 
 std::string PageFields::ReadText(std::string_view name) {
@@ -258,7 +310,7 @@ std::string PageFields::ReadText(std::string_view name) {
 
 void PageFields::WriteText(std::string_view name, std::string_view text) {
     written_.emplace_back(name);
-    page_.SetText(name, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    page_.SetText(name, QUtf8StringView(text).toString());
 }
 
 int PageFields::CheckValue() {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,10 @@ private:
     std::vector<std::string> written_;
 };
 
-// A top-level page built from its layout table.
+// A top-level page built from its layout table. It does what concerns only
+// itself (hiding and showing its results, filling its selector, describing its
+// controls) and says through its signals what the user asked for beyond that;
+// the page registry (pages.h) connects them.
 class Page : public QWidget {
     Q_OBJECT
 
@@ -66,15 +70,34 @@ public:
     void HideResults();
     bool ResultsVisible() const;
 
+    // "calculate" on the page itself: shows the results, runs the page's
+    // calculation on its fields and describes the results it wrote. The stop,
+    // if the run stopped; Fields().Written() then tells how far it came.
+    std::optional<calc::CalcStop> RunCalculation();
+
     PageFields& Fields() { return fields_; }
+
+signals:
+    void CalculateRequested();
+    // The selector's item was chosen (ListIndex tells which), the current one too.
+    void PageChosen();
+    void HelpRequested();
+    // Ctrl+P or the background's context menu, on a calculation page.
+    void SheetRequested();
+    // The user closed the page's window; the page is deleted soon after.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Build();
-    void Connect(const EventRow& row);
-    void Run(Action action);
+    void BuildControls();
+    void ConnectEvent(const EventRow& row);
+    void Perform(Action action);
+    void OfferSheet();
+    void FillSelector();
+    void DescribeResults();
+    void ForgetResultValues();
 
     const PageId id_;
     const PageLayout& layout_;

@@ -1,11 +1,10 @@
 #include "pages/pages.h"
 
-#include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <array>
+#include <vector>
 
-#include "pages/descriptions.h"
 #include "pages/page.h"
 #include "pages/text_field.h"
 
@@ -13,12 +12,13 @@ namespace pages {
 
 namespace {
 
-std::array<QPointer<Page>, 4> loaded;
+std::array<QPointer<Page>, 4> loaded_pages;
+std::vector<std::function<void(Page&)>> page_setups;
 std::function<void()> all_unloaded_handler;
 FailureReporter failure_reporter;
 bool unloading_hidden_pages = false;
 
-QPointer<Page>& Slot(PageId page) { return loaded[static_cast<std::size_t>(page)]; }
+QPointer<Page>& SlotOf(PageId page) { return loaded_pages[static_cast<std::size_t>(page)]; }
 
 constexpr std::array<PageId, 3> kCalculationPages = {PageId::Form1, PageId::Form2, PageId::Form3};
 
@@ -30,43 +30,6 @@ void SelectForMending(Page& page, std::string_view field) {
     if (!edit || !edit->isVisibleTo(&page)) return;
     edit->setFocus(Qt::OtherFocusReason);
     edit->SelectAllFromStart();
-}
-
-void RunLoad(Page& page) {
-    for (const EventRow& row : page.Layout().events) {
-        if (row.event == Event::Load && row.action == Action::FillSelector) FillSelector(page);
-    }
-}
-
-}  // namespace
-
-Page& GetPage(PageId id) {
-    QPointer<Page>& slot = Slot(id);
-    if (slot.isNull()) {
-        slot = new Page(id, LayoutOf(id));
-        RunLoad(*slot);
-    }
-    return *slot;
-}
-
-Page* LoadedPage(PageId id) { return Slot(id).data(); }
-
-void ShowPage(PageId id) {
-    Page& page = GetPage(id);
-    page.show();
-    page.activateWindow();
-}
-
-void HidePage(PageId id) { GetPage(id).hide(); }
-
-void FillSelector(Page& page) {
-    auto* selector = page.ControlAs<QComboBox>("Combo1");
-    // Adding items makes the first one current and shows its text; the page
-    // opens with its own name shown and no item chosen.
-    const QString shown = selector->currentText();
-    for (const char* item : kSelectorItems) selector->addItem(QString::fromUtf8(item));
-    selector->setCurrentIndex(-1);
-    selector->setEditText(shown);
 }
 
 void SelectPage(Page& page) {
@@ -85,27 +48,20 @@ void SelectPage(Page& page) {
 }
 
 void Calculate(Page& page) {
-    page.ShowResults();
-    PageFields& fields = page.Fields();
-    fields.StartRun();
-    const auto stop = page.Layout().calculation(fields, {});
-    DescribeResults(page, fields.Written());
-    if (stop) {
-        const FailureReport report{*stop, fields.Written()};
-        const QPointer<Page> reported(&page);
-        if (failure_reporter) {
-            failure_reporter(page, report);
-        } else {
-            ShowFailureMessage(page, report);
-        }
-        if (reported && !stop->field.empty()) SelectForMending(*reported, stop->field);
+    const std::optional<calc::CalcStop> stop = page.RunCalculation();
+    if (!stop) return;
+    const FailureReport report{*stop, page.Fields().Written()};
+    const QPointer<Page> reported(&page);
+    if (failure_reporter) {
+        failure_reporter(page, report);
+    } else {
+        ShowFailureMessage(page, report);
     }
+    if (reported && !stop->field.empty()) SelectForMending(*reported, stop->field);
 }
 
-void OpenHelp() { ShowPage(PageId::Form4); }
-
-void PageUnloaded(Page& page) {
-    QPointer<Page>& slot = Slot(page.Id());
+void PageClosed(Page& page) {
+    QPointer<Page>& slot = SlotOf(page.Id());
     if (slot == &page) slot = nullptr;
     if (unloading_hidden_pages) return;
     if (IsCalculationPage(page.Id())) {
@@ -119,11 +75,41 @@ void PageUnloaded(Page& page) {
             unloading_hidden_pages = false;
         }
     }
-    for (const QPointer<Page>& other : loaded) {
+    for (const QPointer<Page>& other : loaded_pages) {
         if (other) return;
     }
     if (all_unloaded_handler) all_unloaded_handler();
 }
+
+}  // namespace
+
+Page& GetPage(PageId id) {
+    QPointer<Page>& slot = SlotOf(id);
+    if (slot.isNull()) {
+        auto* page = new Page(id, LayoutOf(id));
+        slot = page;
+        QObject::connect(page, &Page::CalculateRequested, page, [page] { Calculate(*page); });
+        QObject::connect(page, &Page::PageChosen, page, [page] { SelectPage(*page); });
+        QObject::connect(page, &Page::HelpRequested, page, [] { OpenHelp(); });
+        QObject::connect(page, &Page::Closed, page, [page] { PageClosed(*page); });
+        for (const auto& setup : page_setups) setup(*page);
+    }
+    return *slot;
+}
+
+Page* LoadedPage(PageId id) { return SlotOf(id).data(); }
+
+void ShowPage(PageId id) {
+    Page& page = GetPage(id);
+    page.show();
+    page.activateWindow();
+}
+
+void HidePage(PageId id) { GetPage(id).hide(); }
+
+void OpenHelp() { ShowPage(PageId::Form4); }
+
+void AddPageSetup(std::function<void(Page&)> setup) { page_setups.push_back(std::move(setup)); }
 
 void SetAllPagesUnloadedHandler(std::function<void()> handler) {
     all_unloaded_handler = std::move(handler);

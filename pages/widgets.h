@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <span>
 
+#include "pages/diagram_painter.h"
 #include "pages/layout.h"
 
 namespace pages {
@@ -52,19 +53,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The painted one-line diagram: the page's lines and circles, beneath every
-// other control and transparent to the mouse.
-class Diagram : public QWidget {
+// The page's one-line diagram (its lines and circles), beneath every other
+// control and transparent to the mouse.
+class DiagramView : public QWidget {
     Q_OBJECT
 
 public:
-    Diagram(std::span<const ControlRow> controls, QWidget* parent);
+    DiagramView(std::span<const ControlRow> controls, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::span<const ControlRow> controls_;
+    DiagramPainter painter_;
 };
 
 }  // namespace pages

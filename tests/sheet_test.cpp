@@ -20,11 +20,12 @@
 #include <sys/resource.h>
 
 #include "calc/calc.h"
-#include "pages/sheet.h"
+#include "sheet/sheet.h"
 #include "tests/page_driver.h"
 
 using namespace pages;
 using namespace pages::testing;
+using namespace sheet;
 
 Q_DECLARE_METATYPE(pages::PageId)
 

@@ -10,7 +10,7 @@
 class QPagedPaintDevice;
 class QWidget;
 
-namespace pages {
+namespace sheet {
 
 // Paints the document on the printer the user chose.
 using PaintOnDevice = void (*)(void* context, QPagedPaintDevice& device);
@@ -26,4 +26,4 @@ using PrintEntry = bool (*)(QWidget* parent, const QString& document_name, const
 bool PrintWithDialog(QWidget* parent, const QString& document_name, const QPageSize& paper,
                      PaintOnDevice paint, void* context, QString* error);
 
-}  // namespace pages
+}  // namespace sheet

@@ -3,25 +3,29 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QUtf8StringView>
 #include <algorithm>
 
 #include "calc/working.h"
+#include "pages/failure_message.h"
 #include "pages/page.h"
-#include "pages/pages.h"
-#include "pages/sheet.h"
+#include "sheet/sheet.h"
 
-namespace pages {
+namespace sheet {
+
+using pages::ControlRow;
+using pages::Kind;
+using pages::Page;
+using pages::PageId;
+using pages::PageLayout;
 
 namespace {
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "Primary bus voltage, kV": the quantity before the last comma.
 QString QuantityOf(const Page& page, std::string_view field) {
     const ControlRow* row = page.Row(field);
-    const QString name = row ? QString::fromUtf8(row->accessible_name) : FromView(field);
+    const QString name =
+        row ? QString::fromUtf8(row->accessible_name) : QUtf8StringView(field).toString();
     const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
     return comma < 0 ? name : name.left(comma);
 }
@@ -47,7 +51,7 @@ QString WithUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
-QStringList Method(const calc::Working& working, bool pair, bool ticked) {
+QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool ticked) {
     const QString separator = QString::fromStdString(working.separator);
     QStringList method = {
         QStringLiteral("Per-unit method on a base of 1 MVA: every impedance is taken per unit "
@@ -101,22 +105,23 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(QString::fromUtf8(layout.name));
     sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
 
-    QStringList said;
+    QStringList beside_diagram;  // in words
     sheet.inputs.header = {QStringLiteral("Quantity"), QStringLiteral("Symbol"),
                            QStringLiteral("As typed"), QStringLiteral("Unit")};
     for (const calc::WorkingSymbol& symbol : working.symbols) {
         if (IsResult(page, symbol.field)) continue;  // a result read back
         const QString typed = page.Text(symbol.field);
-        const QString unit = FromView(symbol.unit);
-        sheet.inputs.rows.append({QuantityOf(page, symbol.field), FromView(symbol.symbol),
+        const QString name = QUtf8StringView(symbol.symbol).toString();
+        const QString unit = QUtf8StringView(symbol.unit).toString();
+        sheet.inputs.rows.append({QuantityOf(page, symbol.field), name,
                                   typed.isEmpty() ? QStringLiteral("(empty)") : typed, unit});
         const QString shown = typed.trimmed().isEmpty() ? QStringLiteral("(empty)") : typed.trimmed();
-        sheet.labels.append({FromView(symbol.field),
-                             FromView(symbol.symbol) + QStringLiteral(" = ") + WithUnit(shown, unit), false});
-        said << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
+        sheet.labels.append({QUtf8StringView(symbol.field).toString(),
+                             name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
+        beside_diagram << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
     }
     const bool ticked = copy.CheckValue() == 1;
-    sheet.box = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
+    sheet.ignore_source = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
                                         "infinitely strong).")
                        : QStringLiteral("Ignore Source Impedance: not ticked.");
 
@@ -126,7 +131,7 @@ SheetContent WorkOutSheet(Page& page) {
     for (std::size_t i = 0; i < working.steps.size(); ++i) {
         const calc::WorkingStep& step = working.steps[i];
         const bool stopped_here = stop && i + 1 == working.steps.size();
-        const QString symbol = FromView(step.symbol);
+        const QString symbol = QUtf8StringView(step.symbol).toString();
         QString formula = symbol + QStringLiteral(" = ") + QString::fromStdString(step.formula);
         QString numbers = QString::fromStdString(step.numbers);
         if (step.formula.empty()) {
@@ -135,8 +140,9 @@ SheetContent WorkOutSheet(Page& page) {
         if (!numbers.isEmpty()) numbers = symbol + QStringLiteral(" = ") + numbers;
         const QString value = stopped_here ? QStringLiteral("stopped here")
                                            : QString::fromStdString(step.value);
-        sheet.working.rows.append({FromView(step.label), Capitalised(FromView(step.working_out)),
-                                   formula, numbers, value, FromView(step.unit)});
+        sheet.working.rows.append({QUtf8StringView(step.label).toString(),
+                                   Capitalised(QUtf8StringView(step.working_out).toString()), formula,
+                                   numbers, value, QUtf8StringView(step.unit).toString()});
     }
 
     std::vector<std::string> written;
@@ -148,16 +154,17 @@ SheetContent WorkOutSheet(Page& page) {
         sheet.results.rows.append({QuantityOf(page, field), value, UnitOf(page, field)});
         QString symbol;
         for (const calc::WorkingStep& step : working.steps) {
-            if (step.written == field) symbol = FromView(step.symbol) + QStringLiteral(" = ");
+            if (step.written == field) symbol = QUtf8StringView(step.symbol).toString() + QStringLiteral(" = ");
         }
-        sheet.labels.append({FromView(field), symbol + WithUnit(value, UnitOf(page, field)), true});
-        said << QuantityOf(page, field).toLower() + QLatin1Char(' ') +
+        sheet.labels.append(
+            {QUtf8StringView(field).toString(), symbol + WithUnit(value, UnitOf(page, field)), true});
+        beside_diagram << QuantityOf(page, field).toLower() + QLatin1Char(' ') +
                     WithUnit(value, UnitOf(page, field));
     }
     if (stop) {
         // The report's words, and its advice on mending the input (read from
         // the page's own fields, which the copy equals).
-        const FailureReport report{*stop, written};
+        const pages::FailureReport report{*stop, written};
         sheet.stop = FailureText(page, report);
         if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
             sheet.stop += QStringLiteral("\n\n") + advice;
@@ -165,91 +172,10 @@ SheetContent WorkOutSheet(Page& page) {
     }
 
     sheet.diagram_words = QString::fromUtf8(layout.description) +
-                          QStringLiteral(" Written beside the diagram: ") + said.join(QStringLiteral("; ")) +
+                          QStringLiteral(" Written beside the diagram: ") + beside_diagram.join(QStringLiteral("; ")) +
                           QLatin1Char('.');
-    sheet.method = Method(working, page.Id() == PageId::Form2, ticked);
+    sheet.method = MethodAndAssumptions(working, page.Id() == PageId::Form2, ticked);
     return sheet;
 }
 
-namespace {
-
-QString Padded(const QString& text, qsizetype width) {
-    return text + QString(width - text.size(), QLatin1Char(' '));
-}
-
-QString PlainTable(const SheetTable& table) {
-    QList<qsizetype> widths;
-    for (const QString& cell : table.header) widths << cell.size();
-    for (const QStringList& row : table.rows) {
-        for (qsizetype i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-    }
-    QString text;
-    const auto line = [&](const QStringList& cells) {
-        QString out;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            out += i + 1 == cells.size() ? cells[i] : Padded(cells[i], widths[i] + 2);
-        }
-        while (out.endsWith(QLatin1Char(' '))) out.chop(1);
-        text += out + QLatin1Char('\n');
-    };
-    line(table.header);
-    for (const QStringList& row : table.rows) line(row);
-    return text;
-}
-
-QString HtmlTable(const SheetTable& table) {
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
-    for (const QString& cell : table.header) {
-        html += QStringLiteral("<th align=\"left\">") + cell.toHtmlEscaped() + QStringLiteral("</th>");
-    }
-    html += QStringLiteral("</tr>");
-    for (const QStringList& row : table.rows) {
-        html += QStringLiteral("<tr>");
-        for (const QString& cell : row) {
-            html += QStringLiteral("<td>") + cell.toHtmlEscaped() + QStringLiteral("</td>");
-        }
-        html += QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</table>");
-}
-
-}  // namespace
-
-QString SheetPlainText(const SheetContent& sheet) {
-    QString text = sheet.title + QLatin1Char('\n') + sheet.when + QStringLiteral("\n\n");
-    text += QStringLiteral("Diagram: ") + sheet.diagram_words + QStringLiteral("\n\n");
-    text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.box + QStringLiteral("\n\n");
-    text += QStringLiteral("Working\n") + PlainTable(sheet.working) + QLatin1Char('\n');
-    if (!sheet.stop.isEmpty()) text += sheet.stop + QStringLiteral("\n\n");
-    if (!sheet.results.rows.isEmpty()) {
-        text += QStringLiteral("Results\n") + PlainTable(sheet.results) + QLatin1Char('\n');
-    }
-    text += QStringLiteral("Method and assumptions\n");
-    for (const QString& line : sheet.method) text += QStringLiteral("- ") + line + QLatin1Char('\n');
-    return text;
-}
-
-QString SheetHtml(const SheetContent& sheet) {
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") +
-                   sheet.title.toHtmlEscaped() + QStringLiteral("</title></head><body>");
-    html += QStringLiteral("<h2>") + sheet.title.toHtmlEscaped() + QStringLiteral("</h2><p>") +
-            sheet.when.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<p>Diagram: ") + sheet.diagram_words.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<h3>Inputs</h3>") + HtmlTable(sheet.inputs) + QStringLiteral("<p>") +
-            sheet.box.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working);
-    if (!sheet.stop.isEmpty()) {
-        html += QStringLiteral("<p>") + sheet.stop.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-                QStringLiteral("</p>");
-    }
-    if (!sheet.results.rows.isEmpty()) {
-        html += QStringLiteral("<h3>Results</h3>") + HtmlTable(sheet.results);
-    }
-    html += QStringLiteral("<h3>Method and assumptions</h3><ul>");
-    for (const QString& line : sheet.method) {
-        html += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
-    }
-    return html + QStringLiteral("</ul></body></html>");
-}
-
-}  // namespace pages
+}  // namespace sheet

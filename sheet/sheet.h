@@ -9,13 +9,13 @@
 #include <QWidget>
 #include <functional>
 
-class QPagedPaintDevice;
 class QTextBrowser;
-class QTextDocument;
 
 namespace pages {
-
 class Page;
+}
+
+namespace sheet {
 
 // What the sheet says, worked out from a page's current field texts and box
 // on a copy held in memory: the page itself is never written.
@@ -36,23 +36,18 @@ struct SheetContent {
     QList<DiagramLabel> labels;
     QString diagram_words;  // the diagram in words, for a reader who cannot see it
     SheetTable inputs;
-    QString box;  // the state of "Ignore Source Impedance", in words
+    QString ignore_source;  // the state of "Ignore Source Impedance", in words
     SheetTable working;
     QString stop;  // the failure report's words; empty when the run finished
     SheetTable results;
     QStringList method;
 };
 
-SheetContent WorkOutSheet(Page& page);
+SheetContent WorkOutSheet(pages::Page& page);
 
 // The sheet as plain text with aligned columns, and as HTML tables.
 QString SheetPlainText(const SheetContent& sheet);
 QString SheetHtml(const SheetContent& sheet);
-
-// The sheet, diagram included, as a document on screen, and painted page by
-// page on a printer or a PDF writer (text stays text, lines stay lines).
-QTextDocument* SheetDocument(const SheetContent& sheet, const Page& page, QObject* parent);
-void PaintSheet(const SheetContent& sheet, const Page& page, QPagedPaintDevice& device);
 
 // Asks where to save the PDF: the default path given, the chosen one back, or
 // an empty text when the user cancelled. Tests replace the file dialog.
@@ -63,7 +58,7 @@ class SheetWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SheetWindow(Page& page);
+    explicit SheetWindow(pages::Page& page);
 
     // Works the sheet out afresh from the page and shows it.
     void Refresh();
@@ -78,14 +73,14 @@ public:
     bool WritePdf(const QString& path, QString* error) const;
 
 private:
-    Page& page_;
+    pages::Page& page_;
     SheetContent content_;
     QTextBrowser* view_;
 };
 
-// Ctrl+P and the background's context menu of a calculation page.
-void AddSheetAccess(Page& page);
-// Opens the page's one sheet window, or brings it to the front worked out afresh.
-SheetWindow& OpenSheet(Page& page);
+// Opens the page's one sheet window, or brings it to the front worked out
+// afresh. A program that links the sheet calls it on each page's request
+// (Ctrl+P, the background's context menu); offer_on_pages.cpp says how.
+SheetWindow& OpenSheet(pages::Page& page);
 
-}  // namespace pages
+}  // namespace sheet

@@ -4,7 +4,6 @@
 // lines (not a picture) in a PDF and flows with the text across pages.
 
 #include <QAbstractTextDocumentLayout>
-#include <algorithm>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -14,21 +13,23 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
+#include <algorithm>
 
-#include "pages/page.h"
-#include "pages/sheet.h"
+#include "pages/diagram_painter.h"
+#include "sheet/document.h"
+#include "sheet/html.h"
 
-namespace pages {
+namespace sheet {
+
+using pages::ControlRow;
+using pages::Kind;
+using pages::PageLayout;
+using pages::Twips;
 
 namespace {
 
-constexpr int kDiagramObject = QTextFormat::UserObject + 1;
-const QString kDiagramMarker = QStringLiteral("@@diagram@@");
+constexpr int kDiagramObjectType = QTextFormat::UserObject + 1;
 constexpr double kLabelPoints = 7.5;
-
-QColor ColourOf(const std::optional<Rgb>& rgb, const QColor& otherwise) {
-    return rgb ? QColor(rgb->red, rgb->green, rgb->blue) : otherwise;
-}
 
 // Draws the page's diagram scaled into its place in the document, with each
 // input and result written in full beside its field's place.
@@ -41,8 +42,8 @@ public:
         : QObject(parent), layout_(layout), labels_(std::move(labels)) {
         // Only the band of the page that holds the drawing and the labels:
         // the selector above it and the credit lines below stay off the sheet.
-        top_ = layout.client_height;
-        bottom_ = 0;
+        band_top_ = layout.client_height;
+        band_bottom_ = 0;
         for (const ControlRow& row : layout.controls) {
             const bool drawn = row.kind == Kind::Line || row.kind == Kind::Circle;
             const bool labelled = std::any_of(labels_.begin(), labels_.end(), [&](const DiagramLabel& label) {
@@ -52,11 +53,11 @@ public:
             const int low = row.kind == Kind::Line ? std::min(row.rect.top, row.rect.height) : row.rect.top;
             const int high = row.kind == Kind::Line ? std::max(row.rect.top, row.rect.height)
                                                     : row.rect.top + row.rect.height;
-            top_ = std::min(top_, low - kBandMargin);
-            bottom_ = std::max(bottom_, high + kBandMargin);
+            band_top_ = std::min(band_top_, low - kBandMargin);
+            band_bottom_ = std::max(band_bottom_, high + kBandMargin);
         }
-        top_ = std::max(top_, 0);
-        bottom_ = std::max(bottom_, top_ + 1);
+        band_top_ = std::max(band_top_, 0);
+        band_bottom_ = std::max(band_bottom_, band_top_ + 1);
     }
 
     // The page's proportions, as wide as the text column, at most the page's
@@ -72,33 +73,20 @@ public:
                                                         : document->textWidth();
         column -= 2 * document->documentMargin() + 2;
         const qreal width = column > 0 ? std::min(natural, column) : natural;
-        return {width, width * (bottom_ - top_) / layout_.client_width};
+        return {width, width * (band_bottom_ - band_top_) / layout_.client_width};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                     const QTextFormat&) override {
         const qreal scale = rect.width() / layout_.client_width;  // device units per twip
         const qreal dpi = painter->device()->logicalDpiX();
-        const auto at = [&](int x, int y) {
-            return QPointF(rect.left() + x * scale, rect.top() + (y - top_) * scale);
-        };
+        // The band's top edge at the top of the object's place.
+        const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, band_top_),
+                                            scale);
+        // One screen pixel, as on the page, whatever the device.
+        diagram.Paint(*painter, Qt::black, dpi / 96.0);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setBrush(Qt::NoBrush);
-        for (const ControlRow& row : layout_.controls) {
-            if (row.kind != Kind::Line && row.kind != Kind::Circle) continue;
-            // One screen pixel, as on the page, whatever the device.
-            QPen pen(ColourOf(row.text_colour, Qt::black), dpi / 96.0);
-            painter->setPen(pen);
-            const Twips& t = row.rect;
-            if (row.kind == Kind::Line) {
-                painter->drawLine(at(t.left, t.top), at(t.width, t.height));
-            } else {
-                const int diameter = std::min(t.width, t.height);
-                const QPointF centre = at(t.left + t.width / 2, t.top + t.height / 2);
-                painter->drawEllipse(centre, diameter / 2 * scale, diameter / 2 * scale);
-            }
-        }
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(kLabelPoints);
         painter->setFont(font);
@@ -124,7 +112,7 @@ public:
                     left = t.left + kLeadClearance;
                 }
             }
-            const QPointF top_left = at(static_cast<int>(left), top);
+            const QPointF top_left = diagram.At(static_cast<int>(left), top);
             const QRectF box(top_left, QSizeF(width * scale, row->rect.height * scale));
             const QRectF ink = metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
             painter->fillRect(ink, Qt::white);
@@ -140,43 +128,44 @@ private:
 
     const PageLayout& layout_;
     QList<DiagramLabel> labels_;
-    int top_;     // twips
-    int bottom_;  // twips
+    int band_top_;     // twips
+    int band_bottom_;  // twips
 };
 
-// The HTML of the sheet with the diagram's object in place of its marker.
-void Fill(QTextDocument& document, const SheetContent& sheet, const Page& page) {
+// The heading, the diagram in a paragraph of its own, then the sections.
+void BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
+    document.setHtml(SheetHeadingHtml(sheet));
     document.setMetaInformation(QTextDocument::DocumentTitle, sheet.title);
-    QString html = SheetHtml(sheet);
-    html.replace(QStringLiteral("<p>Diagram: "),
-                 QStringLiteral("<p>") + kDiagramMarker + QStringLiteral("</p><p>Diagram: "));
-    document.setHtml(html);
-    auto* diagram = new DiagramObject(page.Layout(), sheet.labels, &document);
-    document.documentLayout()->registerHandler(kDiagramObject, diagram);
-    QTextCursor marker = document.find(kDiagramMarker);
-    if (!marker.isNull()) {
-        QTextCharFormat object;
-        object.setObjectType(kDiagramObject);
-        marker.insertText(QString(QChar::ObjectReplacementCharacter), object);
-    }
+    auto* diagram = new DiagramObject(layout, sheet.labels, &document);
+    document.documentLayout()->registerHandler(kDiagramObjectType, diagram);
+
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    // A new block takes the format of the paragraph before it.
+    cursor.insertBlock();
+    QTextCharFormat object;
+    object.setObjectType(kDiagramObjectType);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+    cursor.insertBlock();
+    cursor.insertHtml(SheetSectionsHtml(sheet));
 }
 
 }  // namespace
 
-QTextDocument* SheetDocument(const SheetContent& sheet, const Page& page, QObject* parent) {
+QTextDocument* SheetDocument(const SheetContent& sheet, const PageLayout& layout, QObject* parent) {
     auto* document = new QTextDocument(parent);
-    Fill(*document, sheet, page);
+    BuildDocument(*document, sheet, layout);
     return document;
 }
 
-void PaintSheet(const SheetContent& sheet, const Page& page, QPagedPaintDevice& device) {
+void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaintDevice& device) {
     QTextDocument document;
     // Laid out on the device itself: points become the device's own units.
     document.documentLayout()->setPaintDevice(&device);
-    Fill(document, sheet, page);
+    BuildDocument(document, sheet, layout);
     const QSizeF printable = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
     document.setPageSize(printable);
     QPainter painter(&device);
@@ -190,6 +179,6 @@ void PaintSheet(const SheetContent& sheet, const Page& page, QPagedPaintDevice& 
     }
 }
 
-}  // namespace pages
+}  // namespace sheet
 
-#include "sheet_document.moc"
+#include "document.moc"

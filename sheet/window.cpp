@@ -1,4 +1,4 @@
-#include "pages/sheet.h"
+#include "sheet/sheet.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSize>
@@ -24,10 +23,13 @@
 #endif
 
 #include "pages/page.h"
-#include "pages/print_module.h"
 #include "pages/widgets.h"
+#include "sheet/document.h"
+#include "sheet/print_module.h"
 
-namespace pages {
+namespace sheet {
+
+using pages::Page;
 
 namespace {
 
@@ -72,7 +74,7 @@ SheetWindow::SheetWindow(Page& page)
     // Buttons that Enter presses too, as on the pages.
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const QString& text, auto action) {
-        auto* push = new PushButton(text, this);
+        auto* push = new pages::PushButton(text, this);
         connect(push, &QPushButton::clicked, this, action);
         buttons->addWidget(push);
     };
@@ -93,14 +95,14 @@ void SheetWindow::Refresh() {
     content_ = WorkOutSheet(page_);
     setWindowTitle(content_.title);
     // The view deletes the document it had, being its parent.
-    view_->setDocument(SheetDocument(content_, page_, view_));
+    view_->setDocument(SheetDocument(content_, page_.Layout(), view_));
     view_->setAccessibleDescription(content_.diagram_words);
 }
 
 void SheetWindow::Print() {
     const auto paint = [](void* context, QPagedPaintDevice& printer) {
         const auto* sheet = static_cast<const SheetWindow*>(context);
-        PaintSheet(sheet->content_, sheet->page_, printer);
+        PaintSheet(sheet->content_, sheet->page_.Layout(), printer);
     };
     QString error;
     if (!PrintWithDialog(this, content_.title, LocalePaper(), paint, this, &error)) {
@@ -139,7 +141,7 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(content_.title);
         writer.setCreator(QStringLiteral("Fault Level"));
-        PaintSheet(content_, page_, writer);
+        PaintSheet(content_, page_.Layout(), writer);
     }
     if (!file.commit()) {
         *error = QStringLiteral("The PDF was not saved: writing in the folder \u201c%1\u201d "
@@ -168,16 +170,4 @@ SheetWindow& OpenSheet(Page& page) {
     return *sheet;
 }
 
-void AddSheetAccess(Page& page) {
-    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &page);
-    QObject::connect(print, &QShortcut::activated, &page, [&page] { OpenSheet(page); });
-    page.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&page, &QWidget::customContextMenuRequested, &page, [&page](const QPoint& at) {
-        QMenu menu(&page);
-        QAction* open = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
-        QObject::connect(open, &QAction::triggered, &page, [&page] { OpenSheet(page); });
-        menu.exec(page.mapToGlobal(at));
-    });
-}
-
-}  // namespace pages
+}  // namespace sheet

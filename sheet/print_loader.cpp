@@ -2,9 +2,9 @@
 #include <QDir>
 #include <QLibrary>
 
-#include "pages/print_module.h"
+#include "sheet/print_module.h"
 
-namespace pages {
+namespace sheet {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool PrintWithDialog(QWidget* parent, const QString& document_name, const QPageS
     return entry(parent, document_name, paper, paint, context);
 }
 
-}  // namespace pages
+}  // namespace sheet

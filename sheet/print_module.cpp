@@ -4,10 +4,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "pages/print_module.h"
+#include "sheet/print_module.h"
 
 extern "C" Q_DECL_EXPORT bool FaultLevelPrint(QWidget* parent, const QString& document_name,
-                                              const QPageSize& paper, pages::PaintOnDevice paint,
+                                              const QPageSize& paper, sheet::PaintOnDevice paint,
                                               void* context) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(paper);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The sheet's HTML in the two parts its document places the diagram between;
+// SheetHtml is the one after the other.
+
+#include <QString>
+
+#include "sheet/sheet.h"
+
+namespace sheet {
+
+// The title and the date and time.
+QString SheetHeadingHtml(const SheetContent& sheet);
+// From the diagram in words to the method and its assumptions.
+QString SheetSectionsHtml(const SheetContent& sheet);
+
+}  // namespace sheet

@@ -1,0 +1,98 @@
+// The sheet in words: plain text with aligned columns, and HTML tables.
+
+#include <algorithm>
+
+#include "sheet/html.h"
+#include "sheet/sheet.h"
+
+namespace sheet {
+
+namespace {
+
+QString Padded(const QString& text, qsizetype width) {
+    return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+QString PlainTable(const SheetTable& table) {
+    QList<qsizetype> widths;
+    for (const QString& cell : table.header) widths << cell.size();
+    for (const QStringList& row : table.rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    }
+    QString text;
+    const auto line = [&](const QStringList& cells) {
+        QString out;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            out += i + 1 == cells.size() ? cells[i] : Padded(cells[i], widths[i] + 2);
+        }
+        while (out.endsWith(QLatin1Char(' '))) out.chop(1);
+        text += out + QLatin1Char('\n');
+    };
+    line(table.header);
+    for (const QStringList& row : table.rows) line(row);
+    return text;
+}
+
+QString HtmlTable(const SheetTable& table) {
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    for (const QString& cell : table.header) {
+        html += QStringLiteral("<th align=\"left\">") + cell.toHtmlEscaped() + QStringLiteral("</th>");
+    }
+    html += QStringLiteral("</tr>");
+    for (const QStringList& row : table.rows) {
+        html += QStringLiteral("<tr>");
+        for (const QString& cell : row) {
+            html += QStringLiteral("<td>") + cell.toHtmlEscaped() + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+}  // namespace
+
+QString SheetPlainText(const SheetContent& sheet) {
+    QString text = sheet.title + QLatin1Char('\n') + sheet.when + QStringLiteral("\n\n");
+    text += QStringLiteral("Diagram: ") + sheet.diagram_words + QStringLiteral("\n\n");
+    text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.ignore_source + QStringLiteral("\n\n");
+    text += QStringLiteral("Working\n") + PlainTable(sheet.working) + QLatin1Char('\n');
+    if (!sheet.stop.isEmpty()) text += sheet.stop + QStringLiteral("\n\n");
+    if (!sheet.results.rows.isEmpty()) {
+        text += QStringLiteral("Results\n") + PlainTable(sheet.results) + QLatin1Char('\n');
+    }
+    text += QStringLiteral("Method and assumptions\n");
+    for (const QString& line : sheet.method) text += QStringLiteral("- ") + line + QLatin1Char('\n');
+    return text;
+}
+
+QString SheetHeadingHtml(const SheetContent& sheet) {
+    return QStringLiteral("<h2>") + sheet.title.toHtmlEscaped() + QStringLiteral("</h2><p>") +
+           sheet.when.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString SheetSectionsHtml(const SheetContent& sheet) {
+    QString html = QStringLiteral("<p>Diagram: ") + sheet.diagram_words.toHtmlEscaped() + QStringLiteral("</p>");
+    html += QStringLiteral("<h3>Inputs</h3>") + HtmlTable(sheet.inputs) + QStringLiteral("<p>") +
+            sheet.ignore_source.toHtmlEscaped() + QStringLiteral("</p>");
+    html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working);
+    if (!sheet.stop.isEmpty()) {
+        html += QStringLiteral("<p>") + sheet.stop.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                QStringLiteral("</p>");
+    }
+    if (!sheet.results.rows.isEmpty()) {
+        html += QStringLiteral("<h3>Results</h3>") + HtmlTable(sheet.results);
+    }
+    html += QStringLiteral("<h3>Method and assumptions</h3><ul>");
+    for (const QString& line : sheet.method) {
+        html += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
+    }
+    return html + QStringLiteral("</ul>");
+}
+
+QString SheetHtml(const SheetContent& sheet) {
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + sheet.title.toHtmlEscaped() +
+           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + SheetSectionsHtml(sheet) +
+           QStringLiteral("</body></html>");
+}
+
+}  // namespace sheet
