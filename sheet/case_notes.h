@@ -1,0 +1,47 @@
+#pragma once
+
+// What a page's case holds beyond its fields: the title block of its
+// calculation sheet and the rated breaking current of the switchgear at the
+// secondary bus. Held per page while the page is loaded: the sheet window
+// edits them, a case file saves and opens them.
+
+#include <QObject>
+#include <QString>
+
+namespace pages {
+class Page;
+}
+
+namespace sheet {
+
+struct CaseNotes {
+    QString project;
+    QString location;
+    QString prepared_by;  // remembered between runs of the program
+    QString checked_by;
+    QString reference;
+    QString breaking_ka;  // as typed; empty for no switchgear check
+};
+
+class CaseNotesHolder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CaseNotesHolder(pages::Page& page);
+
+    const CaseNotes& Notes() const { return notes_; }
+    // Replaces them all (a case opened); "Prepared by" is remembered.
+    void SetNotes(const CaseNotes& notes);
+
+signals:
+    void Changed();
+
+private:
+    CaseNotes notes_;
+};
+
+// The page's notes, made on first use: every field empty but "Prepared by",
+// which starts as last typed on this computer.
+CaseNotesHolder& NotesOf(pages::Page& page);
+
+}  // namespace sheet
