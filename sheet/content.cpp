@@ -104,6 +104,7 @@ SheetContent WorkOutSheet(Page& page) {
     SheetContent sheet;
     sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(QString::fromUtf8(layout.name));
     sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+    sheet.notes = NotesOf(page).Notes();
 
     QStringList beside_diagram;  // in words
     sheet.inputs.header = {QStringLiteral("Quantity"), QStringLiteral("Symbol"),

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "sheet/case_notes.h"
+
 class QTextBrowser;
 
 namespace pages {
@@ -33,6 +35,12 @@ struct DiagramLabel {
 struct SheetContent {
     QString title;  // "Calculation sheet – one transformer"
     QString when;   // the date and time it was worked out
+    CaseNotes notes;     // the title block and the switchgear's breaking current
+    QString program;     // the program's name and version, as "Fault Level 1.0.0"
+    QString fingerprint; // the case's short fingerprint (10 hexadecimal digits)
+    // The page's results are hidden: its inputs changed since its last
+    // "calculate". The working is the same as "calculate" would give.
+    bool not_calculated = false;
     QList<DiagramLabel> labels;
     QString diagram_words;  // the diagram in words, for a reader who cannot see it
     SheetTable inputs;
