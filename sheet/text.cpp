@@ -73,13 +73,15 @@ QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
             {QStringLiteral("Reference"), or_blank(notes.reference)}};
 }
 
+// As the HTML heading: the date last, just above the diagram.
 QString PlainHeading(const SheetContent& sheet) {
-    QString text = sheet.title + QLatin1Char('\n') + sheet.when + QStringLiteral("\n\n");
+    QString text = sheet.title + QStringLiteral("\n\n");
     if (sheet.not_calculated) text += NotCalculatedWords() + QStringLiteral("\n\n");
     SheetTable block;
     block.header = {QStringLiteral("Title block"), QString()};
     for (const auto& [name, value] : TitleBlock(sheet.notes)) block.rows.append({name, value});
-    return text + PlainTable(block) + FingerprintWords(sheet) + QStringLiteral("\n\n");
+    return text + PlainTable(block) + FingerprintWords(sheet) + QLatin1Char('\n') + sheet.when +
+           QStringLiteral("\n\n");
 }
 
 }  // namespace
@@ -99,8 +101,7 @@ QString SheetPlainText(const SheetContent& sheet) {
 }
 
 QString SheetHeadingHtml(const SheetContent& sheet) {
-    QString html = QStringLiteral("<h2>") + sheet.title.toHtmlEscaped() + QStringLiteral("</h2><p>") +
-                   sheet.when.toHtmlEscaped() + QStringLiteral("</p>");
+    QString html = QStringLiteral("<h2>") + sheet.title.toHtmlEscaped() + QStringLiteral("</h2>");
     if (sheet.not_calculated) {
         html += QStringLiteral("<p><b>") + NotCalculatedWords().toHtmlEscaped() + QStringLiteral("</b></p>");
     }
@@ -109,7 +110,9 @@ QString SheetHeadingHtml(const SheetContent& sheet) {
         html += QStringLiteral("<tr><td>") + name.toHtmlEscaped() + QStringLiteral("</td><td>") +
                 value.toHtmlEscaped() + QStringLiteral("</td></tr>");
     }
-    return html + QStringLiteral("</table><p>") + FingerprintWords(sheet).toHtmlEscaped() + QStringLiteral("</p>");
+    // The date last: the document places the diagram right after it.
+    return html + QStringLiteral("</table><p>") + FingerprintWords(sheet).toHtmlEscaped() + QStringLiteral("</p><p>") +
+           sheet.when.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QString SheetSectionsHtml(const SheetContent& sheet) {

@@ -550,7 +550,8 @@ void SheetTest::SheetFollowsThePage_data() {
 }
 
 // An open sheet shows its page's case as it now stands, soon after each
-// change and without taking the focus from the page; when the page's results
+// change, without taking the focus from the page or the reader's place in the
+// sheet; when the page's results
 // are hidden it says so, and its working is what "calculate" then gives.
 void SheetTest::SheetFollowsThePage() {
     QFETCH(PageId, page);
@@ -562,6 +563,10 @@ void SheetTest::SheetFollowsThePage() {
     Calculate(shown, inputs, false);
     SheetWindow& sheet = OpenSheet(shown);
     const QString before = Copied(sheet);
+    QScrollBar* scroll = sheet.View()->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    const int place = scroll->value();
+    QVERIFY(place > 0);
 
     CapturedReports reports;
     for (const QString& step : change.split(';')) {
@@ -578,6 +583,7 @@ void SheetTest::SheetFollowsThePage() {
     QVERIFY(sheet.Content().fingerprint != fingerprint);  // not yet: the refresh comes once the loop is free
     QTRY_COMPARE(sheet.Content().fingerprint, fingerprint);
     QCOMPARE(shown.focusWidget(), focus);
+    QCOMPARE(scroll->value(), place);  // the reader keeps their place
 
     const QString after = Copied(sheet);
     QVERIFY(after != before);
