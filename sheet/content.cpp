@@ -51,6 +51,20 @@ QString WithUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
+// The results a stopped run left unwritten, by quantity and unit as the page
+// names them.
+QString NotReached(const Page& page, const std::vector<std::string>& written) {
+    QStringList missing;
+    for (const char* name : page.Layout().result_group) {
+        const ControlRow* row = page.Row(name);
+        if (row->kind != Kind::TextBox) continue;  // a unit caption
+        if (std::find(written.begin(), written.end(), name) == written.end()) {
+            missing << QString::fromUtf8(row->accessible_name);
+        }
+    }
+    return QStringLiteral("This calculation did not reach: %1.").arg(missing.join(QStringLiteral("; ")));
+}
+
 QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool ticked) {
     const QString separator = QString::fromStdString(working.separator);
     QStringList method = {
@@ -85,20 +99,6 @@ QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool t
                              "formulas). Every number is written with at most 15 significant "
                              "digits.");
     return method;
-}
-
-// The results a stopped run left unwritten, by quantity and unit as the page
-// names them.
-QString NotReached(const Page& page, const std::vector<std::string>& written) {
-    QStringList missing;
-    for (const char* name : page.Layout().result_group) {
-        const ControlRow* row = page.Row(name);
-        if (row->kind != Kind::TextBox) continue;  // a unit caption
-        if (std::find(written.begin(), written.end(), name) == written.end()) {
-            missing << QString::fromUtf8(row->accessible_name);
-        }
-    }
-    return QStringLiteral("This calculation did not reach: %1.").arg(missing.join(QStringLiteral("; ")));
 }
 
 }  // namespace
