@@ -149,6 +149,7 @@ private slots:
     void SheetFollowsThePage();
     void TitleBlockInTheCopy_data();
     void TitleBlockInTheCopy();
+    void NotesSetElsewhereReachTheWindow();
     void Fingerprint_data();
     void Fingerprint();
     void FingerprintFollowsItsDocumentedOrder();
@@ -647,6 +648,29 @@ void SheetTest::TitleBlockInTheCopy() {
     Page& next = GetPage(PageId::Form1);
     QCOMPARE(NotesOf(next).Notes().prepared_by, typed[2]);
     QVERIFY(NotesOf(next).Notes().project.isEmpty());
+}
+
+// A case opened sets the page's notes: the open sheet's fields and heading
+// follow, and the breaking current has its field.
+void SheetTest::NotesSetElsewhereReachTheWindow() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    CaseNotes notes;
+    notes.project = "Harbour feeder";
+    notes.location = "Harbour substation";
+    notes.prepared_by = "A. Engineer";
+    notes.checked_by = "B. Reviewer";
+    notes.reference = "FL-7";
+    notes.breaking_ka = "25";
+    NotesOf(page).SetNotes(notes);
+    const QStringList values = {notes.project,    notes.location,  notes.prepared_by,
+                                notes.checked_by, notes.reference, notes.breaking_ka};
+    const QStringList names = {"Project", "Location", "Prepared by", "Checked by", "Reference", "Breaking current, kA"};
+    for (qsizetype i = 0; i < names.size(); ++i) QCOMPARE(NoteField(sheet, names[i])->text(), values[i]);
+    QTRY_COMPARE(sheet.Content().notes.reference, notes.reference);
+    QVERIFY(sheet.View()->toPlainText().contains("Harbour substation"));
 }
 
 void SheetTest::Fingerprint_data() {
