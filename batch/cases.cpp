@@ -29,7 +29,7 @@ struct Column {
     Quantity quantity;
 };
 
-constexpr std::string_view kIgnoreSource = "ignore_source";
+constexpr std::string_view kIgnoreSource = kIgnoreSourceColumn;
 constexpr std::string_view kStatus = "status";
 constexpr std::string_view kMessage = "message";
 
@@ -535,6 +535,14 @@ std::optional<std::string> DelimiterOptionProblem(char delimiter, std::string_vi
         return problem + " (leave out --delimiter: --decimal-comma reads \u201c;\u201d between columns)";
     }
     return problem + " (choose another, such as ';' or tab)";
+}
+
+std::vector<InputColumn> InputColumns(bool pair) {
+    std::vector<InputColumn> columns;
+    for (const std::span<const Column> group : {kInputGroups[0], kInputGroups[pair ? 2 : 1]}) {
+        for (const Column& c : group) columns.push_back({c.name, c.quantity});
+    }
+    return columns;
 }
 
 std::optional<int> CheckValueOf(std::string_view ignore_source) {

@@ -63,6 +63,15 @@ using Progress = std::function<void(std::uint64_t cases)>;
 CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
                     const Progress& progress = {});
 
+// An input column the cases read, and the quantity it holds.
+struct InputColumn {
+    std::string_view name;
+    calc::Quantity quantity;
+};
+// In their order: the common inputs, then one transformer's or a pair's.
+std::vector<InputColumn> InputColumns(bool pair);
+inline constexpr std::string_view kIgnoreSourceColumn = "ignore_source";
+
 // One case as its row holds it, for a program that opens a single case: the
 // inputs as typed, by quantity (results stay empty), and the fields of the
 // columns the cases do not read, by CaseFile::other_columns.

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFont>
 #include <QLineEdit>
 #include <QMenu>
@@ -137,7 +140,7 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
         // The "Help" caption cannot be reached with the keyboard; F1 can.
         auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
         connect(help, &QShortcut::activated, this, &Page::HelpRequested);
-        OfferSheet();
+        OfferSheetAndCases();
     }
     for (const EventRow& row : layout.events) {
         if (row.event == Event::Load) Perform(row.action);
@@ -199,16 +202,46 @@ void Page::Perform(Action action) {
     }
 }
 
-void Page::OfferSheet() {
+void Page::OfferSheetAndCases() {
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &Page::SheetRequested);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, &Page::SaveCaseRequested);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(open, &QShortcut::activated, this, &Page::OpenCaseRequested);
+    setAcceptDrops(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        QAction* open = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
-        connect(open, &QAction::triggered, this, &Page::SheetRequested);
+        QAction* sheet = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
+        connect(sheet, &QAction::triggered, this, &Page::SheetRequested);
+        QAction* save_case = menu.addAction(QStringLiteral("Save case\u2026"));
+        connect(save_case, &QAction::triggered, this, &Page::SaveCaseRequested);
+        QAction* open_case = menu.addAction(QStringLiteral("Open case\u2026"));
+        connect(open_case, &QAction::triggered, this, &Page::OpenCaseRequested);
+        emit ContextMenuShowing(&menu);
         menu.exec(mapToGlobal(at));
     });
+}
+
+// Only local files: a case is opened from a path.
+void Page::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+    } else {
+        QWidget::dragEnterEvent(event);
+    }
+}
+
+void Page::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) {
+        QWidget::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit FileDropped(urls.front().toLocalFile());
 }
 
 void Page::FillSelector() {
