@@ -562,7 +562,12 @@ CaseFile ReadCaseFile(CsvReader& reader) {
 
     CsvRecord record;
     ReadHeader(reader, record, preamble);
-    const Layout layout = LayoutOf(record, {reader.Delimiter(), ".", false}, false);
+    const Reading reading{reader.Delimiter(), ".", false};
+    Layout layout = LayoutOf(record, reading, false);
+    // An output of --one-out: those columns are its answers, not the input's own.
+    if (layout.pair && HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false)) {
+        layout = LayoutOf(record, reading, true);
+    }
 
     CaseFile file;
     file.pair = layout.pair;

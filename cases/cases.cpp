@@ -226,9 +226,11 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
 void OpenFromCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A case file to open."));
-    // Options are the toolkit's; only a file named is ours.
+    // Options are the toolkit's, not ours: one we do not know is no reason to
+    // leave the file unopened.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (!parser.parse(arguments) || parser.positionalArguments().isEmpty()) return;
+    (void)parser.parse(arguments);
+    if (parser.positionalArguments().isEmpty()) return;
     OpenCase(pages::GetPage(pages::PageId::Form1), parser.positionalArguments().front());
 }
 

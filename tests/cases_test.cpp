@@ -338,6 +338,21 @@ void CasesTest::OpensOneRowOfAScreening() {
     QCOMPARE(notes.breaking_ka, QString());
     QCOMPARE(notes.prepared_by, QStringLiteral("Me"));  // the file has no such column
 
+    // Rows with no name column are named by their line; the columns of
+    // --one-out are answers, not names.
+    const QString pair_input = folder.filePath("pairs.csv");
+    QVERIFY(WriteAll(pair_input,
+                     "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct\n"
+                     "132,1000,33,20,10,20,10\n"
+                     "132,1000,33,20,10,10,8\n"));
+    QProcess one_out;
+    one_out.start(QStringLiteral(FAULTLEVEL_BATCH), {"--one-out", pair_input, "-o", path});
+    QVERIFY(one_out.waitForFinished(30000) && one_out.exitCode() == 0);
+    QVERIFY(ReadAll(path).contains("t1_alone_mva"));
+    QCOMPARE(cases::OpenCase(*opened, path), opened);
+    QCOMPARE(offered, (QStringList{"Line 2", "Line 3"}));
+    QCOMPARE(opened->Text("Text12"), QStringLiteral("8"));
+
     // Cancelling the choice opens nothing.
     cases::SetRowChooser([](QWidget*, const QStringList&) -> std::optional<int> { return std::nullopt; });
     const PageState before = StateOf(*opened);
