@@ -5,14 +5,15 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFont>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QUrl>
 #include <QUtf8StringView>
 #include <QtMath>
 #include <algorithm>
@@ -210,6 +211,10 @@ void Page::OfferSheetAndCases() {
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &Page::OpenCaseRequested);
     setAcceptDrops(true);
+    // A field would take a dropped file's path as text; the page takes the file.
+    for (QWidget* control : std::as_const(controls_)) {
+        if (qobject_cast<QLineEdit*>(control)) control->installEventFilter(this);
+    }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -224,24 +229,48 @@ void Page::OfferSheetAndCases() {
     });
 }
 
+namespace {
+
 // Only local files: a case is opened from a path.
+QString DroppedFile(const QDropEvent& event) {
+    const QList<QUrl> urls = event.mimeData()->urls();
+    return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+}  // namespace
+
 void Page::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.front().isLocalFile()) {
-        event->acceptProposedAction();
-    } else {
+    if (DroppedFile(*event).isEmpty()) {
         QWidget::dragEnterEvent(event);
+    } else {
+        event->acceptProposedAction();
     }
 }
 
 void Page::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.front().isLocalFile()) {
+    const QString path = DroppedFile(*event);
+    if (path.isEmpty()) {
         QWidget::dropEvent(event);
         return;
     }
     event->acceptProposedAction();
-    emit FileDropped(urls.front().toLocalFile());
+    emit FileDropped(path);
+}
+
+bool Page::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!DroppedFile(*drop).isEmpty()) {
+            if (type == QEvent::Drop) {
+                dropEvent(drop);
+            } else {
+                drop->acceptProposedAction();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Page::FillSelector() {

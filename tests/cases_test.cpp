@@ -427,6 +427,9 @@ void CasesTest::OpensFromCommandLineAndDrop_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("command line") << "command line";
     QTest::newRow("drop") << "drop";
+    // A file manager's drag may carry the path as text too: the page, not the
+    // field, takes the file.
+    QTest::newRow("drop on a field") << "drop on a field";
 }
 
 void CasesTest::OpensFromCommandLineAndDrop() {
@@ -446,13 +449,16 @@ void CasesTest::OpensFromCommandLineAndDrop() {
         Page& page = GetPage(PageId::Form1);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint at(700, 40);
+        data.setText(path);
+        QWidget* target = how == "drop" ? static_cast<QWidget*>(&page) : page.Control("Text9");
+        const QPoint at = how == "drop" ? QPoint(700, 40) : target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&page, &enter);
+        QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&page, &drop);
+        QApplication::sendEvent(target, &drop);
         QVERIFY(drop.isAccepted());
+        QCOMPARE(page.Text("Text9"), QString());
     }
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
     QVERIFY(IsShown(PageId::Form2) && !IsShown(PageId::Form1));
