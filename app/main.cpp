@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "cases/cases.h"
 #include "pages/pages.h"
 
 int main(int argc, char* argv[]) {
@@ -20,5 +21,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     pages::SetAllPagesUnloadedHandler([] { QApplication::quit(); });
     pages::ShowPage(pages::PageId::Form1);
+    // "faultlevel FILE", as the file manager's "Open with" starts it.
+    cases::OpenFromCommandLine(QCoreApplication::arguments());
     return app.exec();
 }

@@ -29,7 +29,7 @@ struct Column {
     Quantity quantity;
 };
 
-constexpr std::string_view kIgnoreSource = "ignore_source";
+constexpr std::string_view kIgnoreSource = kIgnoreSourceColumn;
 constexpr std::string_view kStatus = "status";
 constexpr std::string_view kMessage = "message";
 
@@ -502,6 +502,29 @@ void FollowSepLine(char declared, CsvReader& reader, CsvWriter& writer, const Ca
     writer.SetDelimiter(declared);
 }
 
+// The first row that is not blank, into record.
+void ReadHeader(CsvReader& reader, CsvRecord& record, const CsvPreamble& preamble) {
+    bool blank_rows = false;  // not only empty lines
+    for (;;) {
+        if (!reader.Next(record)) {
+            throw CsvError{1, std::string("no header: ") +
+                                  (blank_rows ? "the input holds only blank rows" : "the input is empty") +
+                                  " (the first line" + (preamble.delimiter ? " after sep=" : "") +
+                                  " must name the columns)"};
+        }
+        if (!record.Blank()) return;
+        blank_rows = blank_rows || !record.BlankLine();
+    }
+}
+
+void CheckRowSize(const CsvRecord& record, const Layout& layout) {
+    if (record.Size() != layout.input_columns) {
+        throw CsvError{record.Line(), "a row of " + std::to_string(record.Size()) +
+                                          (record.Size() == 1 ? " field" : " fields") + " where the header has " +
+                                          std::to_string(layout.input_columns)};
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> DelimiterOptionProblem(char delimiter, std::string_view separator) {
@@ -514,6 +537,67 @@ std::optional<std::string> DelimiterOptionProblem(char delimiter, std::string_vi
     return problem + " (choose another, such as ';' or tab)";
 }
 
+std::vector<InputColumn> InputColumns(bool pair) {
+    std::vector<InputColumn> columns;
+    for (const std::span<const Column> group : {kInputGroups[0], kInputGroups[pair ? 2 : 1]}) {
+        for (const Column& c : group) columns.push_back({c.name, c.quantity});
+    }
+    return columns;
+}
+
+std::optional<int> CheckValueOf(std::string_view ignore_source) {
+    // Blanks around, as around a number.
+    std::string_view text = ignore_source;
+    if (text != "1" && text != "0" && !text.empty()) text = Trimmed(text);
+    if (text == "1") return 1;
+    if (text.empty() || text == "0") return 0;
+    return std::nullopt;
+}
+
+CaseFile ReadCaseFile(CsvReader& reader) {
+    const CsvPreamble& preamble = reader.Preamble();
+    StringSink unused;
+    CsvWriter no_output(unused, reader.Delimiter(), 64);
+    if (preamble.delimiter) FollowSepLine(*preamble.delimiter, reader, no_output, CaseOptions{});
+
+    CsvRecord record;
+    ReadHeader(reader, record, preamble);
+    const Reading reading{reader.Delimiter(), ".", false};
+    Layout layout = LayoutOf(record, reading, false);
+    // An output of --one-out: those columns are its answers, not the input's own.
+    if (layout.pair && HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false)) {
+        layout = LayoutOf(record, reading, true);
+    }
+
+    CaseFile file;
+    file.pair = layout.pair;
+    // The columns the cases pass through: the input's own that are neither
+    // an input, ignore_source nor breaking_ka.
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < layout.input_columns; ++i) {
+        if (layout.output[i].kind != OutputColumn::Kind::Input) continue;
+        const bool read = i == layout.ignore_source || i == layout.breaking_ka ||
+                          std::any_of(layout.inputs.begin(), layout.inputs.end(),
+                                      [i](const Layout::Input& input) { return input.column == i; });
+        if (read) continue;
+        others.push_back(i);
+        file.other_columns.emplace_back(record.Field(i));
+    }
+    while (reader.Next(record)) {
+        if (record.Blank()) continue;
+        CheckRowSize(record, layout);
+        CaseInputs& inputs = file.cases.emplace_back();
+        inputs.line = record.Line();
+        for (const Layout::Input& input : layout.inputs) {
+            inputs.texts[IndexOf(input.quantity)] = record.Field(input.column);
+        }
+        if (layout.ignore_source) inputs.ignore_source = record.Field(*layout.ignore_source);
+        if (layout.breaking_ka) inputs.breaking_ka = record.Field(*layout.breaking_ka);
+        for (const std::size_t i : others) inputs.other.emplace_back(record.Field(i));
+    }
+    return file;
+}
+
 CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
                     const Progress& progress) {
     const CsvPreamble& preamble = reader.Preamble();
@@ -521,17 +605,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     writer.Preamble(preamble);
 
     CsvRecord record;
-    bool blank_rows = false;  // not only empty lines
-    for (;;) {
-        if (!reader.Next(record)) {
-            throw CsvError{1, std::string("no header: ") +
-                                  (blank_rows ? "the input holds only blank rows" : "the input is empty") +
-                                  " (the first line" + (preamble.delimiter ? " after sep=" : "") +
-                                  " must name the columns)"};
-        }
-        if (!record.Blank()) break;
-        blank_rows = blank_rows || !record.BlankLine();
-    }
+    ReadHeader(reader, record, preamble);
     const Layout layout =
         LayoutOf(record, {reader.Delimiter(), options.separator, options.delimiter_given}, options.one_out);
 
@@ -560,11 +634,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     Answers answers;
     while (reader.Next(record)) {
         if (record.Blank()) continue;
-        if (record.Size() != layout.input_columns) {
-            throw CsvError{record.Line(), "a row of " + std::to_string(record.Size()) +
-                                              (record.Size() == 1 ? " field" : " fields") +
-                                              " where the header has " + std::to_string(layout.input_columns)};
-        }
+        CheckRowSize(record, layout);
         for (const Column& c : layout.results) fields.Set(c.quantity, {});
         for (const Layout::Input& input : layout.inputs) fields.Set(input.quantity, record.Field(input.column));
 
@@ -574,20 +644,15 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
         int check_value = 0;
         bool check_readable = true;
         if (layout.ignore_source) {
-            // Blanks around, as around a number.
-            std::string_view text = record.Field(*layout.ignore_source);
-            if (text != "1" && text != "0" && !text.empty()) text = Trimmed(text);
-            if (text == "1") {
-                check_value = 1;
-            } else if (!text.empty() && text != "0") {
-                check_readable = false;
-            }
+            const std::optional<int> value = CheckValueOf(record.Field(*layout.ignore_source));
+            check_readable = value.has_value();
+            check_value = value.value_or(0);
         }
         if (!check_readable) {
             // The box can hold only ticked or not: anything else stops the case
             // before it starts.
             status = StatusText(calc::CalcFailure::ConversionFailed);
-            message = "the column ignore_source is neither 1, 0 nor empty";
+            message = kBadIgnoreSource;
         } else {
             fields.SetCheckValue(check_value);
             stop = layout.pair ? calc::RunParallelPairWith(fields, run_options)

@@ -4,13 +4,16 @@
 // calculation on in-memory fields, and its results are the texts the window
 // would show.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/csv.h"
+#include "calc/quantities.h"
 
 namespace batch {
 
@@ -59,5 +62,44 @@ using Progress = std::function<void(std::uint64_t cases)>;
 // empty or blanks are skipped.
 CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
                     const Progress& progress = {});
+
+// An input column the cases read, and the quantity it holds.
+struct InputColumn {
+    std::string_view name;
+    calc::Quantity quantity;
+};
+// In their order: the common inputs, then one transformer's or a pair's.
+std::vector<InputColumn> InputColumns(bool pair);
+inline constexpr std::string_view kIgnoreSourceColumn = "ignore_source";
+
+// One case as its row holds it, for a program that opens a single case: the
+// inputs as typed, by quantity (results stay empty), and the fields of the
+// columns the cases do not read, by CaseFile::other_columns.
+struct CaseInputs {
+    std::uint64_t line = 0;  // where the row starts, from 1
+    std::array<std::string, calc::kQuantityCount> texts;
+    std::string ignore_source;  // as typed; empty when the column is absent
+    std::string breaking_ka;    // likewise
+    std::vector<std::string> other;
+};
+
+struct CaseFile {
+    bool pair = false;  // two transformers in parallel
+    // The columns the cases pass through untouched, in the header's order.
+    std::vector<std::string> other_columns;
+    std::vector<CaseInputs> cases;
+};
+
+// Reads the header and every case as RunCases does, with the same rules and
+// the same CsvError words: the preamble, blank rows, the columns needed for
+// the kind the header names, rows as long as the header. Result, answer,
+// status and message columns are never read. The reader's delimiter is the
+// program's default unless a "sep=" line names another.
+CaseFile ReadCaseFile(CsvReader& reader);
+
+// The box of a case from its ignore_source field, as the cases read it: 1
+// ticked, 0 or empty not, blanks around allowed; nothing for any other text.
+std::optional<int> CheckValueOf(std::string_view ignore_source);
+inline constexpr std::string_view kBadIgnoreSource = "the column ignore_source is neither 1, 0 nor empty";
 
 }  // namespace batch

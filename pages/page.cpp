@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QUrl>
 #include <QUtf8StringView>
 #include <QtMath>
 #include <algorithm>
@@ -137,7 +141,7 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
         // The "Help" caption cannot be reached with the keyboard; F1 can.
         auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
         connect(help, &QShortcut::activated, this, &Page::HelpRequested);
-        OfferSheet();
+        OfferSheetAndCases();
     } else {
         // The help page closes on Escape, as the calculation sheet does.
         auto* close_help = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -203,16 +207,74 @@ void Page::Perform(Action action) {
     }
 }
 
-void Page::OfferSheet() {
+void Page::OfferSheetAndCases() {
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &Page::SheetRequested);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, &Page::SaveCaseRequested);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(open, &QShortcut::activated, this, &Page::OpenCaseRequested);
+    setAcceptDrops(true);
+    // A field would take a dropped file's path as text; the page takes the file.
+    for (QWidget* control : std::as_const(controls_)) {
+        if (qobject_cast<QLineEdit*>(control)) control->installEventFilter(this);
+    }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        QAction* open = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
-        connect(open, &QAction::triggered, this, &Page::SheetRequested);
+        QAction* sheet = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
+        connect(sheet, &QAction::triggered, this, &Page::SheetRequested);
+        QAction* save_case = menu.addAction(QStringLiteral("Save case\u2026"));
+        connect(save_case, &QAction::triggered, this, &Page::SaveCaseRequested);
+        QAction* open_case = menu.addAction(QStringLiteral("Open case\u2026"));
+        connect(open_case, &QAction::triggered, this, &Page::OpenCaseRequested);
+        emit ContextMenuShowing(&menu);
         menu.exec(mapToGlobal(at));
     });
+}
+
+namespace {
+
+// Only local files: a case is opened from a path.
+QString DroppedFile(const QDropEvent& event) {
+    const QList<QUrl> urls = event.mimeData()->urls();
+    return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+}  // namespace
+
+void Page::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(*event).isEmpty()) {
+        QWidget::dragEnterEvent(event);
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+void Page::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(*event);
+    if (path.isEmpty()) {
+        QWidget::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit FileDropped(path);
+}
+
+bool Page::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!DroppedFile(*drop).isEmpty()) {
+            if (type == QEvent::Drop) {
+                dropEvent(drop);
+            } else {
+                drop->acceptProposedAction();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Page::FillSelector() {

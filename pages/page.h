@@ -11,6 +11,9 @@
 #include "pages/layout.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMenu;
 class QPaintEvent;
 
 namespace pages {
@@ -88,17 +91,28 @@ signals:
     void InputsChanged();
     // "calculate" ran on the page's fields, to the end or to a stop.
     void Calculated();
+    // Ctrl+S, Ctrl+O or the background's context menu, on a calculation page.
+    void SaveCaseRequested();
+    void OpenCaseRequested();
+    // A local file dropped on a calculation page.
+    void FileDropped(const QString& path);
+    // The background's context menu, built and about to be shown: owners may
+    // add items of their own after the page's.
+    void ContextMenuShowing(QMenu* menu);
     // The user closed the page's window; the page is deleted soon after.
     void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void ConnectEvent(const EventRow& row);
     void Perform(Action action);
-    void OfferSheet();
+    void OfferSheetAndCases();
     void FillSelector();
     void DescribeResults();
     void ForgetResultValues();

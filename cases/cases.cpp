@@ -1,0 +1,238 @@
+#include "cases/cases.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "batch/csv.h"
+#include "cases/file.h"
+#include "pages/page.h"
+#include "pages/pages.h"
+
+namespace cases {
+
+namespace {
+
+constexpr const char* kRecentKey = "cases/recent";
+constexpr const char* kFolderKey = "cases/folder";
+constexpr int kRecentCount = 5;
+// Far more than any case file or screening a person would open in the window.
+constexpr qint64 kMaxFileBytes = 64 << 20;
+
+const QString kFilter = QStringLiteral("Case files (*.csv);;All files (*)");
+
+SavePathChooser save_path_chooser;
+OpenPathChooser open_path_chooser;
+RowChooser row_chooser;
+MessageShower message_shower;
+
+void Tell(QWidget* parent, const QString& title, const QString& text) {
+    if (message_shower) {
+        message_shower(parent, title, text);
+    } else {
+        QMessageBox::warning(parent, title, text);
+    }
+}
+
+QString LastFolder() {
+    const QString folder = QSettings().value(kFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void Remember(const QString& path) {
+    const QFileInfo info(path);
+    QSettings settings;
+    settings.setValue(kFolderKey, info.absolutePath());
+    QStringList recent = settings.value(kRecentKey).toStringList();
+    recent.removeAll(info.absoluteFilePath());
+    recent.prepend(info.absoluteFilePath());
+    while (recent.size() > kRecentCount) recent.removeLast();
+    settings.setValue(kRecentKey, recent);
+}
+
+void Forget(const QString& path) {
+    QSettings settings;
+    QStringList recent = settings.value(kRecentKey).toStringList();
+    recent.removeAll(path);
+    settings.setValue(kRecentKey, recent);
+}
+
+// A name a file may have: no folder separator, no leading dot.
+QString FileNameFrom(QString text) {
+    text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    text = text.simplified();
+    while (text.startsWith(QLatin1Char('.'))) text.remove(0, 1);
+    return text;
+}
+
+QString AskSavePath(QWidget* parent, const QString& suggested) {
+    if (save_path_chooser) return save_path_chooser(parent, suggested);
+    QFileDialog dialog(parent, QStringLiteral("Save case"), suggested, kFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString AskOpenPath(QWidget* parent, const QString& folder) {
+    if (open_path_chooser) return open_path_chooser(parent, folder);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open case"), folder, kFilter);
+}
+
+std::optional<int> AskRow(QWidget* parent, const QStringList& rows) {
+    if (row_chooser) return row_chooser(parent, rows);
+    bool chosen = false;
+    const QString row = QInputDialog::getItem(parent, QStringLiteral("Open case"),
+                                              QStringLiteral("The file holds several cases. Open:"), rows, 0,
+                                              false, &chosen);
+    if (!chosen) return std::nullopt;
+    return static_cast<int>(rows.indexOf(row));
+}
+
+void OpenRecent(pages::Page& page, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        Forget(path);
+        Tell(&page, QStringLiteral("Open case"),
+             QStringLiteral("%1 is no longer there: it was moved, renamed or deleted. It is taken off Recent "
+                            "cases; open it from where it is now with Open case\u2026")
+                 .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    OpenCase(page, path);
+}
+
+void AddRecentMenu(pages::Page& page, QMenu* menu) {
+    QMenu* recent = menu->addMenu(QStringLiteral("Recent cases"));
+    const QStringList paths = RecentCases();
+    recent->setEnabled(!paths.isEmpty());
+    for (const QString& path : paths) {
+        QAction* action = recent->addAction(QDir::toNativeSeparators(path));
+        QObject::connect(action, &QAction::triggered, &page, [&page, path] { OpenRecent(page, path); });
+    }
+}
+
+}  // namespace
+
+void SetSavePathChooser(SavePathChooser chooser) { save_path_chooser = std::move(chooser); }
+void SetOpenPathChooser(OpenPathChooser chooser) { open_path_chooser = std::move(chooser); }
+void SetRowChooser(RowChooser chooser) { row_chooser = std::move(chooser); }
+void SetMessageShower(MessageShower shower) { message_shower = std::move(shower); }
+
+void OfferCases(pages::Page& page) {
+    QObject::connect(&page, &pages::Page::SaveCaseRequested, &page, [&page] { SaveCase(page); });
+    QObject::connect(&page, &pages::Page::OpenCaseRequested, &page, [&page] { AskAndOpenCase(page); });
+    QObject::connect(&page, &pages::Page::FileDropped, &page,
+                     [&page](const QString& path) { OpenCase(page, path); });
+    QObject::connect(&page, &pages::Page::ContextMenuShowing, &page,
+                     [&page](QMenu* menu) { AddRecentMenu(page, menu); });
+}
+
+QStringList RecentCases() { return QSettings().value(kRecentKey).toStringList(); }
+
+bool WriteCase(pages::Page& page, const QString& path, QString* error) {
+    QByteArray bytes;
+    try {
+        bytes = CaseFileBytes(page);
+    } catch (const batch::CsvError& csv) {
+        *error = QString::fromStdString(csv.what);
+        return false;
+    }
+    // QSaveFile would put a regular file in the place of a device or a pipe.
+    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+        *error = QStringLiteral("%1 is not a regular file: choose another name")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("%1 could not be written: %2. Nothing was replaced; choose another folder or free "
+                                "some space, then save again.")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void SaveCase(pages::Page& page) {
+    QString name = FileNameFrom(sheet::NotesOf(page).Notes().location);
+    if (name.isEmpty()) name = FileNameFrom(QString::fromUtf8(page.Layout().name));
+    const QString suggested = QDir(LastFolder()).filePath(name + QStringLiteral(".csv"));
+    const QString path = AskSavePath(&page, suggested);
+    if (path.isEmpty()) return;
+    QString error;
+    if (!WriteCase(page, path, &error)) {
+        Tell(&page, QStringLiteral("Save case"), error);
+        return;
+    }
+    Remember(path);
+}
+
+void AskAndOpenCase(pages::Page& page) {
+    const QString path = AskOpenPath(&page, LastFolder());
+    if (!path.isEmpty()) OpenCase(page, path);
+}
+
+pages::Page* OpenCase(pages::Page& from, const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    auto refuse = [&](const QString& why) -> pages::Page* {
+        Tell(&from, QStringLiteral("Open case"),
+             QStringLiteral("%1 cannot be opened as a case: %2. Nothing on the page was changed.").arg(shown, why));
+        return nullptr;
+    };
+    QFile file(path);
+    if (QFileInfo(path).isDir()) return refuse(QStringLiteral("it is a folder, not a file"));
+    if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+    if (file.size() > kMaxFileBytes) {
+        return refuse(QStringLiteral("it is larger than %1 MB, too large for the window (faultlevel-batch "
+                                     "reads it)")
+                          .arg(kMaxFileBytes >> 20));
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
+    const ReadCases read = ReadCaseBytes(bytes);
+    if (!read.error.isEmpty()) return refuse(read.error);
+
+    int row = 0;
+    if (read.cases.size() > 1) {
+        const std::optional<int> chosen = AskRow(&from, read.names);
+        if (!chosen || *chosen < 0 || *chosen >= read.cases.size()) return nullptr;
+        row = *chosen;
+    }
+    const PageCase& page_case = read.cases[row];
+    const pages::PageId id = page_case.pair ? pages::PageId::Form2 : pages::PageId::Form1;
+    pages::Page& page = pages::GetPage(id);
+    FillPage(page, page_case);
+    // As choosing the page from the selector: it alone of the calculation
+    // pages stays on view.
+    pages::ShowPage(id);
+    for (const pages::PageId other : {pages::PageId::Form1, pages::PageId::Form2, pages::PageId::Form3}) {
+        if (other == id) continue;
+        if (pages::Page* loaded = pages::LoadedPage(other); loaded && loaded->isVisible()) loaded->hide();
+    }
+    Remember(path);
+    return &page;
+}
+
+void OpenFromCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A case file to open."));
+    // Options are the toolkit's, not ours: one we do not know is no reason to
+    // leave the file unopened.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    (void)parser.parse(arguments);
+    if (parser.positionalArguments().isEmpty()) return;
+    OpenCase(pages::GetPage(pages::PageId::Form1), parser.positionalArguments().front());
+}
+
+}  // namespace cases
+

@@ -1,0 +1,175 @@
+#include "cases/file.h"
+
+#include <QCheckBox>
+#include <string>
+#include <variant>
+
+#include "batch/cases.h"
+#include "batch/csv.h"
+#include "calc/calc.h"
+#include "cases/cases.h"
+#include "pages/page.h"
+
+namespace cases {
+
+namespace {
+
+// The columns after the inputs and the box: the sheet's title block, then the
+// switchgear's rating.
+constexpr const char* kProject = "project";
+constexpr const char* kLocation = "location";
+constexpr const char* kPreparedBy = "prepared_by";
+constexpr const char* kCheckedBy = "checked_by";
+constexpr const char* kReference = "reference";
+constexpr const char* kBreakingKa = "breaking_ka";
+
+// The delimiter faultlevel-batch reads and writes by default.
+constexpr char kDelimiter = ',';
+
+bool IsPairPage(const pages::Page& page) {
+    return page.Layout().calculation == pages::CalculationWith{&calc::RunParallelPairWith};
+}
+
+const calc::CalculationTable& TableOf(bool pair) {
+    return pair ? calc::kParallelPairTable : calc::kSingleTransformerTable;
+}
+
+QString LocaleSeparator() { return QString::fromStdString(calc::LocaleDecimalSeparator()); }
+
+bool IsNumber(const QString& text, const QString& separator) {
+    return std::holds_alternative<double>(calc::NumberFromText(text.toStdString(), separator.toStdString()));
+}
+
+// A number under `from` written with `to`; any other text as it is, so the
+// file keeps what the user typed.
+QString WithSeparator(const QString& text, const QString& from, const QString& to) {
+    if (from == to || !IsNumber(text, from)) return text;
+    return QString(text).replace(from, to);
+}
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QByteArray CaseFileBytes(pages::Page& page) {
+    const bool pair = IsPairPage(page);
+    const calc::CalculationTable& table = TableOf(pair);
+    const QString separator = LocaleSeparator();
+    const QString point = QStringLiteral(".");
+    const sheet::CaseNotes& notes = sheet::NotesOf(page).Notes();
+
+    // The one row as an input to faultlevel-batch...
+    batch::StringSink input;
+    {
+        batch::CsvWriter writer(input, kDelimiter);
+        const std::vector<batch::InputColumn> columns = batch::InputColumns(pair);
+        for (const batch::InputColumn& column : columns) writer.Field(column.name);
+        for (const char* name : {batch::kIgnoreSourceColumn.data(), kProject, kLocation, kPreparedBy, kCheckedBy,
+                                 kReference, kBreakingKa}) {
+            writer.Field(name);
+        }
+        writer.EndRecord();
+        for (const batch::InputColumn& column : columns) {
+            const QString text = page.Text(table.Control(column.quantity));
+            writer.Field(Utf8(WithSeparator(text, separator, point)));
+        }
+        writer.Field(page.Fields().CheckValue() == 1 ? "1" : "0");
+        for (const QString* note : {&notes.project, &notes.location, &notes.prepared_by, &notes.checked_by,
+                                    &notes.reference}) {
+            writer.Field(Utf8(*note));
+        }
+        writer.Field(Utf8(WithSeparator(notes.breaking_ka, separator, point)));
+        writer.EndRecord();
+        writer.Flush();
+    }
+    // ...and the file is the program's output on it: its bytes are the
+    // program's own, which reads it back and writes it unchanged.
+    batch::MemorySource source(input.text);
+    batch::CsvReader reader(source, kDelimiter);
+    batch::StringSink output;
+    batch::CsvWriter writer(output, kDelimiter);
+    batch::RunCases(reader, writer, batch::CaseOptions{});
+    return QByteArray::fromStdString(output.text);
+}
+
+ReadCases ReadCaseBytes(const QByteArray& bytes) {
+    ReadCases read;
+    const std::string text = bytes.toStdString();
+    batch::MemorySource source(text);
+    batch::CsvReader reader(source, kDelimiter);
+    batch::CaseFile file;
+    try {
+        file = batch::ReadCaseFile(reader);
+    } catch (const batch::CsvError& error) {
+        read.error = QStringLiteral("line %1: %2").arg(error.line).arg(FromUtf8(error.what));
+        return read;
+    }
+    if (file.cases.empty()) {
+        read.error = QStringLiteral(
+            "line 2: the file names its columns but holds no case (each row after the first line is a case)");
+        return read;
+    }
+    const QString separator = LocaleSeparator();
+    const QString point = QStringLiteral(".");
+    auto column = [&file](const char* name) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < file.other_columns.size(); ++i) {
+            if (file.other_columns[i] == name) return i;
+        }
+        return std::nullopt;
+    };
+    const std::optional<std::size_t> project = column(kProject), location = column(kLocation),
+                                     prepared_by = column(kPreparedBy), checked_by = column(kCheckedBy),
+                                     reference = column(kReference);
+    for (const batch::CaseInputs& row : file.cases) {
+        const std::optional<int> box = batch::CheckValueOf(row.ignore_source);
+        if (!box) {
+            read.error = QStringLiteral("line %1: %2 (write 1 to ignore the source, 0 or nothing not to)")
+                             .arg(row.line)
+                             .arg(FromUtf8(std::string(batch::kBadIgnoreSource)));
+            read.cases.clear();
+            read.names.clear();
+            return read;
+        }
+        PageCase page_case;
+        page_case.pair = file.pair;
+        for (const batch::InputColumn& input : batch::InputColumns(file.pair)) {
+            page_case.inputs[static_cast<std::size_t>(input.quantity)] =
+                WithSeparator(FromUtf8(row.texts[static_cast<std::size_t>(input.quantity)]), point, separator);
+        }
+        page_case.ignore_source = *box == 1;
+        auto note = [&row](const std::optional<std::size_t>& at) { return at ? FromUtf8(row.other[*at]) : QString(); };
+        page_case.notes = {.project = note(project),
+                           .location = note(location),
+                           .prepared_by = note(prepared_by),
+                           .checked_by = note(checked_by),
+                           .reference = note(reference),
+                           .breaking_ka = WithSeparator(FromUtf8(row.breaking_ka), point, separator)};
+        page_case.has_prepared_by = prepared_by.has_value();
+        read.cases.push_back(page_case);
+        // Named by the first column the program does not read, a
+        // substation's name say, else by its line.
+        QString name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
+        if (name.isEmpty()) name = QStringLiteral("Line %1").arg(row.line);
+        read.names.push_back(name);
+    }
+    return read;
+}
+
+void FillPage(pages::Page& page, const PageCase& page_case) {
+    const calc::CalculationTable& table = TableOf(page_case.pair);
+    for (const batch::InputColumn& input : batch::InputColumns(page_case.pair)) {
+        page.SetText(table.Control(input.quantity), page_case.inputs[static_cast<std::size_t>(input.quantity)]);
+    }
+    if (auto* box = page.ControlAs<QCheckBox>("Check1")) box->setChecked(page_case.ignore_source);
+    // As after any change of an input, though every text may be the same.
+    page.HideResults();
+    sheet::CaseNotes notes = page_case.notes;
+    // "Prepared by" is the user's own name: a file without the column (a
+    // batch screening) leaves it as it is.
+    if (!page_case.has_prepared_by) notes.prepared_by = sheet::NotesOf(page).Notes().prepared_by;
+    sheet::NotesOf(page).SetNotes(notes);
+}
+
+}  // namespace cases

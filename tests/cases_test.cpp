@@ -1,0 +1,531 @@
+// Case files: a round trip on each page, the file against faultlevel-batch's
+// own output, a row of a screening, bad files leaving the page as it was, the
+// command line, a drop, and the recent list.
+
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include "calc/calc.h"
+#include "calc/quantities.h"
+#include "cases/cases.h"
+#include "sheet/case_notes.h"
+#include "tests/page_driver.h"
+
+using namespace pages;
+using namespace pages::testing;
+
+Q_DECLARE_METATYPE(pages::PageId)
+
+namespace {
+
+// Numbers as this run types them: the test rows are written with ".".
+QString Localised(QString text) {
+    return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator()));
+}
+
+// What a page holds that a case file carries, or a bad file must leave alone.
+struct PageState {
+    QStringList texts;  // every input field, "name=text"
+    bool ticked = false;
+    bool results = false;
+    sheet::CaseNotes notes;
+    bool visible = false;
+
+    bool operator==(const PageState& other) const {
+        const auto same_notes = [](const sheet::CaseNotes& a, const sheet::CaseNotes& b) {
+            return a.project == b.project && a.location == b.location && a.prepared_by == b.prepared_by &&
+                   a.checked_by == b.checked_by && a.reference == b.reference && a.breaking_ka == b.breaking_ka;
+        };
+        return texts == other.texts && ticked == other.ticked && results == other.results &&
+               same_notes(notes, other.notes) && visible == other.visible;
+    }
+};
+
+PageState StateOf(Page& page) {
+    PageState state;
+    const calc::CalculationTable& table =
+        page.Id() == PageId::Form2 ? calc::kParallelPairTable : calc::kSingleTransformerTable;
+    for (const calc::QuantityRow& row : table.Rows()) {
+        if (row.result) continue;
+        const QString name = QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size()));
+        state.texts << name + "=" + page.Text(row.control);
+    }
+    state.ticked = page.ControlAs<QCheckBox>("Check1")->isChecked();
+    state.results = page.ResultsVisible();
+    state.notes = sheet::NotesOf(page).Notes();
+    state.visible = page.isVisible();
+    return state;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// faultlevel-batch's output on a file, with its exit status.
+QByteArray BatchOutput(const QString& path, int* status) {
+    QProcess process;
+    process.start(QStringLiteral(FAULTLEVEL_BATCH), {path});
+    if (!process.waitForFinished(30000)) return "<did not finish>";
+    *status = process.exitCode();
+    return process.readAllStandardOutput();
+}
+
+// Messages to the user, kept instead of shown.
+struct Messages {
+    Messages() {
+        cases::SetMessageShower([this](QWidget*, const QString& title, const QString& text) {
+            shown << title + ": " + text;
+        });
+    }
+    ~Messages() { cases::SetMessageShower({}); }
+    QStringList shown;
+};
+
+sheet::CaseNotes SomeNotes(const QString& breaking_ka) {
+    return {.project = QStringLiteral("Grid \"North\", stage 2"),
+            .location = QStringLiteral("Süd-Umspannwerk"),
+            .prepared_by = QStringLiteral("A. Engineer"),
+            .checked_by = QStringLiteral("B; Checker"),
+            .reference = QStringLiteral("FL-2026/07\nrev. B"),
+            .breaking_ka = breaking_ka};
+}
+
+QMenu* RecentMenu(QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->menu() && action->text() == QStringLiteral("Recent cases")) return action->menu();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class CasesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("cases_test"));
+        QSettings().clear();
+        QuietenOffscreenLimits();
+    }
+    void cleanupTestCase() {
+        QSettings().clear();
+        RestoreLog();
+    }
+    void cleanup() {
+        cases::SetSavePathChooser({});
+        cases::SetOpenPathChooser({});
+        cases::SetRowChooser({});
+        UnloadAll();
+    }
+
+    void RoundTripGivesTheSameCase_data();
+    void RoundTripGivesTheSameCase();
+    void SavedFileIsTheBatchProgramsOutput_data();
+    void SavedFileIsTheBatchProgramsOutput();
+    void SaveAsksWithLocationOrPageName();
+    void OpensOneRowOfAScreening();
+    void BadFileLeavesThePageAsItWas_data();
+    void BadFileLeavesThePageAsItWas();
+    void OpensFromCommandLineAndDrop_data();
+    void OpensFromCommandLineAndDrop();
+    void RecentListKeepsFiveAndDropsAVanishedFile();
+};
+
+void CasesTest::RoundTripGivesTheSameCase_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");  // with "."
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<PageId>("opens_on");
+    QTest::addColumn<QStringList>("in_file");  // numbers as the file holds them
+
+    const QString single = "Text1=132;Text2=1500.5;Text3=33;Text9=10;Text7=7.25";
+    const QString pair = "Text1=132;Text2=2500;Text3=11;Text9=20.5;Text7=10;Text8=15;Text12=8.5";
+    const QStringList single_numbers = {"1500.5", "7.25", "25.5"};
+    const QStringList pair_numbers = {"20.5", "8.5", "25.5"};
+    QTest::newRow("one transformer") << PageId::Form1 << single << false << PageId::Form1 << single_numbers;
+    QTest::newRow("one transformer, ticked") << PageId::Form1 << single << true << PageId::Form1 << single_numbers;
+    QTest::newRow("two transformers") << PageId::Form2 << pair << false << PageId::Form2 << pair_numbers;
+    QTest::newRow("two transformers, ticked") << PageId::Form2 << pair << true << PageId::Form2 << pair_numbers;
+    // The three-transformer page calculates for one: its case is one transformer's.
+    QTest::newRow("three transformers") << PageId::Form3 << single << false << PageId::Form1 << single_numbers;
+    QTest::newRow("three transformers, ticked") << PageId::Form3 << single << true << PageId::Form1
+                                                << single_numbers;
+    // A text that is no number is kept as typed.
+    QTest::newRow("texts as typed") << PageId::Form1 << "Text1=132 kV;Text2=;Text3=33;Text9=ten;Text7=1e400"
+                                    << false << PageId::Form1 << QStringList{"132 kV", ",ten,1e400,", "25.5"};
+}
+
+void CasesTest::RoundTripGivesTheSameCase() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(bool, ticked);
+    QFETCH(PageId, opens_on);
+    QFETCH(QStringList, in_file);
+
+    ShowPage(page);
+    Page& saved = GetPage(page);
+    FillFields(saved, Localised(inputs));
+    saved.ControlAs<QCheckBox>("Check1")->setChecked(ticked);
+    sheet::NotesOf(saved).SetNotes(SomeNotes(Localised("25.5")));
+    CapturedReports reports;
+    Click(saved, "Command2");  // results on view are no part of the case
+    PageState expected = StateOf(saved);
+    expected.results = false;
+    expected.visible = true;
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("case.csv");
+    QString error;
+    QVERIFY2(cases::WriteCase(saved, path, &error), qPrintable(error));
+    const QByteArray bytes = ReadAll(path);
+    for (const QString& number : in_file) QVERIFY2(bytes.contains(number.toUtf8()), bytes.constData());
+    UnloadAll();
+
+    // A fresh start: the notes, "Prepared by" too, come from the file.
+    QSettings().remove("sheet/prepared_by");
+    Messages messages;
+    Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(opened, LoadedPage(opens_on));
+    // The three-transformer page's inputs have the first page's control names.
+    const PageState state = StateOf(*opened);
+    QCOMPARE(state.texts, expected.texts);
+    QCOMPARE(state.ticked, ticked);
+    QVERIFY(state == expected);
+    QVERIFY(!opened->ResultsVisible());
+    for (const PageId other : {PageId::Form1, PageId::Form2, PageId::Form3}) {
+        QCOMPARE(IsShown(other), other == opens_on);
+    }
+    QCOMPARE(cases::RecentCases().value(0), QFileInfo(path).absoluteFilePath());
+}
+
+void CasesTest::SavedFileIsTheBatchProgramsOutput_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("breaking_ka");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("one transformer, within") << PageId::Form1 << "Text9=10;Text7=10" << "25" << "ok";
+    QTest::newRow("one transformer, exceeds") << PageId::Form1 << "Text9=60;Text7=5" << "2.5" << "ok";
+    QTest::newRow("one transformer, no check") << PageId::Form1 << "Text9=10;Text7=10" << "" << "ok";
+    QTest::newRow("one transformer, stopped") << PageId::Form1 << "Text9=0;Text7=10" << "25" << "DivideByZero";
+    QTest::newRow("one transformer, bad rating") << PageId::Form3 << "Text9=10;Text7=10" << "-4"
+                                                 << "BadBreakingCurrent";
+    QTest::newRow("two transformers") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=8.5" << "31.5"
+                                      << "ok";
+    QTest::newRow("two transformers, stopped") << PageId::Form2 << "Text9=20;Text7=x;Text8=10;Text12=10" << ""
+                                               << "ConversionFailed";
+}
+
+void CasesTest::SavedFileIsTheBatchProgramsOutput() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(QString, breaking_ka);
+    QFETCH(QString, status);
+
+    ShowPage(page);
+    Page& p = GetPage(page);
+    FillFields(p, Localised(inputs));
+    sheet::NotesOf(p).SetNotes(SomeNotes(Localised(breaking_ka)));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("case.csv");
+    QString error;
+    QVERIFY2(cases::WriteCase(p, path, &error), qPrintable(error));
+    const QByteArray bytes = ReadAll(path);
+    int exit_status = -1;
+    QCOMPARE(BatchOutput(path, &exit_status), bytes);
+    QCOMPARE(exit_status, status == "ok" ? 0 : 1);
+    QVERIFY2(bytes.contains("," + status.toUtf8() + ","), bytes.constData());
+
+    // Its numbers are the page's.
+    CapturedReports reports;
+    Click(p, "Command2");
+    if (status == "ok" || status == "BadBreakingCurrent") {
+        const QString point = QString(p.Text("Text6")).replace(QString::fromStdString(calc::LocaleDecimalSeparator()),
+                                                               ".");
+        QVERIFY(!point.isEmpty());
+        QVERIFY2(bytes.contains(("," + point + ",").toUtf8()), bytes.constData());
+    }
+}
+
+// Ctrl+S asks with the sheet's Location, else the page's name, in the folder
+// last used; cancelling writes nothing.
+void CasesTest::SaveAsksWithLocationOrPageName() {
+    QTemporaryDir folder;
+    QSettings().setValue("cases/folder", folder.path());
+    ShowPage(PageId::Form2);
+    Page& page = GetPage(PageId::Form2);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.activateWindow();
+    QStringList suggested;
+    QString answer;
+    cases::SetSavePathChooser([&](QWidget*, const QString& path) {
+        suggested << path;
+        return answer;
+    });
+    QTest::keyClick(&page, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(suggested.value(0), folder.filePath("two transformers in parallel.csv"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+
+    sheet::CaseNotes notes;
+    notes.location = QStringLiteral("Bay 3/4");
+    sheet::NotesOf(page).SetNotes(notes);
+    answer = folder.filePath("chosen.csv");
+    QTest::keyClick(&page, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(suggested.value(1), folder.filePath("Bay 3-4.csv"));
+    QCOMPARE(ReadAll(answer), cases::CaseFileBytes(page));
+    QCOMPARE(cases::RecentCases().value(0), answer);
+}
+
+// A screening's output with several rows and a name column: the list names
+// each row by it, else by its line, and the chosen row opens; its results,
+// duty, status and message are not read.
+void CasesTest::OpensOneRowOfAScreening() {
+    QTemporaryDir folder;
+    const QString input = folder.filePath("screening.csv");
+    QVERIFY(WriteAll(input,
+                     "substation,primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
+                     "impedance2_pct,breaking_ka\n"
+                     "North,132,1000,33,20,10,20,10,25\n"
+                     "South,132,2500.5,11,30,12.5,15,8,\n"
+                     ",66,500,11,10,7,10,7,16\n"));
+    int status = -1;
+    const QByteArray output = BatchOutput(input, &status);
+    QCOMPARE(status, 0);
+    const QString path = folder.filePath("screened.csv");
+    QVERIFY(WriteAll(path, output));
+
+    ShowPage(PageId::Form1);
+    sheet::CaseNotes mine;
+    mine.prepared_by = QStringLiteral("Me");
+    mine.project = QStringLiteral("an earlier case");
+    sheet::NotesOf(GetPage(PageId::Form2)).SetNotes(mine);
+    QStringList offered;
+    cases::SetRowChooser([&](QWidget*, const QStringList& rows) -> std::optional<int> {
+        offered = rows;
+        return 1;
+    });
+    Messages messages;
+    Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QCOMPARE(offered, (QStringList{"North", "South", "Line 4"}));
+    QCOMPARE(opened, LoadedPage(PageId::Form2));
+    QCOMPARE(StateOf(*opened).texts,
+             (QStringList{"Text1=132", "Text2=" + Localised("2500.5"), "Text3=11", "Text9=30",
+                          "Text7=" + Localised("12.5"), "Text8=15", "Text12=8"}));
+    QVERIFY(!opened->ResultsVisible());
+    QVERIFY(IsShown(PageId::Form2) && !IsShown(PageId::Form1));
+    const sheet::CaseNotes& notes = sheet::NotesOf(*opened).Notes();
+    QCOMPARE(notes.project, QString());
+    QCOMPARE(notes.breaking_ka, QString());
+    QCOMPARE(notes.prepared_by, QStringLiteral("Me"));  // the file has no such column
+
+    // Rows with no name column are named by their line; the columns of
+    // --one-out are answers, not names.
+    const QString pair_input = folder.filePath("pairs.csv");
+    QVERIFY(WriteAll(pair_input,
+                     "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct\n"
+                     "132,1000,33,20,10,20,10\n"
+                     "132,1000,33,20,10,10,8\n"));
+    QProcess one_out;
+    one_out.start(QStringLiteral(FAULTLEVEL_BATCH), {"--one-out", pair_input, "-o", path});
+    QVERIFY(one_out.waitForFinished(30000) && one_out.exitCode() == 0);
+    QVERIFY(ReadAll(path).contains("t1_alone_mva"));
+    QCOMPARE(cases::OpenCase(*opened, path), opened);
+    QCOMPARE(offered, (QStringList{"Line 2", "Line 3"}));
+    QCOMPARE(opened->Text("Text12"), QStringLiteral("8"));
+
+    // Cancelling the choice opens nothing.
+    cases::SetRowChooser([](QWidget*, const QStringList&) -> std::optional<int> { return std::nullopt; });
+    const PageState before = StateOf(*opened);
+    QCOMPARE(cases::OpenCase(*opened, path), nullptr);
+    QVERIFY(StateOf(*opened) == before);
+}
+
+void CasesTest::BadFileLeavesThePageAsItWas_data() {
+    QTest::addColumn<QByteArray>("bytes");  // "<missing>", "<folder>": no such file, a folder
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing column")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,ignore_source\n132,100,33,10,0\n")
+        << "line 1: the header lacks the column impedance_pct (the first line names the columns; one transformer "
+           "needs primary_kv, source_mva, secondary_kv, rating_mva and impedance_pct)";
+    QTest::newRow("empty") << QByteArray() << "line 1: no header: the input is empty";
+    QTest::newRow("header only") << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n")
+                                 << "line 2: the file names its columns but holds no case";
+    QTest::newRow("a row too short")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n132,100\n")
+        << "line 3: a row of 2 fields where the header has 5";
+    QTest::newRow("bad box")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\n"
+                      "132,100,33,10,10,yes\n")
+        << "line 2: the column ignore_source is neither 1, 0 nor empty";
+    QTest::newRow("semicolons") << QByteArray("primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n")
+                                << "line 1: the header seems to use \u201c;\u201d between columns";
+    QTest::newRow("unclosed quote")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n\"132,100,33,10,10\n")
+        << "line 2: ";
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "line 1: the header lacks";
+    QTest::newRow("no such file") << QByteArray("<missing>") << "No such file or directory";
+    QTest::newRow("a folder") << QByteArray("<folder>") << "it is a folder, not a file";
+}
+
+void CasesTest::BadFileLeavesThePageAsItWas() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    QTemporaryDir folder;
+    QString path = folder.filePath("bad.csv");
+    if (bytes == "<folder>") {
+        path = folder.path();
+    } else if (bytes != "<missing>") {
+        QVERIFY(WriteAll(path, bytes));
+    }
+    ShowPage(PageId::Form3);
+    Page& page = GetPage(PageId::Form3);
+    FillFields(page, Localised("Text9=12.5;Text7=8"));
+    page.ControlAs<QCheckBox>("Check1")->setChecked(true);
+    CapturedReports reports;
+    Click(page, "Command2");
+    sheet::NotesOf(page).SetNotes(SomeNotes("20"));
+    const PageState before = StateOf(page);
+    const QStringList recent = cases::RecentCases();
+    QVERIFY(reports.reports.empty());
+
+    Messages messages;
+    QCOMPARE(cases::OpenCase(page, path), nullptr);
+    QCOMPARE(messages.shown.size(), 1);
+    const QString shown = messages.shown.front();
+    QVERIFY2(shown.startsWith("Open case: " + path + " cannot be opened as a case: "), qPrintable(shown));
+    QVERIFY2(shown.contains(message), qPrintable(shown));
+    QVERIFY2(shown.endsWith("Nothing on the page was changed."), qPrintable(shown));
+    QVERIFY(StateOf(page) == before);
+    QVERIFY(before.results);
+    QVERIFY(!IsLoaded(PageId::Form1) || !IsShown(PageId::Form1));
+    QCOMPARE(cases::RecentCases(), recent);
+}
+
+void CasesTest::OpensFromCommandLineAndDrop_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("command line") << "command line";
+    QTest::newRow("drop") << "drop";
+    // A file manager's drag may carry the path as text too: the page, not the
+    // field, takes the file.
+    QTest::newRow("drop on a field") << "drop on a field";
+}
+
+void CasesTest::OpensFromCommandLineAndDrop() {
+    QFETCH(QString, how);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pair case.csv");
+    QVERIFY(WriteAll(path,
+                     "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
+                     "ignore_source,project\n"
+                     "132,1000,33,20,10.5,20,10,1,Upgrade\n"));
+    Messages messages;
+    if (how == "command line") {
+        ShowPage(PageId::Form1);  // as main() does first
+        cases::OpenFromCommandLine({"faultlevel", path});
+    } else {
+        ShowPage(PageId::Form1);
+        Page& page = GetPage(PageId::Form1);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        data.setText(path);
+        QWidget* target = how == "drop" ? static_cast<QWidget*>(&page) : page.Control("Text9");
+        const QPoint at = how == "drop" ? QPoint(700, 40) : target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(page.Text("Text9"), QString());
+    }
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QVERIFY(IsShown(PageId::Form2) && !IsShown(PageId::Form1));
+    Page& page = GetPage(PageId::Form2);
+    QCOMPARE(page.Text("Text7"), Localised("10.5"));
+    QVERIFY(page.ControlAs<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(sheet::NotesOf(page).Notes().project, QStringLiteral("Upgrade"));
+}
+
+// The last five, newest first, one entry a file; a file gone since is taken
+// off with a message when chosen.
+void CasesTest::RecentListKeepsFiveAndDropsAVanishedFile() {
+    QSettings().remove("cases/recent");
+    QTemporaryDir folder;
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QStringList saved;
+    for (int i = 1; i <= 6; ++i) {
+        const QString path = folder.filePath(QStringLiteral("case%1.csv").arg(i));
+        cases::SetSavePathChooser([path](QWidget*, const QString&) { return path; });
+        emit page.SaveCaseRequested();
+        saved.prepend(path);
+    }
+    QCOMPARE(cases::RecentCases(), saved.mid(0, 5));
+    // Opened again: first once, not twice.
+    cases::SetOpenPathChooser([&](QWidget*, const QString& folder_shown) {
+        return folder_shown == folder.path() ? saved.at(3) : QString();
+    });
+    Messages messages;
+    emit page.OpenCaseRequested();
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    const QStringList expected = {saved.at(3), saved.at(0), saved.at(1), saved.at(2), saved.at(4)};
+    QCOMPARE(cases::RecentCases(), expected);
+
+    // The context menu lists them; a vanished one is taken off when chosen.
+    QVERIFY(QFile::remove(saved.at(1)));
+    QMenu menu;
+    emit page.ContextMenuShowing(&menu);
+    QMenu* recent = RecentMenu(menu);
+    QVERIFY(recent);
+    QStringList listed;
+    for (QAction* action : recent->actions()) listed << action->text();
+    QCOMPARE(listed, expected);
+    const PageState before = StateOf(page);
+    recent->actions().at(2)->trigger();
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown.front().contains(saved.at(1) + " is no longer there"), qPrintable(messages.shown.front()));
+    QVERIFY(StateOf(page) == before);
+    QCOMPARE(cases::RecentCases(), (QStringList{saved.at(3), saved.at(0), saved.at(2), saved.at(4)}));
+
+    // One that is there opens.
+    recent->actions().at(0)->trigger();
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(IsShown(PageId::Form1));
+
+    // The page's own menu offers the cases beside the sheet.
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        for (QAction* action : popup->actions()) items << action->text();
+        popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(700, 40), page.mapToGlobal(QPoint(700, 40)));
+    QApplication::sendEvent(&page, &event);
+    QCOMPARE(items, (QStringList{"Calculation sheet\u2026", "Save case\u2026", "Open case\u2026", "Recent cases"}));
+}
+
+QTEST_MAIN(CasesTest)
+#include "cases_test.moc"
