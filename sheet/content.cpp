@@ -5,7 +5,9 @@
 #include <QLocale>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <optional>
 
+#include "calc/quantities.h"
 #include "calc/working.h"
 #include "pages/failure_message.h"
 #include "pages/page.h"
@@ -87,6 +89,52 @@ QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool t
     return method;
 }
 
+
+// What a step works out, in the sheet's words: the failure report's phrase,
+// unless it calls a quantity that is no impedance an impedance (1/Sr1, in
+// 1/MVA): then the symbol's own meaning.
+QString WorksOut(const calc::CalculationTable& table, const calc::WorkingStep& step) {
+    const QString report = QUtf8StringView(step.working_out).toString();
+    if (!report.contains(QLatin1String("impedance")) || step.unit == "p.u.") return report;
+    for (const calc::SymbolRow& row : table.Symbols()) {
+        if (row.symbol == step.symbol) return QStringLiteral("the ") + QUtf8StringView(row.meaning).toString();
+    }
+    return report;
+}
+
+// Every symbol the working uses, in the order a reader meets them: the
+// inputs and read-backs, then what the steps work out.
+SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working& working) {
+    SheetTable symbols;
+    symbols.header = {QStringLiteral("Symbol"), QStringLiteral("Meaning"), QStringLiteral("Unit")};
+    QStringList seen;
+    const auto add = [&](std::string_view symbol, const QString& meaning, std::string_view unit) {
+        const QString name = QUtf8StringView(symbol).toString();
+        if (name.isEmpty() || seen.contains(name)) return;
+        seen << name;
+        const QString shown_unit = QUtf8StringView(unit).toString();
+        symbols.rows.append({name, Capitalised(meaning), shown_unit.isEmpty() ? QStringLiteral("(a ratio)") : shown_unit});
+    };
+    for (const calc::WorkingSymbol& symbol : working.symbols) {
+        for (const calc::QuantityRow& row : table.Rows()) {
+            if (row.control != symbol.field) continue;
+            QString meaning = QUtf8StringView(row.meaning).toString();
+            if (symbol.symbol == row.shown) meaning += QStringLiteral(", read back as its field shows it (15 significant digits)");
+            add(symbol.symbol, meaning, symbol.unit);
+        }
+    }
+    for (const calc::WorkingStep& step : working.steps) {
+        for (const calc::SymbolRow& row : table.Symbols()) {
+            if (row.symbol != step.symbol) continue;
+            QString meaning = QUtf8StringView(row.meaning).toString();
+            // "H" is the page's own letter for the current on the primary side.
+            if (row.symbol.starts_with('H')) meaning += QStringLiteral(" (H: the current as the primary side carries it, I \u00d7 Vs / Vp)");
+            add(row.symbol, meaning, row.unit);
+        }
+    }
+    return symbols;
+}
+
 }  // namespace
 
 SheetContent WorkOutSheet(Page& page) {
@@ -122,6 +170,8 @@ SheetContent WorkOutSheet(Page& page) {
         beside_diagram << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
     }
     const bool ticked = copy.CheckValue() == 1;
+    const calc::CalculationTable& table =
+        page.Id() == PageId::Form2 ? calc::kParallelPairTable : calc::kSingleTransformerTable;
     sheet.ignore_source = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
                                         "infinitely strong).")
                        : QStringLiteral("Ignore Source Impedance: not ticked.");
@@ -129,6 +179,18 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.working.header = {QStringLiteral("Step"),  QStringLiteral("Works out"),
                             QStringLiteral("Formula"), QStringLiteral("With the numbers"),
                             QStringLiteral("Value"), QStringLiteral("Unit")};
+    // A step worked out and then replaced when the box is read (the fault
+    // level with the source, when the source is ignored): the later step
+    // with the same symbol and a formula of its own.
+    const auto replaced_by = [&](std::size_t i) -> std::optional<std::size_t> {
+        const calc::WorkingStep& step = working.steps[i];
+        if (!ticked || step.formula.empty()) return std::nullopt;
+        for (std::size_t j = i + 1; j < working.steps.size(); ++j) {
+            const calc::WorkingStep& later = working.steps[j];
+            if (later.symbol == step.symbol && !later.formula.empty() && later.unit == step.unit) return j;
+        }
+        return std::nullopt;
+    };
     for (std::size_t i = 0; i < working.steps.size(); ++i) {
         const calc::WorkingStep& step = working.steps[i];
         const bool stopped_here = stop && i + 1 == working.steps.size();
@@ -141,10 +203,17 @@ SheetContent WorkOutSheet(Page& page) {
         if (!numbers.isEmpty()) numbers = symbol + QStringLiteral(" = ") + numbers;
         const QString value = stopped_here ? QStringLiteral("stopped here")
                                            : QString::fromStdString(step.value);
-        sheet.working.rows.append({QUtf8StringView(step.label).toString(),
-                                   Capitalised(QUtf8StringView(step.working_out).toString()), formula,
-                                   numbers, value, QUtf8StringView(step.unit).toString()});
+        QString works_out = Capitalised(WorksOut(table, step));
+        if (const auto later = replaced_by(i)) {
+            works_out += QStringLiteral(" (not used: replaced by step %1: the source is ignored)").arg(*later + 1);
+        }
+        // Numbered as shown; the core's own labels ("9a") stay in its working.
+        sheet.working.rows.append({QString::number(i + 1), works_out, formula, numbers, value,
+                                   QUtf8StringView(step.unit).toString()});
     }
+    sheet.working_note = QStringLiteral("Every number is shown to 15 significant digits, so a check "
+                                        "worked from the numbers shown can differ in the last digit.");
+    sheet.symbols = SymbolsUsed(table, working);
 
     std::vector<std::string> written;
     sheet.results.header = {QStringLiteral("Result"), QStringLiteral("Value"),

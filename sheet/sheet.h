@@ -4,6 +4,7 @@
 // own numbers, step by step, beside the page's one-line diagram; read on
 // screen, printed, saved as PDF or copied.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -45,7 +46,9 @@ struct SheetContent {
     QString diagram_words;  // the diagram in words, for a reader who cannot see it
     SheetTable inputs;
     QString ignore_source;  // the state of "Ignore Source Impedance", in words
-    SheetTable working;
+    SheetTable working;   // steps numbered 1, 2, 3 ... as shown
+    QString working_note; // how far the shown numbers can be trusted
+    SheetTable symbols;   // every symbol the sheet uses: meaning and unit
     QString stop;  // the failure report's words; empty when the run finished
     SheetTable results;
     QStringList method;
@@ -55,7 +58,8 @@ SheetContent WorkOutSheet(pages::Page& page);
 
 // The sheet as plain text with aligned columns, and as HTML tables.
 QString SheetPlainText(const SheetContent& sheet);
-QString SheetHtml(const SheetContent& sheet);
+// The HTML embeds the diagram's picture (a data: URI) when one is given.
+QString SheetHtml(const SheetContent& sheet, const QImage& diagram = {});
 
 // Asks where to save the PDF: the default path given, the chosen one back, or
 // an empty text when the user cancelled. Tests replace the file dialog.

@@ -1,5 +1,6 @@
 // The sheet in words: plain text with aligned columns, and HTML tables.
 
+#include <QBuffer>
 #include <algorithm>
 
 #include "sheet/html.h"
@@ -34,11 +35,11 @@ QString PlainTable(const SheetTable& table) {
 }
 
 QString HtmlTable(const SheetTable& table) {
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr>");
     for (const QString& cell : table.header) {
         html += QStringLiteral("<th align=\"left\">") + cell.toHtmlEscaped() + QStringLiteral("</th>");
     }
-    html += QStringLiteral("</tr>");
+    html += QStringLiteral("</tr></thead>");
     for (const QStringList& row : table.rows) {
         html += QStringLiteral("<tr>");
         for (const QString& cell : row) {
@@ -55,7 +56,8 @@ QString SheetPlainText(const SheetContent& sheet) {
     QString text = sheet.title + QLatin1Char('\n') + sheet.when + QStringLiteral("\n\n");
     text += QStringLiteral("Diagram: ") + sheet.diagram_words + QStringLiteral("\n\n");
     text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.ignore_source + QStringLiteral("\n\n");
-    text += QStringLiteral("Working\n") + PlainTable(sheet.working) + QLatin1Char('\n');
+    text += QStringLiteral("Working\n") + PlainTable(sheet.working) + sheet.working_note + QStringLiteral("\n\n");
+    text += QStringLiteral("Symbols\n") + PlainTable(sheet.symbols) + QLatin1Char('\n');
     if (!sheet.stop.isEmpty()) text += sheet.stop + QStringLiteral("\n\n");
     if (!sheet.results.rows.isEmpty()) {
         text += QStringLiteral("Results\n") + PlainTable(sheet.results) + QLatin1Char('\n');
@@ -74,7 +76,9 @@ QString SheetSectionsHtml(const SheetContent& sheet) {
     QString html = QStringLiteral("<p>Diagram: ") + sheet.diagram_words.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<h3>Inputs</h3>") + HtmlTable(sheet.inputs) + QStringLiteral("<p>") +
             sheet.ignore_source.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working);
+    html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working) + QStringLiteral("<p>") +
+            sheet.working_note.toHtmlEscaped() + QStringLiteral("</p>");
+    html += QStringLiteral("<h3>Symbols</h3>") + HtmlTable(sheet.symbols);
     if (!sheet.stop.isEmpty()) {
         html += QStringLiteral("<p>") + sheet.stop.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
                 QStringLiteral("</p>");
@@ -89,9 +93,22 @@ QString SheetSectionsHtml(const SheetContent& sheet) {
     return html + QStringLiteral("</ul>");
 }
 
-QString SheetHtml(const SheetContent& sheet) {
+QString SheetHtml(const SheetContent& sheet, const QImage& diagram) {
+    QString picture;
+    if (!diagram.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        diagram.save(&buffer, "PNG");
+        // Shown at its size in points, whatever resolution it was drawn at.
+        const qreal dpi = diagram.dotsPerMeterX() * 0.0254;
+        const int width = dpi > 0 ? qRound(diagram.width() * 96.0 / dpi) : diagram.width();
+        picture = QStringLiteral("<p><img width=\"%1\" alt=\"%2\" src=\"data:image/png;base64,%3\"></p>")
+                      .arg(width)
+                      .arg(sheet.diagram_words.toHtmlEscaped(), QString::fromLatin1(png.toBase64()));
+    }
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + sheet.title.toHtmlEscaped() +
-           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + SheetSectionsHtml(sheet) +
+           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + picture + SheetSectionsHtml(sheet) +
            QStringLiteral("</body></html>");
 }
 

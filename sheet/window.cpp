@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -138,9 +139,7 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setPageSize(LocalePaper());
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(content_.title);
-        writer.setCreator(QStringLiteral("Fault Level"));
+        // The margins and the document information come with the painting.
         PaintSheet(content_, page_.Layout(), writer);
     }
     if (!file.commit()) {
@@ -155,7 +154,13 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
 void SheetWindow::Copy() const {
     auto* data = new QMimeData;
     data->setText(SheetPlainText(content_));
-    data->setHtml(SheetHtml(content_));
+    // The diagram at twice the screen's resolution, as a picture and inside
+    // the HTML, for a word processor that takes either.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const qreal dpi = 2 * (screen ? screen->logicalDotsPerInchX() : 96.0);
+    const QImage diagram = DiagramImage(content_, page_.Layout(), dpi);
+    data->setHtml(SheetHtml(content_, diagram));
+    data->setImageData(diagram);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
