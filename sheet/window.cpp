@@ -1,6 +1,7 @@
 #include "sheet/sheet.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
@@ -161,6 +162,11 @@ void SheetWindow::Copy() const {
     const QImage diagram = DiagramImage(content_, page_.Layout(), dpi);
     data->setHtml(SheetHtml(content_, diagram));
     data->setImageData(diagram);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    diagram.save(&buffer, "PNG");
+    data->setData(QStringLiteral("image/png"), png);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
