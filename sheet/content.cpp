@@ -6,7 +6,9 @@
 #include <QUtf8StringView>
 #include <algorithm>
 #include <optional>
+#include <variant>
 
+#include "calc/questions.h"
 #include "calc/quantities.h"
 #include "calc/working.h"
 #include "pages/failure_message.h"
@@ -135,6 +137,144 @@ SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working&
     return symbols;
 }
 
+
+// The page's inputs held by quantity, for the core's questions.
+calc::HeldCase HeldCaseOf(const Page& page, const calc::CalculationTable& table, bool pair,
+                          const std::string& separator, int check) {
+    calc::HeldCase held(pair ? calc::CaseKind::ParallelPair : calc::CaseKind::SingleTransformer, separator);
+    for (const calc::QuantityRow& row : table.Rows()) {
+        if (!row.result) held.Write(row.quantity, page.Text(row.control).toStdString());
+    }
+    held.SetCheckValue(check);
+    return held;
+}
+
+std::optional<double> NumberIn(const std::string& text, const std::string& separator) {
+    const calc::NumberOrFailure number = calc::NumberFromText(text, separator);
+    if (const double* value = std::get_if<double>(&number)) return *value;
+    return std::nullopt;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void AddSwitchgear(SheetContent& sheet, const QString& current, bool pair, const std::string& separator) {
+    const QString rating = sheet.notes.breaking_ka.trimmed();
+    sheet.switchgear_asked = !rating.isEmpty();
+    if (!sheet.switchgear_asked) return;
+    if (!sheet.stop.isEmpty()) {
+        sheet.switchgear_words << QStringLiteral("The check is left out: the calculation stopped, so there is "
+                                                 "no fault current to compare with the rating.");
+        return;
+    }
+    std::string problem;
+    const auto duty = calc::CheckDuty(current.toStdString(), rating.toStdString(), separator, &problem);
+    if (!duty) {
+        sheet.switchgear_words << QStringLiteral("The breaking current \u201c%1\u201d %2: type the switchgear's "
+                                                 "rated short-circuit breaking current in kA, a positive number "
+                                                 "such as 25, or leave the field empty for no check.")
+                                      .arg(rating, Q(problem));
+        return;
+    }
+    QString margin = Q(duty->margin_ka);
+    if (margin.startsWith(QLatin1Char('-'))) margin.remove(0, 1);
+    sheet.switchgear.header = {QStringLiteral("Quantity"), QStringLiteral("Value"), QStringLiteral("Unit")};
+    sheet.switchgear.rows = {
+        {pair ? QStringLiteral("Total fault current at the secondary bus")
+              : QStringLiteral("Fault current at the secondary bus"),
+         current, QStringLiteral("kA")},
+        {QStringLiteral("Rated short-circuit breaking current"), rating, QStringLiteral("kA")},
+        {QStringLiteral("Duty, 100 \u00d7 current / rating"), Q(duty->duty_pct), QStringLiteral("%")},
+        {QStringLiteral("Verdict"),
+         duty->exceeds ? QStringLiteral("exceeds rating by %1").arg(margin)
+                       : QStringLiteral("within rating, margin %1").arg(margin),
+         QStringLiteral("kA")},
+    };
+    sheet.switchgear_words
+        << QStringLiteral("The check compares the symmetrical three-phase fault current of this method, with no "
+                          "voltage factor and no DC component, with the rated short-circuit breaking current. "
+                          "A rating close to the current deserves a full study.");
+}
+
+void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) {
+    if (!sheet.stop.isEmpty()) {
+        sheet.source_words = QStringLiteral("Left out: the calculation stopped, so there is no fault level to "
+                                            "follow as the source level changes.");
+        return;
+    }
+    const std::string& separator = held.Separator();
+    const std::vector<calc::SourceLevelRun> runs = calc::SourceLevelTable(held);
+    sheet.source_levels.header = {QStringLiteral("Source level"), QStringLiteral("Ssc, MVA"),
+                                  QStringLiteral("Fault level S, MVA"),
+                                  pair ? QStringLiteral("Total fault current I, kA")
+                                       : QStringLiteral("Fault current I, kA")};
+    const QStringList names = runs.size() == 4
+                                  ? QStringList{QStringLiteral("Half the stated"), QStringLiteral("Stated"),
+                                                QStringLiteral("Twice the stated"), QStringLiteral("Infinite")}
+                                  : QStringList{QStringLiteral("Stated"), QStringLiteral("Infinite")};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const calc::SourceLevelRun& run = runs[i];
+        const QString source = run.source.empty() ? QStringLiteral("(source ignored)") : Q(run.source);
+        if (run.stop) {
+            sheet.source_levels.rows.append({names.value(qsizetype(i)), source,
+                                             QStringLiteral("stopped while working out ") +
+                                                 QUtf8StringView(run.stop->working_out).toString(),
+                                             QString()});
+        } else {
+            sheet.source_levels.rows.append(
+                {names.value(qsizetype(i)), source, Q(run.fault_level), Q(run.secondary_current)});
+        }
+    }
+    sheet.source_words = QStringLiteral("Each row is a run of this page's calculation with only the source level "
+                                        "changed; the infinite one with \u201cIgnore Source Impedance\u201d ticked.");
+
+    const std::vector<calc::CurvePoint> curve = calc::SourceLevelCurve(held, 61);
+    const auto stated_source = NumberIn(held.Text(calc::Quantity::SourceLevel), separator);
+    const calc::SourceLevelRun& stated = runs.size() == 4 ? runs[1] : runs[0];
+    const auto stated_level = NumberIn(stated.fault_level, separator);
+    const auto ignored = NumberIn(runs.back().fault_level, separator);
+    if (curve.size() < 2 || !stated_source || !stated_level || !ignored) return;
+    SourcePlot plot;
+    for (const calc::CurvePoint& point : curve) plot.curve.append(QPointF(point.source, point.fault_level));
+    plot.stated = QPointF(*stated_source, *stated_level);
+    plot.ignored = *ignored;
+    plot.separator = Q(separator);
+    sheet.source_plot = plot;
+}
+
+void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
+    if (!sheet.stop.isEmpty()) {
+        sheet.one_out_words = QStringLiteral("Left out: the calculation stopped.");
+        return;
+    }
+    sheet.one_out.header = {QStringLiteral("In service"), QStringLiteral("Fault level S, MVA"),
+                            QStringLiteral("Fault current I, kA"), QStringLiteral("Primary side H, kA"),
+                            QStringLiteral("Note")};
+    std::optional<double> levels[2];
+    for (int transformer = 1; transformer <= 2; ++transformer) {
+        const calc::AloneRun run = calc::TransformerAlone(held, transformer);
+        const QString name = QStringLiteral("Transformer %1 alone").arg(transformer);
+        if (run.stop) {
+            sheet.one_out.rows.append({name, QStringLiteral("stopped while working out ") +
+                                                 QUtf8StringView(run.stop->working_out).toString(),
+                                       QString(), QString(), QString()});
+            continue;
+        }
+        levels[transformer - 1] = NumberIn(run.fault_level, held.Separator());
+        sheet.one_out.rows.append({name, Q(run.fault_level), Q(run.secondary_current), Q(run.primary_current), QString()});
+    }
+    if (levels[0] && levels[1] && sheet.one_out.rows.size() == 2) {
+        const int lower = *levels[1] < *levels[0] ? 1 : 0;
+        sheet.one_out.rows[lower][4] = QStringLiteral("minimum with one unit out");
+        sheet.one_out_words = QStringLiteral("With the pair in service and one unit out, the fault level is at least "
+                                             "%1 MVA (transformer %2 alone): the minimum fault level, the figure "
+                                             "protection settings need. Each row is the one-transformer "
+                                             "calculation on that transformer's rating and impedance, on the "
+                                             "same source.")
+                                  .arg(sheet.one_out.rows[lower][1])
+                                  .arg(lower + 1);
+    }
+}
+
 }  // namespace
 
 SheetContent WorkOutSheet(Page& page) {
@@ -245,6 +385,15 @@ SheetContent WorkOutSheet(Page& page) {
                           QStringLiteral(" Written beside the diagram: ") + beside_diagram.join(QStringLiteral("; ")) +
                           QLatin1Char('.');
     sheet.method = MethodAndAssumptions(working, page.Id() == PageId::Form2, ticked);
+
+    // The questions: each a run of the page's own calculation on a copy.
+    sheet.pair = page.Id() == PageId::Form2;
+    const calc::CalculationTable& asked = sheet.pair ? calc::kParallelPairTable : calc::kSingleTransformerTable;
+    const calc::HeldCase held = HeldCaseOf(page, asked, sheet.pair, working.separator, copy.CheckValue());
+    const std::string current = copy.ReadText(asked.Control(calc::Quantity::SecondaryCurrent));
+    AddSwitchgear(sheet, QString::fromStdString(current), sheet.pair, working.separator);
+    AddSourceLevel(sheet, held, sheet.pair);
+    if (sheet.pair) AddOneOut(sheet, held);
     return sheet;
 }
 

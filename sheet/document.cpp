@@ -19,6 +19,10 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <algorithm>
+#include <cmath>
+#include <QPainterPath>
+
+#include "calc/calc.h"
 
 #include "pages/diagram_painter.h"
 #include "sheet/document.h"
@@ -167,8 +171,117 @@ private:
 
 void RepeatHeaderRows(QTextDocument& document);
 
+
+
+// A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
+double NiceStep(double span, int count) {
+    const double raw = span / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= raw) return factor * power;
+    }
+    return 10 * power;
+}
+
+// The fault level against the source level, drawn in strokes and text (so it
+// stays vector in a PDF): the source level on a logarithmic axis from a tenth
+// to a hundred times the stated level, the level with the source ignored as a
+// dashed line, the stated case marked.
+void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
+    const qreal pixel = painter.device()->logicalDpiX() / 96.0;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(kLabelPoints);
+    const QFontMetricsF metrics(font, painter.device());
+    const auto number = [&](double value) {
+        return QString::fromStdString(calc::TextFromNumber(value, plot.separator.toStdString()));
+    };
+    const double low = plot.stated.x() / 10;
+    const double high = plot.stated.x() * 100;
+    double top_level = plot.ignored;
+    for (const QPointF& point : plot.curve) top_level = std::max(top_level, point.y());
+    const double step = NiceStep(top_level, 5);
+    const double y_max = std::ceil(top_level * 1.08 / step) * step;
+
+    QString widest;
+    for (double y = 0; y <= y_max + step / 2; y += step) {
+        if (number(y).size() > widest.size()) widest = number(y);
+    }
+    const QRectF area(rect.left() + 1.6 * metrics.height() + metrics.horizontalAdvance(widest) + 4 * pixel,
+                      rect.top() + metrics.height(),
+                      0, 0);
+    QRectF box = area;
+    box.setRight(rect.right() - metrics.horizontalAdvance(number(high)) / 2 - 2 * pixel);
+    box.setBottom(rect.bottom() - 2.8 * metrics.height());
+    const auto x_of = [&](double source) {
+        return box.left() + box.width() * std::log10(source / low) / std::log10(high / low);
+    };
+    const auto y_of = [&](double level) { return box.bottom() - box.height() * level / y_max; };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, pixel));
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    painter.drawLine(box.bottomLeft(), box.topLeft());
+    // Decades labelled, the steps between them ticked.
+    for (double decade = low; decade <= high * 1.0001; decade *= 10) {
+        const qreal x = x_of(decade);
+        painter.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + 4 * pixel));
+        const QString text = number(decade);
+        const qreal width = metrics.horizontalAdvance(text);
+        painter.drawText(QRectF(x - width / 2 - pixel, box.bottom() + 5 * pixel, width + 2 * pixel, metrics.height()),
+                         Qt::AlignCenter, text);
+        for (int k = 2; k < 10 && decade * k < high; ++k) {
+            const qreal minor = x_of(decade * k);
+            painter.drawLine(QPointF(minor, box.bottom()), QPointF(minor, box.bottom() + 2 * pixel));
+        }
+    }
+    for (double y = 0; y <= y_max + step / 2; y += step) {
+        const qreal at = y_of(y);
+        painter.drawLine(QPointF(box.left() - 4 * pixel, at), QPointF(box.left(), at));
+        painter.drawText(QRectF(rect.left(), at - metrics.height() / 2, box.left() - 6 * pixel - rect.left(),
+                                metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, number(y));
+    }
+    painter.drawText(QRectF(box.left(), box.bottom() + 1.5 * metrics.height(), box.width(), metrics.height() * 1.2),
+                     Qt::AlignCenter, QStringLiteral("Source level Ssc, MVA (logarithmic scale)"));
+    painter.save();
+    painter.translate(rect.left(), box.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-box.height() / 2, 0, box.height(), metrics.height() * 1.2), Qt::AlignCenter,
+                     QStringLiteral("Fault level S, MVA"));
+    painter.restore();
+
+    QPen dashed(QColor(96, 96, 96), pixel, Qt::DashLine);
+    painter.setPen(dashed);
+    const qreal ignored_y = y_of(plot.ignored);
+    painter.drawLine(QPointF(box.left(), ignored_y), QPointF(box.right(), ignored_y));
+    painter.drawText(QRectF(box.left() + 4 * pixel, ignored_y - metrics.height() - pixel, box.width() / 2, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignBottom,
+                     QStringLiteral("Source ignored: %1 MVA").arg(number(plot.ignored)));
+
+    QPainterPath curve;
+    curve.moveTo(x_of(plot.curve.front().x()), y_of(plot.curve.front().y()));
+    for (const QPointF& point : plot.curve) curve.lineTo(x_of(point.x()), y_of(point.y()));
+    painter.setPen(QPen(QColor(0, 0, 160), 1.5 * pixel));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(curve);
+
+    const QPointF stated(x_of(plot.stated.x()), y_of(plot.stated.y()));
+    painter.setPen(QPen(QColor(255, 0, 0), 1.5 * pixel));
+    painter.drawEllipse(stated, 3.5 * pixel, 3.5 * pixel);
+    painter.drawText(QRectF(stated.x() + 6 * pixel, stated.y() + 2 * pixel, box.right() - stated.x(), metrics.height()),
+                     Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Stated: Ssc = %1 MVA, S = %2 MVA").arg(number(plot.stated.x()), number(plot.stated.y())));
+    painter.restore();
+}
+
 // The heading, the diagram in a paragraph of its own, then the sections.
-void BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
+// The plot's place is an empty frame of its size: on paper the plot is drawn
+// there in strokes (PaintSheet); on screen the frame shows its picture.
+// Returns the frame, or nullptr when the sheet has no plot.
+QTextFrame* BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout,
+                          const QSizeF& plot_size, bool plot_picture) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
@@ -185,8 +298,29 @@ void BuildDocument(QTextDocument& document, const SheetContent& sheet, const Pag
     object.setObjectType(kDiagramObjectType);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
     cursor.insertBlock();
-    cursor.insertHtml(SheetSectionsHtml(sheet));
+    const QStringList parts = SheetSectionParts(sheet);
+    cursor.insertHtml(parts.value(0));
+    QTextFrame* plot = nullptr;
+    if (sheet.source_plot) {
+        QTextFrameFormat place;
+        place.setWidth(plot_size.width());
+        place.setHeight(plot_size.height());
+        place.setBorder(0);
+        place.setPadding(0);
+        if (plot_picture) {
+            QImage picture(plot_size.toSize(), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            PaintPlot(painter, QRectF(QPointF(0, 0), plot_size), *sheet.source_plot);
+            painter.end();
+            place.setBackground(QBrush(picture));
+        }
+        plot = cursor.insertFrame(place);
+        cursor = document.rootFrame()->lastCursorPosition();
+    }
+    cursor.insertHtml(parts.value(1));
     RepeatHeaderRows(document);
+    return plot;
 }
 
 
@@ -342,7 +476,8 @@ void RepeatHeaderRows(QTextDocument& document) {
 
 QTextDocument* SheetDocument(const SheetContent& sheet, const PageLayout& layout, QObject* parent) {
     auto* document = new QTextDocument(parent);
-    BuildDocument(*document, sheet, layout);
+    // On screen: 6.5 inches of 96 dots, as wide as a printed one.
+    BuildDocument(*document, sheet, layout, QSizeF(6.5 * 96, 6.5 * 96 * 0.45), true);
     return document;
 }
 
@@ -371,6 +506,17 @@ QImage DiagramImage(const SheetContent& sheet, const PageLayout& layout, qreal d
     return image;
 }
 
+QImage PlotImage(const SheetContent& sheet, qreal dpi) {
+    if (!sheet.source_plot) return {};
+    const QSize size(qRound(6.5 * dpi), qRound(6.5 * dpi * 0.45));
+    QImage image(size, QImage::Format_RGB32);
+    SetDpi(image, dpi);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPlot(painter, QRectF(QPointF(0, 0), size), *sheet.source_plot);
+    return image;
+}
+
 void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaintDevice& device) {
     // One page layout for the printer and the PDF writer: the paper and
     // orientation the user chose, the sheet's own margins.
@@ -385,11 +531,23 @@ void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaint
     QTextDocument document;
     // Laid out on the device itself: points become the device's own units.
     document.documentLayout()->setPaintDevice(&device);
-    BuildDocument(document, sheet, layout);
     const QRectF paint_rect = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const RunningParts parts(sheet, device);
     const QSizeF body(paint_rect.width(), paint_rect.height() - parts.HeaderHeight() - parts.FooterHeight());
+    const qreal plot_width = std::min(6.5 * device.logicalDpiX(), body.width() - 2 * document.documentMargin() - 2);
+    const QSizeF plot_size(plot_width, plot_width * 0.45);
+    QTextFrame* plot = BuildDocument(document, sheet, layout, plot_size, false);
     document.setPageSize(body);
+    document.pageCount();  // laid out in full before the places are read
+    if (plot != nullptr) {
+        // The plot is drawn whole on one page.
+        const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
+        if (static_cast<int>(place.top() / body.height()) != static_cast<int>((place.bottom() - 1) / body.height())) {
+            QTextFrameFormat format = plot->frameFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            plot->setFrameFormat(format);
+        }
+    }
     KeepHeadingsWithNext(document, body.height());
 
     QPainter painter(&device);
@@ -401,6 +559,11 @@ void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaint
         const qreal top = sheet_page * body.height();
         painter.translate(0, parts.HeaderHeight() - top);
         document.drawContents(&painter, QRectF(QPointF(0, top), body));
+        if (plot != nullptr) {
+            // The frame's top left; its size is the plot's own.
+            const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
+            if (place.top() >= top && place.top() < top + body.height()) PaintPlot(painter, place, *sheet.source_plot);
+        }
         painter.restore();
     }
 }

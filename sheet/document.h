@@ -25,6 +25,8 @@ QPageLayout SheetPageLayout(const QPageSize& paper,
 QString PdfTitle(const SheetContent& sheet);
 // The diagram with its labels as a picture at `dpi` (for the clipboard).
 QImage DiagramImage(const SheetContent& sheet, const pages::PageLayout& layout, qreal dpi);
+// The source level's plot as a picture at `dpi`; null when the sheet has none.
+QImage PlotImage(const SheetContent& sheet, qreal dpi);
 // Every page with a running header (title, date, title block) and footer
 // (program, fingerprint, "Page N of M"); sets the device's page layout and,
 // for a PDF writer, its document information.

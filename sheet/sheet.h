@@ -5,10 +5,12 @@
 // screen, printed, saved as PDF or copied.
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "sheet/case_notes.h"
 
@@ -33,6 +35,14 @@ struct DiagramLabel {
     bool result = false;
 };
 
+// The fault level against the source level, for the plot: MVA on both axes.
+struct SourcePlot {
+    QList<QPointF> curve;  // (source level, fault level), source rising
+    QPointF stated;        // the page's own case
+    double ignored = 0;    // the fault level with the source ignored
+    QString separator;     // the page's decimal separator, for the axes' numbers
+};
+
 struct SheetContent {
     QString title;  // "Calculation sheet – one transformer"
     QString when;   // the date and time it was worked out
@@ -52,14 +62,26 @@ struct SheetContent {
     QString stop;  // the failure report's words; empty when the run finished
     SheetTable results;
     QStringList method;
+    // The questions asked of the fault level, each a section of its own; a
+    // section's words say why it is left out when the calculation stopped.
+    bool switchgear_asked = false;  // a breaking current was given
+    SheetTable switchgear;
+    QStringList switchgear_words;
+    std::optional<SourcePlot> source_plot;
+    SheetTable source_levels;
+    QString source_words;
+    bool pair = false;  // two transformers: the one-out section
+    SheetTable one_out;
+    QString one_out_words;
 };
 
 SheetContent WorkOutSheet(pages::Page& page);
 
 // The sheet as plain text with aligned columns, and as HTML tables.
 QString SheetPlainText(const SheetContent& sheet);
-// The HTML embeds the diagram's picture (a data: URI) when one is given.
-QString SheetHtml(const SheetContent& sheet, const QImage& diagram = {});
+// The HTML embeds the diagram's and the source level plot's pictures (data:
+// URIs) when they are given.
+QString SheetHtml(const SheetContent& sheet, const QImage& diagram = {}, const QImage& plot = {});
 
 // Asks where to save the PDF: the default path given, the chosen one back, or
 // an empty text when the user cancelled. Tests replace the file dialog.

@@ -50,7 +50,31 @@ QString HtmlTable(const SheetTable& table) {
     return html + QStringLiteral("</table>");
 }
 
+QString Paragraph(const QString& words) {
+    return QStringLiteral("<p>") + words.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString ImageHtml(const QImage& image, const QString& alt) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Shown at its size at 96 dpi, whatever resolution it was drawn at.
+    const qreal dpi = image.dotsPerMeterX() * 0.0254;
+    const int width = dpi > 0 ? qRound(image.width() * 96.0 / dpi) : image.width();
+    return QStringLiteral("<p><img width=\"%1\" alt=\"%2\" src=\"data:image/png;base64,%3\"></p>")
+        .arg(width)
+        .arg(alt.toHtmlEscaped(), QString::fromLatin1(png.toBase64()));
+}
+
 }  // namespace
+
+QString SourcePlotWords(const SheetContent& sheet) {
+    return QStringLiteral("The plot shows the fault level at the secondary bus (MVA) against the source level "
+                          "(MVA, on a logarithmic axis from a tenth to a hundred times the stated level); the "
+                          "dashed line is the fault level with the source ignored, which the curve approaches. "
+                          "Its values are in the table below.");
+}
 
 QString SheetPlainText(const SheetContent& sheet) {
     QString text = sheet.title + QLatin1Char('\n') + sheet.when + QStringLiteral("\n\n");
@@ -61,6 +85,20 @@ QString SheetPlainText(const SheetContent& sheet) {
     if (!sheet.stop.isEmpty()) text += sheet.stop + QStringLiteral("\n\n");
     if (!sheet.results.rows.isEmpty()) {
         text += QStringLiteral("Results\n") + PlainTable(sheet.results) + QLatin1Char('\n');
+    }
+    if (sheet.switchgear_asked) {
+        text += QStringLiteral("Switchgear check\n");
+        if (!sheet.switchgear.rows.isEmpty()) text += PlainTable(sheet.switchgear);
+        text += sheet.switchgear_words.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    }
+    text += QStringLiteral("Source level\n");
+    if (sheet.source_plot) text += SourcePlotWords(sheet) + QLatin1Char('\n');
+    if (!sheet.source_levels.rows.isEmpty()) text += PlainTable(sheet.source_levels);
+    text += sheet.source_words + QStringLiteral("\n\n");
+    if (sheet.pair) {
+        text += QStringLiteral("With one transformer out of service\n");
+        if (!sheet.one_out.rows.isEmpty()) text += PlainTable(sheet.one_out);
+        text += sheet.one_out_words + QStringLiteral("\n\n");
     }
     text += QStringLiteral("Method and assumptions\n");
     for (const QString& line : sheet.method) text += QStringLiteral("- ") + line + QLatin1Char('\n');
@@ -73,6 +111,11 @@ QString SheetHeadingHtml(const SheetContent& sheet) {
 }
 
 QString SheetSectionsHtml(const SheetContent& sheet) {
+    const QStringList parts = SheetSectionParts(sheet);
+    return parts.join(QString());
+}
+
+QStringList SheetSectionParts(const SheetContent& sheet) {
     QString html = QStringLiteral("<p>Diagram: ") + sheet.diagram_words.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<h3>Inputs</h3>") + HtmlTable(sheet.inputs) + QStringLiteral("<p>") +
             sheet.ignore_source.toHtmlEscaped() + QStringLiteral("</p>");
@@ -86,30 +129,36 @@ QString SheetSectionsHtml(const SheetContent& sheet) {
     if (!sheet.results.rows.isEmpty()) {
         html += QStringLiteral("<h3>Results</h3>") + HtmlTable(sheet.results);
     }
-    html += QStringLiteral("<h3>Method and assumptions</h3><ul>");
-    for (const QString& line : sheet.method) {
-        html += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
+    if (sheet.switchgear_asked) {
+        html += QStringLiteral("<h3>Switchgear check</h3>");
+        if (!sheet.switchgear.rows.isEmpty()) html += HtmlTable(sheet.switchgear);
+        for (const QString& words : sheet.switchgear_words) html += Paragraph(words);
     }
-    return html + QStringLiteral("</ul>");
+    html += QStringLiteral("<h3>Source level</h3>");
+    if (sheet.source_plot) html += Paragraph(SourcePlotWords(sheet));
+    // The plot stands here, between the two parts.
+    QString after;
+    if (!sheet.source_levels.rows.isEmpty()) after += HtmlTable(sheet.source_levels);
+    after += Paragraph(sheet.source_words);
+    if (sheet.pair) {
+        after += QStringLiteral("<h3>With one transformer out of service</h3>");
+        if (!sheet.one_out.rows.isEmpty()) after += HtmlTable(sheet.one_out);
+        if (!sheet.one_out_words.isEmpty()) after += Paragraph(sheet.one_out_words);
+    }
+    after += QStringLiteral("<h3>Method and assumptions</h3><ul>");
+    for (const QString& line : sheet.method) {
+        after += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
+    }
+    return {html, after + QStringLiteral("</ul>")};
 }
 
-QString SheetHtml(const SheetContent& sheet, const QImage& diagram) {
-    QString picture;
-    if (!diagram.isNull()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        diagram.save(&buffer, "PNG");
-        // Shown at its size in points, whatever resolution it was drawn at.
-        const qreal dpi = diagram.dotsPerMeterX() * 0.0254;
-        const int width = dpi > 0 ? qRound(diagram.width() * 96.0 / dpi) : diagram.width();
-        picture = QStringLiteral("<p><img width=\"%1\" alt=\"%2\" src=\"data:image/png;base64,%3\"></p>")
-                      .arg(width)
-                      .arg(sheet.diagram_words.toHtmlEscaped(), QString::fromLatin1(png.toBase64()));
-    }
+QString SheetHtml(const SheetContent& sheet, const QImage& diagram, const QImage& plot) {
+    const QString picture = diagram.isNull() ? QString() : ImageHtml(diagram, sheet.diagram_words);
+    const QStringList parts = SheetSectionParts(sheet);
+    const QString plotted = plot.isNull() ? QString() : ImageHtml(plot, SourcePlotWords(sheet));
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + sheet.title.toHtmlEscaped() +
-           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + picture + SheetSectionsHtml(sheet) +
-           QStringLiteral("</body></html>");
+           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + picture + parts.value(0) + plotted +
+           parts.value(1) + QStringLiteral("</body></html>");
 }
 
 }  // namespace sheet

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QScreen>
@@ -160,12 +161,24 @@ void SheetWindow::Copy() const {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const qreal dpi = 2 * (screen ? screen->logicalDotsPerInchX() : 96.0);
     const QImage diagram = DiagramImage(content_, page_.Layout(), dpi);
-    data->setHtml(SheetHtml(content_, diagram));
-    data->setImageData(diagram);
+    const QImage plot = PlotImage(content_, dpi);
+    data->setHtml(SheetHtml(content_, diagram, plot));
+    // The one picture: the diagram, and the source level's plot beneath it.
+    QImage picture = diagram;
+    if (!plot.isNull()) {
+        picture = QImage(std::max(diagram.width(), plot.width()), diagram.height() + plot.height(), QImage::Format_RGB32);
+        picture.setDotsPerMeterX(diagram.dotsPerMeterX());
+        picture.setDotsPerMeterY(diagram.dotsPerMeterY());
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, diagram);
+        painter.drawImage(0, diagram.height(), plot);
+    }
+    data->setImageData(picture);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    diagram.save(&buffer, "PNG");
+    picture.save(&buffer, "PNG");
     data->setData(QStringLiteral("image/png"), png);
     QGuiApplication::clipboard()->setMimeData(data);
 }
