@@ -121,6 +121,7 @@ private slots:
     void StepsNumberedWithoutGapsAndSymbolsListed_data();
     void StepsNumberedWithoutGapsAndSymbolsListed();
     void CopyOffersTextHtmlAndThePicture();
+    void NoPageEndsWithAHeading();
 };
 
 void SheetDocumentTest::DiagramStandsBetweenDateAndWords_data() {
@@ -332,6 +333,32 @@ void SheetDocumentTest::CopyOffersTextHtmlAndThePicture() {
     QVERIFY2(qAbs(image.width() - 2 * once.width()) <= 1, qPrintable(QString::number(image.width())));
     QVERIFY(data->html().contains(QRegularExpression("<img width=\"\\d+\" alt=\"")));
     QVERIFY(data->html().contains("src=\"data:image/png;base64,iVBOR"));
+}
+
+// Sheets of many lengths, so that each heading in turn comes near a page's
+// foot: no page's body ends with a heading.
+void SheetDocumentTest::NoPageEndsWithAHeading() {
+    const sheet::SheetContent base = SheetOf(PageId::Form2, "Text9=20;Text7=10;Text8=10;Text12=8", false);
+    const QStringList headings = {"Inputs", "Working", "Symbols", "Results", "Source level",
+                                  "With one transformer out of service", "Method and assumptions"};
+    QTemporaryDir folder;
+    int checked = 0;
+    for (int extra = 0; extra < 24; ++extra) {
+        sheet::SheetContent content = base;
+        for (int i = 0; i < extra; ++i) content.inputs.rows.append(base.inputs.rows.value(i % base.inputs.rows.size()));
+        const QString pdf = WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra)));
+        const QString all = Run("pdftotext", {"-layout", pdf, "-"});
+        for (const QString& page : all.split('\f', Qt::SkipEmptyParts)) {
+            QStringList lines = page.split('\n', Qt::SkipEmptyParts);
+            // The last line is the footer's.
+            while (!lines.isEmpty() && !lines.last().contains("Page ")) lines.removeLast();
+            if (lines.size() < 2) continue;
+            const QString last = lines[lines.size() - 2].trimmed();
+            QVERIFY2(!headings.contains(last), qPrintable(QStringLiteral("%1 extra rows: a page ends with %2").arg(extra).arg(last)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 24);
 }
 
 QTEST_MAIN(SheetDocumentTest)
