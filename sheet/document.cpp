@@ -344,8 +344,7 @@ QByteArray XmpMetadata(const SheetContent& sheet) {
         author = QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>")
                      .arg(Xml(sheet.notes.prepared_by.trimmed()));
     }
-    const QString location = sheet.notes.location.trimmed();
-    const QString title = location.isEmpty() ? sheet.title : sheet.title + QStringLiteral(", ") + location;
+    const QString title = PdfTitle(sheet);
     return QStringLiteral(
                "<?xpacket begin=\"\xfeff\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
