@@ -122,6 +122,8 @@ private slots:
     void StepsNumberedWithoutGapsAndSymbolsListed();
     void CopyOffersTextHtmlAndThePicture();
     void NoPageEndsWithAHeading();
+    void LabelsKeepClearOfTheDrawing_data();
+    void LabelsKeepClearOfTheDrawing();
 };
 
 void SheetDocumentTest::DiagramStandsBetweenDateAndWords_data() {
@@ -359,6 +361,48 @@ void SheetDocumentTest::NoPageEndsWithAHeading() {
         }
     }
     QVERIFY(checked > 24);
+}
+
+void SheetDocumentTest::LabelsKeepClearOfTheDrawing_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::newRow("one") << PageId::Form1 << "Text9=40;Text7=10";
+    QTest::newRow("two") << PageId::Form2 << "Text9=40;Text7=10;Text8=20;Text12=8";
+    QTest::newRow("three") << PageId::Form3 << "Text9=40;Text7=10";
+}
+
+// A label's white ground erases nothing of the drawing: every stroke of the
+// diagram drawn alone (circles, leads, buses, the red fault mark) is still
+// there with the labels written in full beside it.
+void SheetDocumentTest::LabelsKeepClearOfTheDrawing() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    const sheet::SheetContent content = SheetOf(page, inputs, false);
+    QVERIFY(!content.labels.isEmpty());
+    sheet::SheetContent strokes_only = content;
+    for (sheet::DiagramLabel& label : strokes_only.labels) label.text.clear();  // the same band, no words
+    // In a narrow window, where the labels are widest beside the drawing.
+    const auto drawn = [&](const sheet::SheetContent& sheet) {
+        QObject owner;
+        QTextDocument* document = sheet::SheetDocument(sheet, GetPage(page).Layout(), &owner);
+        document->setTextWidth(520);
+        const QRect place = document->documentLayout()->blockBoundingRect(ObjectBlocks(*document).value(0)).toAlignedRect();
+        QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        document->drawContents(&painter, place);
+        return image.copy(place);
+    };
+    const QImage labelled = drawn(content);
+    const QImage strokes = drawn(strokes_only);
+    QCOMPARE(labelled.size(), strokes.size());
+    int erased = 0;
+    for (int y = 0; y < strokes.height(); ++y) {
+        for (int x = 0; x < strokes.width(); ++x) {
+            if (qGray(strokes.pixel(x, y)) < 160 && qGray(labelled.pixel(x, y)) > 240) ++erased;
+        }
+    }
+    QCOMPARE(erased, 0);
 }
 
 QTEST_MAIN(SheetDocumentTest)
