@@ -5,6 +5,11 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Where QSettings keeps what the program remembers between runs
+    // (~/.config/faultlevel/faultlevel.conf): the sheet's "Prepared by" and
+    // the folder of the last PDF saved.
+    QCoreApplication::setOrganizationName(QStringLiteral("faultlevel"));
+    QCoreApplication::setApplicationName(QStringLiteral("faultlevel"));
     // Wayland compositors find the desktop entry, and so the icon, by this id;
     // without it the id would be the executable's name, which no entry has.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.faultlevel.FaultLevel"));

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#if defined(__GLIBC__)
+#include <langinfo.h>
+#endif
 #include <cmath>
 #include <string>
 
@@ -73,11 +76,18 @@ long long LeadingDigitExponent(const NumberShape& shape) {
 }  // namespace
 
 const char* detail::LocaleDecimalPoint() {
+#if defined(__GLIBC__)
+    // The same LC_NUMERIC radix as localeconv's, without filling its whole
+    // structure on every call: about a hundred instructions of every run.
+    const char* const radix = ::nl_langinfo(RADIXCHAR);
+    return radix == nullptr || radix[0] == '\0' ? "." : radix;
+#else
     const std::lconv* conv = std::localeconv();
     if (conv == nullptr || conv->decimal_point == nullptr || conv->decimal_point[0] == '\0') {
         return ".";
     }
     return conv->decimal_point;
+#endif
 }
 
 std::string LocaleDecimalSeparator() { return detail::LocaleDecimalPoint(); }

@@ -26,6 +26,12 @@ QString FailureTitle(const Page& page) {
     return QStringLiteral("Calculation stopped \u2013 %1").arg(QString::fromUtf8(page.Layout().name));
 }
 
+QString FailureSentence(const Page& page, const FailureReport& report) {
+    const calc::CalcStop& stop = report.stop;
+    const QString field = stop.field.empty() ? QString() : FieldLabel(page, stop.field);
+    return QString::fromStdString(calc::StopSentence(stop, field.toStdString(), calc::ReportStyle::Window));
+}
+
 QString FailureText(const Page& page, const FailureReport& report) {
     QStringList updated;
     for (const std::string& name : report.written) updated << FieldLabel(page, name);
@@ -36,9 +42,7 @@ QString FailureText(const Page& page, const FailureReport& report) {
             earlier << FieldLabel(page, name);
         }
     }
-    const calc::CalcStop& stop = report.stop;
-    const QString field = stop.field.empty() ? QString() : FieldLabel(page, stop.field);
-    QString text = QString::fromStdString(calc::StopSentence(stop, field.toStdString(), calc::ReportStyle::Window));
+    QString text = FailureSentence(page, report);
     if (updated.isEmpty()) {
         text += QStringLiteral("\n\nNo result was updated: every result still shows its earlier value.");
     } else {

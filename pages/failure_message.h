@@ -22,6 +22,9 @@ struct FailureReport {
 // and which results were updated before the stop.
 QString FailureTitle(const Page& page);
 QString FailureText(const Page& page, const FailureReport& report);
+// What went wrong and where, alone: the first sentence of FailureText, for a
+// record on paper, where what the page still shows means nothing.
+QString FailureSentence(const Page& page, const FailureReport& report);
 // One sentence on how to mend the input at fault, where the page tells more
 // than the stop does: an empty field, the other decimal separator, a unit typed
 // with the number, a source level read although the source is ignored. Empty

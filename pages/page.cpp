@@ -138,6 +138,10 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
         auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
         connect(help, &QShortcut::activated, this, &Page::HelpRequested);
         OfferSheet();
+    } else {
+        // The help page closes on Escape, as the calculation sheet does.
+        auto* close_help = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(close_help, &QShortcut::activated, this, &QWidget::close);
     }
     for (const EventRow& row : layout.events) {
         if (row.event == Event::Load) Perform(row.action);
@@ -264,6 +268,7 @@ void Page::ShowResults() {
 void Page::HideResults() {
     for (const char* name : layout_.result_group) Control(name)->setVisible(false);
     ForgetResultValues();
+    emit InputsChanged();
 }
 
 bool Page::ResultsVisible() const {
@@ -278,6 +283,7 @@ std::optional<calc::CalcStop> Page::RunCalculation() {
     fields_.StartRun();
     const std::optional<calc::CalcStop> stop = layout_.calculation(fields_, {});
     DescribeResults();
+    emit Calculated();
     return stop;
 }
 

@@ -84,6 +84,10 @@ signals:
     void HelpRequested();
     // Ctrl+P or the background's context menu, on a calculation page.
     void SheetRequested();
+    // An input or the box changed: the page hid its results.
+    void InputsChanged();
+    // "calculate" ran on the page's fields, to the end or to a stop.
+    void Calculated();
     // The user closed the page's window; the page is deleted soon after.
     void Closed();
 

@@ -55,6 +55,20 @@ QString WithUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
+// The results a stopped run left unwritten, by quantity and unit as the page
+// names them.
+QString NotReached(const Page& page, const std::vector<std::string>& written) {
+    QStringList missing;
+    for (const char* name : page.Layout().result_group) {
+        const ControlRow* row = page.Row(name);
+        if (row->kind != Kind::TextBox) continue;  // a unit caption
+        if (std::find(written.begin(), written.end(), name) == written.end()) {
+            missing << QString::fromUtf8(row->accessible_name);
+        }
+    }
+    return QStringLiteral("This calculation did not reach: %1.").arg(missing.join(QStringLiteral("; ")));
+}
+
 QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool ticked) {
     const QString separator = QString::fromStdString(working.separator);
     QStringList method = {
@@ -293,6 +307,9 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(QString::fromUtf8(layout.name));
     sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
     sheet.notes = NotesOf(page).Notes();
+    sheet.program = ProgramAndVersion();
+    sheet.fingerprint = CaseFingerprint(page);
+    sheet.not_calculated = !page.ResultsVisible();
 
     QStringList beside_diagram;  // in words
     sheet.inputs.header = {QStringLiteral("Quantity"), QStringLiteral("Symbol"),
@@ -376,8 +393,10 @@ SheetContent WorkOutSheet(Page& page) {
         // the page's own fields, which the copy equals).
         const pages::FailureReport report{*stop, written};
         sheet.stop = FailureText(page, report);
+        sheet.stop_on_paper = FailureSentence(page, report) + QStringLiteral("\n\n") + NotReached(page, written);
         if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
             sheet.stop += QStringLiteral("\n\n") + advice;
+            sheet.stop_on_paper += QStringLiteral("\n\n") + advice;
         }
     }
 

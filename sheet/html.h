@@ -10,7 +10,8 @@
 
 namespace sheet {
 
-// The title and the date and time.
+// The title, the title block, the program and the case's fingerprint, and
+// last the date and time.
 QString SheetHeadingHtml(const SheetContent& sheet);
 // From the diagram in words to the method and its assumptions.
 QString SheetSectionsHtml(const SheetContent& sheet);

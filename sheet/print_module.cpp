@@ -7,11 +7,16 @@
 #include "sheet/print_module.h"
 
 extern "C" Q_DECL_EXPORT bool FaultLevelPrint(QWidget* parent, const QString& document_name,
-                                              const QPageSize& paper, sheet::PaintOnDevice paint,
-                                              void* context) {
+                                              const QString& file_name, const QPageSize& paper,
+                                              sheet::PaintOnDevice paint, void* context) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(paper);
     printer.setDocName(document_name);
+    // The name the dialog offers under "Print to file". A PDF name makes the
+    // printer a PDF writer; back to the system's printer where there is one
+    // (the name is kept), so the dialog still opens on that printer.
+    printer.setOutputFileName(file_name);
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() == QDialog::Accepted) paint(context, printer);
     return true;

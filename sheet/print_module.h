@@ -17,13 +17,15 @@ using PaintOnDevice = void (*)(void* context, QPagedPaintDevice& device);
 
 // The module's one entry point, looked up by this name.
 inline constexpr const char* kPrintEntry = "FaultLevelPrint";
-using PrintEntry = bool (*)(QWidget* parent, const QString& document_name, const QPageSize& paper,
-                            PaintOnDevice paint, void* context);
+using PrintEntry = bool (*)(QWidget* parent, const QString& document_name, const QString& file_name,
+                            const QPageSize& paper, PaintOnDevice paint, void* context);
 
 // Shows the system's print dialog and prints through paint when the user
-// accepts. False, with the reason in error, when print support cannot be
-// loaded; true otherwise, printed or cancelled.
-bool PrintWithDialog(QWidget* parent, const QString& document_name, const QPageSize& paper,
-                     PaintOnDevice paint, void* context, QString* error);
+// accepts; file_name is the file the dialog offers for printing to a file,
+// while the system's printer stays the one chosen. False, with the reason in
+// error, when print support cannot be loaded; true otherwise, printed or
+// cancelled.
+bool PrintWithDialog(QWidget* parent, const QString& document_name, const QString& file_name,
+                     const QPageSize& paper, PaintOnDevice paint, void* context, QString* error);
 
 }  // namespace sheet

@@ -8,12 +8,14 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "sheet/case_notes.h"
 
+class QLineEdit;
 class QTextBrowser;
 
 namespace pages {
@@ -60,6 +62,9 @@ struct SheetContent {
     QString working_note; // how far the shown numbers can be trusted
     SheetTable symbols;   // every symbol the sheet uses: meaning and unit
     QString stop;  // the failure report's words; empty when the run finished
+    // The same for paper, where what the page still shows means nothing: what
+    // stopped the run, the results it did not reach, the advice.
+    QString stop_on_paper;
     SheetTable results;
     QStringList method;
     // The questions asked of the fault level, each a section of its own; a
@@ -76,6 +81,16 @@ struct SheetContent {
 };
 
 SheetContent WorkOutSheet(pages::Page& page);
+
+// "Fault Level 1.0.0": the program and version that work the sheet out.
+QString ProgramAndVersion();
+// The first 10 hexadecimal digits (lower case) of a SHA-256 over the page's
+// inputs as typed, its box and the program's version, as UTF-8 lines each
+// ended by a line feed: every input of the page's calculation as
+// "<control name>=<text as typed>", in the order of the calculation's table
+// of quantities (Text1, Text2, Text3, Text9, Text7, and Text8, Text12 for two
+// transformers); then "Check1=0" or "Check1=1"; then the version ("1.0.0").
+QString CaseFingerprint(pages::Page& page);
 
 // The sheet as plain text with aligned columns, and as HTML tables.
 QString SheetPlainText(const SheetContent& sheet);
@@ -94,22 +109,37 @@ class SheetWindow : public QWidget {
 public:
     explicit SheetWindow(pages::Page& page);
 
-    // Works the sheet out afresh from the page and shows it.
+    // Works the sheet out afresh from the page and shows it. The window also
+    // does so by itself, soon after each change of the page's inputs, its box
+    // or its case notes, and after each "calculate".
     void Refresh();
     const SheetContent& Content() const { return content_; }
     QTextBrowser* View() const { return view_; }
 
     void Print();
     void SaveAsPdf();
-    void Copy() const;
+    void Copy();
     // Writes the PDF through a temporary file beside path, renamed at the end;
     // on failure, the reason in words and nothing left behind.
     bool WritePdf(const QString& path, QString* error) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void RefreshSoon();
+    void RefreshIfDue();
+    void ShowNotes();
+    void NoteEdited();
+    QString SuggestedPdfPath() const;
+    void SaveAsPdfAt(const QString& suggested);
+
     pages::Page& page_;
     SheetContent content_;
     QTextBrowser* view_;
+    QList<QLineEdit*> note_fields_;  // the title block, then the breaking current
+    QTimer refresh_timer_;            // coalesces a burst of changes into one refresh
+    bool placed_ = false;
 };
 
 // Opens the page's one sheet window, or brings it to the front worked out

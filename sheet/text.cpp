@@ -67,6 +67,41 @@ QString ImageHtml(const QImage& image, const QString& alt) {
         .arg(alt.toHtmlEscaped(), QString::fromLatin1(png.toBase64()));
 }
 
+// The heading's words beyond the title and the date.
+QString NotCalculatedWords() {
+    return QStringLiteral("The page has not been calculated with these inputs yet: its results are "
+                          "hidden. The working below is what \u201ccalculate\u201d gives for them.");
+}
+
+QString FingerprintWords(const SheetContent& sheet) {
+    return QStringLiteral("%1 \u00b7 case fingerprint %2: the same inputs and box on the same version "
+                          "give the same fingerprint.")
+        .arg(sheet.program, sheet.fingerprint);
+}
+
+// The title block in the order of the window's fields. An empty field is a
+// line to write on, so that a printed sheet can be filled in and signed.
+QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
+    const QString blank(30, QLatin1Char('_'));
+    const auto or_blank = [&](const QString& text) { return text.trimmed().isEmpty() ? blank : text.trimmed(); };
+    return {{QStringLiteral("Project"), or_blank(notes.project)},
+            {QStringLiteral("Location"), or_blank(notes.location)},
+            {QStringLiteral("Prepared by"), or_blank(notes.prepared_by)},
+            {QStringLiteral("Checked by"), or_blank(notes.checked_by)},
+            {QStringLiteral("Reference"), or_blank(notes.reference)}};
+}
+
+// As the HTML heading: the date last, just above the diagram.
+QString PlainHeading(const SheetContent& sheet) {
+    QString text = sheet.title + QStringLiteral("\n\n");
+    if (sheet.not_calculated) text += NotCalculatedWords() + QStringLiteral("\n\n");
+    SheetTable block;
+    block.header = {QStringLiteral("Title block"), QString()};
+    for (const auto& [name, value] : TitleBlock(sheet.notes)) block.rows.append({name, value});
+    return text + PlainTable(block) + FingerprintWords(sheet) + QLatin1Char('\n') + sheet.when +
+           QStringLiteral("\n\n");
+}
+
 }  // namespace
 
 QString SourcePlotWords(const SheetContent& sheet) {
@@ -77,7 +112,7 @@ QString SourcePlotWords(const SheetContent& sheet) {
 }
 
 QString SheetPlainText(const SheetContent& sheet) {
-    QString text = sheet.title + QLatin1Char('\n') + sheet.when + QStringLiteral("\n\n");
+    QString text = PlainHeading(sheet);
     text += QStringLiteral("Diagram: ") + sheet.diagram_words + QStringLiteral("\n\n");
     text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.ignore_source + QStringLiteral("\n\n");
     text += QStringLiteral("Working\n") + PlainTable(sheet.working) + sheet.working_note + QStringLiteral("\n\n");
@@ -106,7 +141,17 @@ QString SheetPlainText(const SheetContent& sheet) {
 }
 
 QString SheetHeadingHtml(const SheetContent& sheet) {
-    return QStringLiteral("<h2>") + sheet.title.toHtmlEscaped() + QStringLiteral("</h2><p>") +
+    QString html = QStringLiteral("<h2>") + sheet.title.toHtmlEscaped() + QStringLiteral("</h2>");
+    if (sheet.not_calculated) {
+        html += QStringLiteral("<p><b>") + NotCalculatedWords().toHtmlEscaped() + QStringLiteral("</b></p>");
+    }
+    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+    for (const auto& [name, value] : TitleBlock(sheet.notes)) {
+        html += QStringLiteral("<tr><td>") + name.toHtmlEscaped() + QStringLiteral("</td><td>") +
+                value.toHtmlEscaped() + QStringLiteral("</td></tr>");
+    }
+    // The date last: the document places the diagram right after it.
+    return html + QStringLiteral("</table><p>") + FingerprintWords(sheet).toHtmlEscaped() + QStringLiteral("</p><p>") +
            sheet.when.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
@@ -123,7 +168,10 @@ QStringList SheetSectionParts(const SheetContent& sheet) {
             sheet.working_note.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<h3>Symbols</h3>") + HtmlTable(sheet.symbols);
     if (!sheet.stop.isEmpty()) {
-        html += QStringLiteral("<p>") + sheet.stop.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+        // The page's own words say what the page still shows: on paper, what
+        // this run did not reach instead.
+        const QString& stop = sheet.stop_on_paper.isEmpty() ? sheet.stop : sheet.stop_on_paper;
+        html += QStringLiteral("<p>") + stop.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
                 QStringLiteral("</p>");
     }
     if (!sheet.results.rows.isEmpty()) {

@@ -7,14 +7,20 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -37,6 +43,28 @@ using pages::Page;
 namespace {
 
 PdfPathChooser pdf_path_chooser;
+
+constexpr const char* kPdfFolderKey = "sheet/pdf_folder";
+
+// The window's size where the screen has room for it, in device-independent
+// pixels.
+constexpr QSize kPreferredSize(820, 860);
+
+// The title block, then the switchgear's breaking current: each field's
+// accessible name, the label's text (with its mnemonic) and what it edits.
+struct NoteField {
+    const char* name;
+    const char* label;
+    QString CaseNotes::*member;
+};
+constexpr NoteField kNoteFields[] = {
+    {"Project", "&Project", &CaseNotes::project},
+    {"Location", "L&ocation", &CaseNotes::location},
+    {"Prepared by", "Prepared &by", &CaseNotes::prepared_by},
+    {"Checked by", "C&hecked by", &CaseNotes::checked_by},
+    {"Reference", "&Reference", &CaseNotes::reference},
+    {"Breaking current, kA", "Breaking &current, kA", &CaseNotes::breaking_ka},
+};
 
 // The paper of the user's locale (LC_PAPER): Letter where that is the custom,
 // A4 everywhere else.
@@ -67,7 +95,7 @@ SheetWindow::SheetWindow(Page& page)
     : QWidget(&page, Qt::Window), page_(page), view_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("CalculationSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(820, 860);
+    resize(kPreferredSize);
     view_->setOpenLinks(false);
     // Selectable with the keyboard too, so the caret walks the text for a
     // screen reader.
@@ -87,43 +115,156 @@ SheetWindow::SheetWindow(Page& page)
     buttons->addStretch();
     button(QStringLiteral("Close"), &QWidget::close);
 
+    // The title block and the breaking current, two pairs to a row; each
+    // edits the page's case notes, which outlive this window.
+    auto* notes = new QGridLayout;
+    for (const NoteField& field : kNoteFields) {
+        const int at = static_cast<int>(note_fields_.size());
+        auto* edit = new QLineEdit(this);
+        edit->setAccessibleName(QString::fromUtf8(field.name));
+        auto* label = new QLabel(QString::fromUtf8(field.label), this);
+        label->setBuddy(edit);
+        notes->addWidget(label, at / 2, at % 2 * 2);
+        notes->addWidget(edit, at / 2, at % 2 * 2 + 1);
+        connect(edit, &QLineEdit::textEdited, this, &SheetWindow::NoteEdited);
+        note_fields_.append(edit);
+    }
+    note_fields_.back()->setToolTip(QStringLiteral("The rated short-circuit breaking current of the switchgear at "
+                                                   "the secondary bus, in kA; empty for no switchgear check."));
+    ShowNotes();
+    connect(&NotesOf(page_), &CaseNotesHolder::Changed, this, [this] {
+        ShowNotes();
+        RefreshSoon();
+    });
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_);
+    layout->addLayout(notes);
+    layout->addWidget(view_, 1);
     layout->addLayout(buttons);
+    // Top to bottom: the title block, the sheet, the buttons. The sheet has
+    // the focus first, so that a screen reader starts there.
+    QWidget* previous = nullptr;
+    for (QWidget* next : note_fields_) {
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, view_);
+    view_->setFocus();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    // The sheet follows its page: worked out afresh once the event loop is
+    // free after a change, so a burst of keystrokes costs one refresh and the
+    // focus stays where the user types.
+    refresh_timer_.setSingleShot(true);
+    refresh_timer_.setInterval(0);
+    connect(&refresh_timer_, &QTimer::timeout, this, &SheetWindow::Refresh);
+    connect(&page_, &Page::InputsChanged, this, &SheetWindow::RefreshSoon);
+    connect(&page_, &Page::Calculated, this, &SheetWindow::RefreshSoon);
 }
 
 void SheetWindow::Refresh() {
+    refresh_timer_.stop();
+    QScrollBar* scroll = view_->verticalScrollBar();
+    const int at = scroll->value();
     content_ = WorkOutSheet(page_);
     setWindowTitle(content_.title);
-    // The view deletes the document it had, being its parent.
+    // The view deletes only the empty document it started with: each sheet's
+    // document goes when the next replaces it.
+    const QPointer<QTextDocument> before = view_->document();
     view_->setDocument(SheetDocument(content_, page_.Layout(), view_));
+    if (before != nullptr && before->parent() == view_) delete before;
     view_->setAccessibleDescription(content_.diagram_words);
+    scroll->setValue(at);  // the reader keeps their place
+}
+
+void SheetWindow::RefreshSoon() { refresh_timer_.start(); }
+
+// Print, Save as PDF and Copy give the page's case as it now stands, even in
+// the moment between a change and its refresh.
+void SheetWindow::RefreshIfDue() {
+    if (refresh_timer_.isActive()) Refresh();
+}
+
+void SheetWindow::ShowNotes() {
+    const CaseNotes& notes = NotesOf(page_).Notes();
+    for (qsizetype i = 0; i < note_fields_.size(); ++i) {
+        const QString& text = notes.*kNoteFields[i].member;
+        // Only where it differs: setting a field moves its cursor.
+        if (note_fields_[i]->text() != text) note_fields_[i]->setText(text);
+    }
+}
+
+void SheetWindow::NoteEdited() {
+    CaseNotes notes = NotesOf(page_).Notes();
+    for (qsizetype i = 0; i < note_fields_.size(); ++i) notes.*kNoteFields[i].member = note_fields_[i]->text();
+    NotesOf(page_).SetNotes(notes);
+}
+
+// At most the screen's available area, so that the buttons and the sheet's
+// scroll bar stay on the screen; the sheet scrolls inside. Placed on the
+// screen when first shown where the window system left it partly off.
+void SheetWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* shown_on = screen()) {
+            const QRect available = shown_on->availableGeometry();
+            // The frame is known only once shown; until then, room for a title bar.
+            const QSize frame = frameGeometry().size() - geometry().size();
+            const QSize room = available.size() - (frame.isEmpty() ? QSize(16, 48) : frame);
+            resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+            QRect wanted = frameGeometry();
+            if (!available.contains(wanted)) {
+                wanted.moveCenter(available.center());
+                wanted.moveTop(std::max(wanted.top(), available.top()));
+                wanted.moveLeft(std::max(wanted.left(), available.left()));
+                move(wanted.topLeft());
+            }
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void SheetWindow::Print() {
+    RefreshIfDue();
     const auto paint = [](void* context, QPagedPaintDevice& printer) {
         const auto* sheet = static_cast<const SheetWindow*>(context);
         PaintSheet(sheet->content_, sheet->page_.Layout(), printer);
     };
     QString error;
-    if (!PrintWithDialog(this, content_.title, LocalePaper(), paint, this, &error)) {
+    if (!PrintWithDialog(this, content_.title, SuggestedPdfPath(), LocalePaper(), paint, this, &error)) {
         QMessageBox::warning(this, QStringLiteral("Print"), error);
     }
 }
 
-void SheetWindow::SaveAsPdf() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+// The folder of the last PDF saved (the documents folder at first), and the
+// page's name with today's date.
+QString SheetWindow::SuggestedPdfPath() const {
+    QString folder = QSettings().value(kPdfFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
     const QString name = QStringLiteral("%1 %2.pdf")
                              .arg(QString::fromUtf8(page_.Layout().name),
                                   QDate::currentDate().toString(Qt::ISODate));
-    const QString path = ChoosePdfPath(this, QDir(documents).filePath(name));
+    return QDir(folder).filePath(name);
+}
+
+void SheetWindow::SaveAsPdf() { SaveAsPdfAt(SuggestedPdfPath()); }
+
+void SheetWindow::SaveAsPdfAt(const QString& suggested) {
+    const QString path = ChoosePdfPath(this, suggested);
     if (path.isEmpty()) return;
+    RefreshIfDue();
     QString error;
-    if (!WritePdf(path, &error)) {
-        QMessageBox::warning(this, QStringLiteral("Save as PDF"), error);
+    if (WritePdf(path, &error)) {
+        QSettings().setValue(kPdfFolderKey, QFileInfo(path).absolutePath());
+        return;
     }
+    QMessageBox::warning(this, QStringLiteral("Save as PDF"), error);
+    // The dialog again, with the name the user gave, to choose another
+    // folder; once the message is gone, so that it opens over the sheet.
+    QTimer::singleShot(0, this, [this, path] { SaveAsPdfAt(path); });
 }
 
 bool SheetWindow::WritePdf(const QString& path, QString* error) const {
@@ -153,7 +294,8 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
     return true;
 }
 
-void SheetWindow::Copy() const {
+void SheetWindow::Copy() {
+    RefreshIfDue();
     auto* data = new QMimeData;
     data->setText(SheetPlainText(content_));
     // The diagram at twice the screen's resolution, as a picture and inside

@@ -6,6 +6,9 @@
 #include <QAccessibleTextInterface>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
+#include <QScrollBar>
+#include <QSettings>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -60,6 +63,46 @@ QStringList ResultFields(const Page& page) {
     return fields;
 }
 
+// What Copy puts on the clipboard as plain text.
+QString Copied(SheetWindow& sheet) {
+    sheet.Copy();
+    return QGuiApplication::clipboard()->mimeData()->text();
+}
+
+QLineEdit* NoteField(const SheetWindow& sheet, const QString& accessible_name) {
+    for (QLineEdit* edit : sheet.findChildren<QLineEdit*>()) {
+        if (edit->accessibleName() == accessible_name) return edit;
+    }
+    return nullptr;
+}
+
+// A text written with "," between thousands, as this run's other separator
+// would stand there: "3,500" here is "3.500" under a comma locale.
+QString WithOtherSeparator(QString text) {
+    if (calc::LocaleDecimalSeparator() == ",") {
+        for (QChar& c : text) c = c == ',' ? QChar('.') : c == '.' ? QChar(',') : c;
+    }
+    return text;
+}
+
+// Accepts every message box that opens until destroyed, keeping their texts.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
 QString Run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
@@ -73,7 +116,15 @@ class SheetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QuietenOffscreenLimits(); }
+    void initTestCase() {
+        QuietenOffscreenLimits();
+        // The sheet remembers "Prepared by" and the PDF folder: here in the
+        // tests' own settings, never the user's, and from a clean start.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("faultlevel-tests");
+        QCoreApplication::setApplicationName("sheet_test");
+        QSettings().clear();
+    }
     void cleanupTestCase() { RestoreLog(); }
     void cleanup() {
         SetPdfPathChooser({});
@@ -94,6 +145,22 @@ private slots:
     void PdfPaperFollowsTheLocale();
     void CopyGivesTextAndTable();
     void ScreenReaderReadsTheSheet();
+    void SheetFollowsThePage_data();
+    void SheetFollowsThePage();
+    void TitleBlockInTheCopy_data();
+    void TitleBlockInTheCopy();
+    void NotesSetElsewhereReachTheWindow();
+    void Fingerprint_data();
+    void Fingerprint();
+    void FingerprintFollowsItsDocumentedOrder();
+    void WindowFitsTheScreen();
+    void EscapeClosesTheHelpPage();
+    void SaveAsPdfKeepsTheFolderAndRetries();
+    void PrintToFileOffersThePdfName();
+    void GroupingAdviceOnTheSheet_data();
+    void GroupingAdviceOnTheSheet();
+    void PaperSaysWhatTheRunDidNotReach_data();
+    void PaperSaysWhatTheRunDidNotReach();
 };
 
 void SheetTest::WorkingGivesThePagesResults_data() {
@@ -462,6 +529,357 @@ void SheetTest::ScreenReaderReadsTheSheet() {
     // The diagram in words, with what is written beside it.
     QVERIFY(read.contains("Written beside the diagram: "));
     QVERIFY(view->text(QAccessible::Description).contains(page.Text("Text6")));
+}
+
+void SheetTest::SheetFollowsThePage_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");  // calculated before the sheet opens
+    QTest::addColumn<QString>("change");  // fields typed, "Check1" or "calculate", in order
+    QTest::addColumn<QString>("seen");    // a line of the copied inputs after the change
+
+    const QString pair = "Text9=50;Text7=10;Text8=50;Text12=10";
+    QTest::newRow("two, rating typed") << PageId::Form2 << pair << "Text8=60" << "Sr2     60";
+    QTest::newRow("two, rating typed, calculated") << PageId::Form2 << pair << "Text8=60;calculate"
+                                                   << "Sr2     60";
+    QTest::newRow("two, box ticked") << PageId::Form2 << pair << "Check1"
+                                     << "Ignore Source Impedance: ticked";
+    QTest::newRow("one, source typed") << PageId::Form1 << "Text9=10;Text7=10" << "Text2=250" << "Ssc     250";
+    QTest::newRow("one, box ticked, calculated") << PageId::Form1 << "Text9=10;Text7=10" << "Check1;calculate"
+                                                 << "Ignore Source Impedance: ticked";
+    QTest::newRow("three, stop mended, calculated") << PageId::Form3 << "Text9=10;Text7=x" << "Text7=10;calculate"
+                                                    << "Z%      10";
+}
+
+// An open sheet shows its page's case as it now stands, soon after each
+// change, without taking the focus from the page or the reader's place in the
+// sheet; when the page's results
+// are hidden it says so, and its working is what "calculate" then gives.
+void SheetTest::SheetFollowsThePage() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(QString, change);
+    QFETCH(QString, seen);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    Calculate(shown, inputs, false);
+    SheetWindow& sheet = OpenSheet(shown);
+    const QString before = Copied(sheet);
+    QScrollBar* scroll = sheet.View()->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    const int place = scroll->value();
+    QVERIFY(place > 0);
+
+    CapturedReports reports;
+    for (const QString& step : change.split(';')) {
+        if (step == "calculate") {
+            Click(shown, "Command2");
+        } else if (step == "Check1") {
+            Click(shown, "Check1");
+        } else {
+            FillFields(shown, step);
+        }
+    }
+    QWidget* const focus = shown.focusWidget();
+    const QString fingerprint = CaseFingerprint(shown);
+    QVERIFY(sheet.Content().fingerprint != fingerprint);  // not yet: the refresh comes once the loop is free
+    QTRY_COMPARE(sheet.Content().fingerprint, fingerprint);
+    QCOMPARE(shown.focusWidget(), focus);
+    QCOMPARE(scroll->value(), place);  // the reader keeps their place
+
+    const QString after = Copied(sheet);
+    QVERIFY(after != before);
+    QVERIFY2(after.contains(seen), qPrintable(after));
+    QCOMPARE(after.contains("has not been calculated with these inputs yet"), !shown.ResultsVisible());
+    QCOMPARE(sheet.View()->toPlainText().contains("has not been calculated with these inputs yet"),
+             !shown.ResultsVisible());
+    // What "calculate" gives is what the sheet already showed.
+    if (!shown.ResultsVisible()) Click(shown, "Command2");
+    for (const QString& field : ResultFields(shown)) {
+        QVERIFY2(after.contains(shown.Text(field.toUtf8().constData())), qPrintable(field));
+    }
+}
+
+void SheetTest::TitleBlockInTheCopy_data() {
+    QTest::addColumn<QStringList>("typed");  // Project, Location, Prepared by, Checked by, Reference
+    QTest::addColumn<QStringList>("lines");  // as the copied text gives them
+    const QString blank(30, '_');
+    QTest::newRow("all filled") << QStringList{"Grid upgrade", "Substation A", "A. Engineer", "B. Reviewer", "FL-042"}
+        << QStringList{"Project      Grid upgrade", "Location     Substation A", "Prepared by  A. Engineer",
+                       "Checked by   B. Reviewer", "Reference    FL-042"};
+    QTest::newRow("empty ones are lines to write on")
+        << QStringList{"Grid upgrade", "", "A. Engineer", " ", ""}
+        << QStringList{"Project      Grid upgrade", "Location     " + blank, "Prepared by  A. Engineer",
+                       "Checked by   " + blank, "Reference    " + blank};
+}
+
+// The five fields above the sheet edit the page's notes: they reach the
+// copied text and HTML, outlive the window, and "Prepared by" is remembered
+// for the next page made.
+void SheetTest::TitleBlockInTheCopy() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, lines);
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    const QStringList names = {"Project", "Location", "Prepared by", "Checked by", "Reference"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QLineEdit* field = NoteField(sheet, names[i]);
+        QVERIFY2(field, qPrintable(names[i]));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, typed[i]);
+    }
+    QVERIFY(NoteField(sheet, "Breaking current, kA"));
+
+    const QStringList copied = Copied(sheet).split('\n');
+    for (const QString& line : lines) QVERIFY2(copied.contains(line), qPrintable(line));
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    QVERIFY(html.contains("<td>Project</td><td>" + typed[0].toHtmlEscaped() + "</td>"));
+
+    sheet.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SheetWindow& again = OpenSheet(page);
+    for (qsizetype i = 0; i < names.size(); ++i) QCOMPARE(NoteField(again, names[i])->text(), typed[i]);
+    QCOMPARE(NotesOf(page).Notes().prepared_by, typed[2]);
+
+    UnloadAll();
+    Page& next = GetPage(PageId::Form1);
+    QCOMPARE(NotesOf(next).Notes().prepared_by, typed[2]);
+    QVERIFY(NotesOf(next).Notes().project.isEmpty());
+}
+
+// A case opened sets the page's notes: the open sheet's fields and heading
+// follow, and the breaking current has its field.
+void SheetTest::NotesSetElsewhereReachTheWindow() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    CaseNotes notes;
+    notes.project = "Harbour feeder";
+    notes.location = "Harbour substation";
+    notes.prepared_by = "A. Engineer";
+    notes.checked_by = "B. Reviewer";
+    notes.reference = "FL-7";
+    notes.breaking_ka = "25";
+    NotesOf(page).SetNotes(notes);
+    const QStringList values = {notes.project,    notes.location,  notes.prepared_by,
+                                notes.checked_by, notes.reference, notes.breaking_ka};
+    const QStringList names = {"Project", "Location", "Prepared by", "Checked by", "Reference", "Breaking current, kA"};
+    for (qsizetype i = 0; i < names.size(); ++i) QCOMPARE(NoteField(sheet, names[i])->text(), values[i]);
+    QTRY_COMPARE(sheet.Content().notes.reference, notes.reference);
+    QVERIFY(sheet.View()->toPlainText().contains("Harbour substation"));
+}
+
+void SheetTest::Fingerprint_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<PageId>("other_page");
+    QTest::addColumn<QString>("other_inputs");
+    QTest::addColumn<bool>("other_ticked");
+    QTest::addColumn<bool>("same");
+
+    const QString single = "Text9=10;Text7=10";
+    QTest::newRow("same inputs") << PageId::Form1 << single << false << PageId::Form1 << single << false << true;
+    QTest::newRow("one input changed") << PageId::Form1 << single << false << PageId::Form1 << "Text9=10;Text7=11"
+                                       << false << false;
+    QTest::newRow("as typed, not as read") << PageId::Form1 << single << false << PageId::Form1
+                                           << "Text9=10;Text7= 10" << false << false;
+    QTest::newRow("box ticked") << PageId::Form1 << single << false << PageId::Form1 << single << true << false;
+    QTest::newRow("the same case on the third page") << PageId::Form1 << single << false << PageId::Form3 << single
+                                                     << false << true;
+    QTest::newRow("two, transformer 2 changed") << PageId::Form2 << "Text9=50;Text7=10;Text8=50;Text12=10" << false
+                                                << PageId::Form2 << "Text9=50;Text7=10;Text8=60;Text12=10" << false
+                                                << false;
+}
+
+// The same inputs, box and version give the same fingerprint; any input
+// changed gives another. The sheet's text gives it with the program.
+void SheetTest::Fingerprint() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(bool, ticked);
+    QFETCH(PageId, other_page);
+    QFETCH(QString, other_inputs);
+    QFETCH(bool, other_ticked);
+    QFETCH(bool, same);
+    const auto copied = [](PageId id, const QString& typed, bool box) {
+        ShowPage(id);
+        Page& shown = GetPage(id);
+        Calculate(shown, typed, box);
+        const QString text = Copied(OpenSheet(shown));
+        UnloadAll();
+        return text;
+    };
+    const QRegularExpression line("^(Fault Level \\S+) \u00b7 case fingerprint ([0-9a-f]{10}):",
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch first = line.match(copied(page, inputs, ticked));
+    const QRegularExpressionMatch second = line.match(copied(other_page, other_inputs, other_ticked));
+    QVERIFY(first.hasMatch());
+    QVERIFY(second.hasMatch());
+    QCOMPARE(first.captured(1), ProgramAndVersion());
+    QCOMPARE(first.captured(2) == second.captured(2), same);
+}
+
+// The order the README gives, so that a fingerprint on paper can be checked
+// by hand: every input as typed, the box, the version.
+void SheetTest::FingerprintFollowsItsDocumentedOrder() {
+    ShowPage(PageId::Form2);
+    Page& page = GetPage(PageId::Form2);
+    Calculate(page, "Text9=50;Text7=10;Text8=60;Text12=8.5", true);
+    const QString version = ProgramAndVersion().section(' ', -1);
+    const QByteArray lines = "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\n"
+                             "Check1=1\n" + version.toUtf8() + "\n";
+    const QString expected = QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().left(10);
+    QCOMPARE(CaseFingerprint(page), expected);
+    QCOMPARE(OpenSheet(page).Content().fingerprint, expected);
+}
+
+// No larger than the screen's available area, every button and the sheet's
+// scroll bar on it, the sheet scrolling inside (run at scale 1 and 2).
+void SheetTest::WindowFitsTheScreen() {
+    ShowPage(PageId::Form2);
+    Page& page = GetPage(PageId::Form2);
+    QVERIFY(!Calculate(page, "Text9=50;Text7=10;Text8=50;Text12=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    const QRect available = sheet.screen()->availableGeometry();
+    QVERIFY2(available.contains(sheet.frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4 in %5x%6").arg(sheet.x()).arg(sheet.y()).arg(sheet.width())
+                            .arg(sheet.height()).arg(available.width()).arg(available.height())));
+    QList<QWidget*> parts;
+    for (QPushButton* button : sheet.findChildren<QPushButton*>()) parts << button;
+    parts << sheet.View() << sheet.View()->verticalScrollBar();
+    QCOMPARE(parts.size(), 6);
+    for (QWidget* part : parts) {
+        const QRect on_screen(part->mapToGlobal(QPoint(0, 0)), part->size());
+        QVERIFY2(part->isVisible() || part == sheet.View()->verticalScrollBar(), qPrintable(part->objectName()));
+        QVERIFY2(available.contains(on_screen), qPrintable(part->metaObject()->className()));
+    }
+    // The sheet is longer than the window: it scrolls.
+    QVERIFY(sheet.View()->verticalScrollBar()->maximum() > 0);
+}
+
+void SheetTest::EscapeClosesTheHelpPage() {
+    ShowPage(PageId::Form1);
+    OpenHelp();
+    Page& help = GetPage(PageId::Form4);
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QTest::keyClick(help.Control("Text1"), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsLoaded(PageId::Form4));
+    QVERIFY(IsShown(PageId::Form1));
+}
+
+// Save as PDF offers the folder last saved to; after a failed save the dialog
+// opens again with the name the user gave.
+void SheetTest::SaveAsPdfKeepsTheFolderAndRetries() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("no such folder/my sheet.pdf");
+    const QString good = folder.filePath("my sheet.pdf");
+    QStringList offered;
+    SetPdfPathChooser([&](QWidget*, const QString& suggested) {
+        offered << suggested;
+        return offered.size() == 1 ? missing : offered.size() == 2 ? good : QString();
+    });
+    MessageBoxCloser closer;
+    sheet.SaveAsPdf();
+    QTRY_COMPARE(offered.size(), 2);
+    QCOMPARE(closer.texts.size(), 1);
+    QCOMPARE(offered[1], missing);  // the name kept, to choose another folder
+    QVERIFY(QFile::exists(good));
+
+    sheet.SaveAsPdf();  // cancelled at once
+    QCOMPARE(offered.size(), 3);
+    QCOMPARE(QFileInfo(offered[2]).absolutePath(), QFileInfo(good).absolutePath());
+    QVERIFY(QFileInfo(offered[2]).fileName().startsWith("one transformer "));
+    QTest::qWait(20);
+    QCOMPARE(offered.size(), 3);  // a cancel asks no more
+    QCOMPARE(closer.texts.size(), 1);
+}
+
+// "Print to file" in the print dialog offers the name Save as PDF offers.
+void SheetTest::PrintToFileOffersThePdfName() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QString pdf_name;
+    SetPdfPathChooser([&](QWidget*, const QString& suggested) {
+        pdf_name = suggested;
+        return QString();
+    });
+    sheet.SaveAsPdf();
+    QString print_name;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        print_name = dialog->printer()->outputFileName();
+        dialog->done(QDialog::Rejected);
+    });
+    sheet.Print();
+    QVERIFY(!pdf_name.isEmpty());
+    QCOMPARE(print_name, pdf_name);
+}
+
+void SheetTest::GroupingAdviceOnTheSheet_data() {
+    QTest::addColumn<QString>("typed");   // with "," for this run's other separator
+    QTest::addColumn<QString>("reading");  // a part of the advice, in the same convention
+    QTest::newRow("3,500") << "3,500" << "for three thousand five hundred type 3500; for three point five type 3.5";
+    QTest::newRow("1,500,000") << "1,500,000" << "type 1500000";
+}
+
+// The sheet gives the page's own advice: a grouping is never read as a
+// decimal without both readings.
+void SheetTest::GroupingAdviceOnTheSheet() {
+    QFETCH(QString, typed);
+    QFETCH(QString, reading);
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    const std::optional<FailureReport> report =
+        Calculate(page, "Text9=10;Text7=10;Text2=" + WithOtherSeparator(typed), false);
+    QVERIFY(report);
+    const QString advice = FailureAdvice(page, *report);
+    QVERIFY2(advice.contains(WithOtherSeparator(reading)), qPrintable(advice));
+    const SheetContent& sheet = OpenSheet(page).Content();
+    QVERIFY(sheet.stop.endsWith(advice));
+    QVERIFY(SheetPlainText(sheet).contains(advice));
+    QVERIFY(SheetHtml(sheet).contains(advice.toHtmlEscaped()));
+}
+
+void SheetTest::PaperSaysWhatTheRunDidNotReach_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("not_reached");
+    QTest::newRow("none reached") << PageId::Form1 << "Text9=10;Text7="
+        << "Fault current referred to the primary side, kA; Fault current at the secondary bus, kA; "
+           "Fault level at the secondary bus, MVA";
+    QTest::newRow("two reached") << PageId::Form1 << "Text9=10;Text7=10;Text1=0"
+                                 << "Fault current referred to the primary side, kA";
+}
+
+// On paper (and the screen's sheet, which prints) no result "still shows its
+// earlier value": the sheet names the results this run did not reach.
+void SheetTest::PaperSaysWhatTheRunDidNotReach() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(QString, not_reached);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    QVERIFY(Calculate(shown, inputs, false));
+    SheetWindow& sheet = OpenSheet(shown);
+    const QString sentence = "This calculation did not reach: " + not_reached + ".";
+    for (const QString& paper : {SheetHtml(sheet.Content()), sheet.View()->toHtml()}) {
+        QVERIFY(!paper.contains("earlier value"));
+        QVERIFY(paper.contains(sentence.toHtmlEscaped()));
+    }
 }
 
 QTEST_MAIN(SheetTest)
