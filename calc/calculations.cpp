@@ -335,18 +335,18 @@ constexpr StepInfo k5{"5", "the combined impedance of the two transformers", {},
 constexpr StepInfo k6{"6", "the source impedance", Q::SourceLevel, "zs", kPerUnit};
 constexpr StepInfo k7{"7", "the total impedance", {}, "zsum", kPerUnit};
 constexpr StepInfo k8{"8", "the fault level", {}, "S", kMva};
-constexpr StepInfo k9a{"9a", "the fault level of transformer 1 alone", Q::Impedance1, "S1", "MVA \u00d7 %"};
+constexpr StepInfo k9a{"9a", "the fault level of transformer 1 alone", Q::Impedance1, "M1", "MVA \u00d7 %"};
 constexpr StepInfo k9b{"9b", "the fault level of transformer 1 alone", Q::Impedance1, "S1", kMva};
-constexpr StepInfo k10a{"10a", "the fault level of transformer 2 alone", Q::Impedance2, "S2", "MVA \u00d7 %"};
+constexpr StepInfo k10a{"10a", "the fault level of transformer 2 alone", Q::Impedance2, "M2", "MVA \u00d7 %"};
 constexpr StepInfo k10b{"10b", "the fault level of transformer 2 alone", Q::Impedance2, "S2", kMva};
 constexpr StepInfo k11{"11", "the fault level", {}, "S", kMva};
 constexpr StepInfo k12{"12", "the fault level", {}, "S", kMva};
 constexpr StepInfo k13{"13", "the total fault current at the secondary bus", Q::SecondaryVoltage, "I", kKa};
 constexpr StepInfo k14{"14", "the share of transformer 1 at the secondary side", {}, "I1", kKa};
-constexpr StepInfo k15a{"15a", "the share of transformer 1 referred to the primary side", {}, "H1", "kA \u00d7 kV"};
+constexpr StepInfo k15a{"15a", "the share of transformer 1 referred to the primary side", {}, "P1", "kA \u00d7 kV"};
 constexpr StepInfo k15b{"15b", "the share of transformer 1 referred to the primary side", Q::PrimaryVoltage, "H1", kKa};
 constexpr StepInfo k16{"16", "the share of transformer 2 at the secondary side", {}, "I2", kKa};
-constexpr StepInfo k17a{"17a", "the share of transformer 2 referred to the primary side", {}, "H2", "kA \u00d7 kV"};
+constexpr StepInfo k17a{"17a", "the share of transformer 2 referred to the primary side", {}, "P2", "kA \u00d7 kV"};
 constexpr StepInfo k17b{"17b", "the share of transformer 2 referred to the primary side", Q::PrimaryVoltage, "H2", kKa};
 }  // namespace pair
 

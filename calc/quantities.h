@@ -130,12 +130,16 @@ inline constexpr SymbolRow kParallelPairSymbols[] = {
     {"zs", "p.u.", "source impedance per unit on 1 MVA"},
     {"zsum", "p.u.", "total impedance per unit on 1 MVA"},
     {"S", "MVA", "total fault level at the secondary bus"},
+    {"M1", "MVA \u00d7 %", "rating of transformer 1 times 100"},
     {"S1", "MVA", "fault level of transformer 1 alone behind an infinitely strong source"},
+    {"M2", "MVA \u00d7 %", "rating of transformer 2 times 100"},
     {"S2", "MVA", "fault level of transformer 2 alone behind an infinitely strong source"},
     {"I", "kA", "total fault current at the secondary bus"},
     {"I1", "kA", "share of transformer 1, secondary side"},
+    {"P1", "kA \u00d7 kV", "share of transformer 1 at the secondary side times the secondary bus voltage"},
     {"H1", "kA", "share of transformer 1 referred to the primary side"},
     {"I2", "kA", "share of transformer 2, secondary side"},
+    {"P2", "kA \u00d7 kV", "share of transformer 2 at the secondary side times the secondary bus voltage"},
     {"H2", "kA", "share of transformer 2 referred to the primary side"},
 };
 

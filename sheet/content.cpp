@@ -5,7 +5,11 @@
 #include <QLocale>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <optional>
+#include <variant>
 
+#include "calc/questions.h"
+#include "calc/quantities.h"
 #include "calc/working.h"
 #include "pages/failure_message.h"
 #include "pages/page.h"
@@ -101,6 +105,190 @@ QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool t
     return method;
 }
 
+
+// What a step works out, in the sheet's words: the failure report's phrase,
+// unless it calls a quantity that is no impedance an impedance (1/Sr1, in
+// 1/MVA): then the symbol's own meaning.
+QString WorksOut(const calc::CalculationTable& table, const calc::WorkingStep& step) {
+    const QString report = QUtf8StringView(step.working_out).toString();
+    if (!report.contains(QLatin1String("impedance")) || step.unit == "p.u.") return report;
+    for (const calc::SymbolRow& row : table.Symbols()) {
+        if (row.symbol == step.symbol) return QStringLiteral("the ") + QUtf8StringView(row.meaning).toString();
+    }
+    return report;
+}
+
+// Every symbol the working uses, in the order a reader meets them: the
+// inputs and read-backs, then what the steps work out.
+SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working& working) {
+    SheetTable symbols;
+    symbols.header = {QStringLiteral("Symbol"), QStringLiteral("Meaning"), QStringLiteral("Unit")};
+    QStringList seen;
+    const auto add = [&](std::string_view symbol, const QString& meaning, std::string_view unit) {
+        const QString name = QUtf8StringView(symbol).toString();
+        if (name.isEmpty() || seen.contains(name)) return;
+        seen << name;
+        const QString shown_unit = QUtf8StringView(unit).toString();
+        symbols.rows.append({name, Capitalised(meaning), shown_unit.isEmpty() ? QStringLiteral("(a ratio)") : shown_unit});
+    };
+    for (const calc::WorkingSymbol& symbol : working.symbols) {
+        for (const calc::QuantityRow& row : table.Rows()) {
+            if (row.control != symbol.field) continue;
+            QString meaning = QUtf8StringView(row.meaning).toString();
+            if (symbol.symbol == row.shown) meaning += QStringLiteral(", read back as its field shows it (15 significant digits)");
+            add(symbol.symbol, meaning, symbol.unit);
+        }
+    }
+    for (const calc::WorkingStep& step : working.steps) {
+        for (const calc::SymbolRow& row : table.Symbols()) {
+            if (row.symbol != step.symbol) continue;
+            QString meaning = QUtf8StringView(row.meaning).toString();
+            // "H" is the page's own letter for the current on the primary side.
+            if (row.symbol.starts_with('H')) meaning += QStringLiteral(" (H: the current as the primary side carries it, I \u00d7 Vs / Vp)");
+            add(row.symbol, meaning, row.unit);
+        }
+    }
+    return symbols;
+}
+
+
+// The page's inputs held by quantity, for the core's questions.
+calc::HeldCase HeldCaseOf(const Page& page, const calc::CalculationTable& table, bool pair,
+                          const std::string& separator, int check) {
+    calc::HeldCase held(pair ? calc::CaseKind::ParallelPair : calc::CaseKind::SingleTransformer, separator);
+    for (const calc::QuantityRow& row : table.Rows()) {
+        if (!row.result) held.Write(row.quantity, page.Text(row.control).toStdString());
+    }
+    held.SetCheckValue(check);
+    return held;
+}
+
+std::optional<double> NumberIn(const std::string& text, const std::string& separator) {
+    const calc::NumberOrFailure number = calc::NumberFromText(text, separator);
+    if (const double* value = std::get_if<double>(&number)) return *value;
+    return std::nullopt;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void AddSwitchgear(SheetContent& sheet, const QString& current, bool pair, const std::string& separator) {
+    const QString rating = sheet.notes.breaking_ka.trimmed();
+    sheet.switchgear_asked = !rating.isEmpty();
+    if (!sheet.switchgear_asked) return;
+    if (!sheet.stop.isEmpty()) {
+        sheet.switchgear_words << QStringLiteral("The check is left out: the calculation stopped, so there is "
+                                                 "no fault current to compare with the rating.");
+        return;
+    }
+    std::string problem;
+    const auto duty = calc::CheckDuty(current.toStdString(), rating.toStdString(), separator, &problem);
+    if (!duty) {
+        sheet.switchgear_words << QStringLiteral("The breaking current \u201c%1\u201d %2: type the switchgear's "
+                                                 "rated short-circuit breaking current in kA, a positive number "
+                                                 "such as 25, or leave the field empty for no check.")
+                                      .arg(rating, Q(problem));
+        return;
+    }
+    QString margin = Q(duty->margin_ka);
+    if (margin.startsWith(QLatin1Char('-'))) margin.remove(0, 1);
+    sheet.switchgear.header = {QStringLiteral("Quantity"), QStringLiteral("Value"), QStringLiteral("Unit")};
+    sheet.switchgear.rows = {
+        {pair ? QStringLiteral("Total fault current at the secondary bus")
+              : QStringLiteral("Fault current at the secondary bus"),
+         current, QStringLiteral("kA")},
+        {QStringLiteral("Rated short-circuit breaking current"), rating, QStringLiteral("kA")},
+        {QStringLiteral("Duty, 100 \u00d7 current / rating"), Q(duty->duty_pct), QStringLiteral("%")},
+        {QStringLiteral("Verdict"),
+         duty->exceeds ? QStringLiteral("exceeds rating by %1").arg(margin)
+                       : QStringLiteral("within rating, margin %1").arg(margin),
+         QStringLiteral("kA")},
+    };
+    sheet.switchgear_words
+        << QStringLiteral("The check compares the symmetrical three-phase fault current of this method, with no "
+                          "voltage factor and no DC component, with the rated short-circuit breaking current. "
+                          "A rating close to the current deserves a full study.");
+}
+
+void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) {
+    if (!sheet.stop.isEmpty()) {
+        sheet.source_words = QStringLiteral("Left out: the calculation stopped, so there is no fault level to "
+                                            "follow as the source level changes.");
+        return;
+    }
+    const std::string& separator = held.Separator();
+    const std::vector<calc::SourceLevelRun> runs = calc::SourceLevelTable(held);
+    sheet.source_levels.header = {QStringLiteral("Source level"), QStringLiteral("Ssc, MVA"),
+                                  QStringLiteral("Fault level S, MVA"),
+                                  pair ? QStringLiteral("Total fault current I, kA")
+                                       : QStringLiteral("Fault current I, kA")};
+    const QStringList names = runs.size() == 4
+                                  ? QStringList{QStringLiteral("Half the stated"), QStringLiteral("Stated"),
+                                                QStringLiteral("Twice the stated"), QStringLiteral("Infinite")}
+                                  : QStringList{QStringLiteral("Stated"), QStringLiteral("Infinite")};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const calc::SourceLevelRun& run = runs[i];
+        const QString source = run.source.empty() ? QStringLiteral("(source ignored)") : Q(run.source);
+        if (run.stop) {
+            sheet.source_levels.rows.append({names.value(qsizetype(i)), source,
+                                             QStringLiteral("stopped while working out ") +
+                                                 QUtf8StringView(run.stop->working_out).toString(),
+                                             QString()});
+        } else {
+            sheet.source_levels.rows.append(
+                {names.value(qsizetype(i)), source, Q(run.fault_level), Q(run.secondary_current)});
+        }
+    }
+    sheet.source_words = QStringLiteral("Each row is a run of this page's calculation with only the source level "
+                                        "changed; the infinite one with \u201cIgnore Source Impedance\u201d ticked.");
+
+    const std::vector<calc::CurvePoint> curve = calc::SourceLevelCurve(held, 61);
+    const auto stated_source = NumberIn(held.Text(calc::Quantity::SourceLevel), separator);
+    const calc::SourceLevelRun& stated = runs.size() == 4 ? runs[1] : runs[0];
+    const auto stated_level = NumberIn(stated.fault_level, separator);
+    const auto ignored = NumberIn(runs.back().fault_level, separator);
+    if (curve.size() < 2 || !stated_source || !stated_level || !ignored) return;
+    SourcePlot plot;
+    for (const calc::CurvePoint& point : curve) plot.curve.append(QPointF(point.source, point.fault_level));
+    plot.stated = QPointF(*stated_source, *stated_level);
+    plot.ignored = *ignored;
+    plot.separator = Q(separator);
+    sheet.source_plot = plot;
+}
+
+void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
+    if (!sheet.stop.isEmpty()) {
+        sheet.one_out_words = QStringLiteral("Left out: the calculation stopped.");
+        return;
+    }
+    sheet.one_out.header = {QStringLiteral("In service"), QStringLiteral("Fault level S, MVA"),
+                            QStringLiteral("Fault current I, kA"), QStringLiteral("Primary side H, kA"),
+                            QStringLiteral("Note")};
+    std::optional<double> levels[2];
+    for (int transformer = 1; transformer <= 2; ++transformer) {
+        const calc::AloneRun run = calc::TransformerAlone(held, transformer);
+        const QString name = QStringLiteral("Transformer %1 alone").arg(transformer);
+        if (run.stop) {
+            sheet.one_out.rows.append({name, QStringLiteral("stopped while working out ") +
+                                                 QUtf8StringView(run.stop->working_out).toString(),
+                                       QString(), QString(), QString()});
+            continue;
+        }
+        levels[transformer - 1] = NumberIn(run.fault_level, held.Separator());
+        sheet.one_out.rows.append({name, Q(run.fault_level), Q(run.secondary_current), Q(run.primary_current), QString()});
+    }
+    if (levels[0] && levels[1] && sheet.one_out.rows.size() == 2) {
+        const int lower = *levels[1] < *levels[0] ? 1 : 0;
+        sheet.one_out.rows[lower][4] = QStringLiteral("minimum with one unit out");
+        sheet.one_out_words = QStringLiteral("With the pair in service and one unit out, the fault level is at least "
+                                             "%1 MVA (transformer %2 alone): the minimum fault level, the figure "
+                                             "protection settings need. Each row is the one-transformer "
+                                             "calculation on that transformer's rating and impedance, on the "
+                                             "same source.")
+                                  .arg(sheet.one_out.rows[lower][1])
+                                  .arg(lower + 1);
+    }
+}
+
 }  // namespace
 
 SheetContent WorkOutSheet(Page& page) {
@@ -139,6 +327,8 @@ SheetContent WorkOutSheet(Page& page) {
         beside_diagram << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
     }
     const bool ticked = copy.CheckValue() == 1;
+    const calc::CalculationTable& table =
+        page.Id() == PageId::Form2 ? calc::kParallelPairTable : calc::kSingleTransformerTable;
     sheet.ignore_source = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
                                         "infinitely strong).")
                        : QStringLiteral("Ignore Source Impedance: not ticked.");
@@ -146,6 +336,18 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.working.header = {QStringLiteral("Step"),  QStringLiteral("Works out"),
                             QStringLiteral("Formula"), QStringLiteral("With the numbers"),
                             QStringLiteral("Value"), QStringLiteral("Unit")};
+    // A step worked out and then replaced when the box is read (the fault
+    // level with the source, when the source is ignored): the later step
+    // with the same symbol and a formula of its own.
+    const auto replaced_by = [&](std::size_t i) -> std::optional<std::size_t> {
+        const calc::WorkingStep& step = working.steps[i];
+        if (!ticked || step.formula.empty()) return std::nullopt;
+        for (std::size_t j = i + 1; j < working.steps.size(); ++j) {
+            const calc::WorkingStep& later = working.steps[j];
+            if (later.symbol == step.symbol && !later.formula.empty() && later.unit == step.unit) return j;
+        }
+        return std::nullopt;
+    };
     for (std::size_t i = 0; i < working.steps.size(); ++i) {
         const calc::WorkingStep& step = working.steps[i];
         const bool stopped_here = stop && i + 1 == working.steps.size();
@@ -158,10 +360,17 @@ SheetContent WorkOutSheet(Page& page) {
         if (!numbers.isEmpty()) numbers = symbol + QStringLiteral(" = ") + numbers;
         const QString value = stopped_here ? QStringLiteral("stopped here")
                                            : QString::fromStdString(step.value);
-        sheet.working.rows.append({QUtf8StringView(step.label).toString(),
-                                   Capitalised(QUtf8StringView(step.working_out).toString()), formula,
-                                   numbers, value, QUtf8StringView(step.unit).toString()});
+        QString works_out = Capitalised(WorksOut(table, step));
+        if (const auto later = replaced_by(i)) {
+            works_out += QStringLiteral(" (not used: replaced by step %1: the source is ignored)").arg(*later + 1);
+        }
+        // Numbered as shown; the core's own labels ("9a") stay in its working.
+        sheet.working.rows.append({QString::number(i + 1), works_out, formula, numbers, value,
+                                   QUtf8StringView(step.unit).toString()});
     }
+    sheet.working_note = QStringLiteral("Every number is shown to 15 significant digits, so a check "
+                                        "worked from the numbers shown can differ in the last digit.");
+    sheet.symbols = SymbolsUsed(table, working);
 
     std::vector<std::string> written;
     sheet.results.header = {QStringLiteral("Result"), QStringLiteral("Value"),
@@ -195,6 +404,15 @@ SheetContent WorkOutSheet(Page& page) {
                           QStringLiteral(" Written beside the diagram: ") + beside_diagram.join(QStringLiteral("; ")) +
                           QLatin1Char('.');
     sheet.method = MethodAndAssumptions(working, page.Id() == PageId::Form2, ticked);
+
+    // The questions: each a run of the page's own calculation on a copy.
+    sheet.pair = page.Id() == PageId::Form2;
+    const calc::CalculationTable& asked = sheet.pair ? calc::kParallelPairTable : calc::kSingleTransformerTable;
+    const calc::HeldCase held = HeldCaseOf(page, asked, sheet.pair, working.separator, copy.CheckValue());
+    const std::string current = copy.ReadText(asked.Control(calc::Quantity::SecondaryCurrent));
+    AddSwitchgear(sheet, QString::fromStdString(current), sheet.pair, working.separator);
+    AddSourceLevel(sheet, held, sheet.pair);
+    if (sheet.pair) AddOneOut(sheet, held);
     return sheet;
 }
 

@@ -8,12 +8,21 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextTable>
+#include <QImage>
+#include <QPen>
 #include <QPainter>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <algorithm>
+#include <cmath>
+#include <QPainterPath>
+
+#include "calc/calc.h"
 
 #include "pages/diagram_painter.h"
 #include "sheet/document.h"
@@ -101,17 +110,9 @@ public:
             // right of any lead that would run through it, and a white ground
             // keeps other strokes out of its digits.
             const qreal width = metrics.horizontalAdvance(label.text) / scale;  // twips
-            qreal left = row->rect.left;
             const int top = row->rect.top;
             const int bottom = row->rect.top + row->rect.height;
-            for (const ControlRow& line : layout_.controls) {
-                const Twips& t = line.rect;
-                if (line.kind != Kind::Line || t.left != t.width) continue;  // vertical leads only
-                const bool beside = std::max(t.top, t.height) > top && std::min(t.top, t.height) < bottom;
-                if (beside && t.left >= left - kLeadClearance && t.left < left + width) {
-                    left = t.left + kLeadClearance;
-                }
-            }
+            const qreal left = ClearLeft(*row, width, top, bottom);
             const QPointF top_left = diagram.At(static_cast<int>(left), top);
             const QRectF box(top_left, QSizeF(width * scale, row->rect.height * scale));
             const QRectF ink = metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
@@ -123,6 +124,42 @@ public:
     }
 
 private:
+    // The leftmost place at or right of the field's own where a label of
+    // `width` twips crosses no vertical lead, no circle and no red stroke (the
+    // fault mark): each obstacle in its way pushes it past its right edge.
+    qreal ClearLeft(const ControlRow& field, qreal width, int top, int bottom) const {
+        qreal left = field.rect.left;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const ControlRow& other : layout_.controls) {
+                const Twips& t = other.rect;
+                int low_x = 0, high_x = 0, low_y = 0, high_y = 0;
+                if (other.kind == Kind::Line) {
+                    const bool lead = t.left == t.width;
+                    const bool red = other.text_colour.has_value();
+                    if (!lead && !red) continue;
+                    low_x = std::min(t.left, t.width);
+                    high_x = std::max(t.left, t.width);
+                    low_y = std::min(t.top, t.height);
+                    high_y = std::max(t.top, t.height);
+                } else if (other.kind == Kind::Circle) {
+                    low_x = t.left;
+                    high_x = t.left + t.width;
+                    low_y = t.top;
+                    high_y = t.top + t.height;
+                } else {
+                    continue;
+                }
+                const bool beside = high_y > top && low_y < bottom;
+                if (beside && high_x + kLeadClearance > left && low_x < left + width + kLeadClearance / 2) {
+                    left = high_x + kLeadClearance;
+                    moved = true;
+                }
+            }
+        }
+        return left;
+    }
+
     static constexpr int kBandMargin = 240;     // twips above and below the drawing
     static constexpr int kLeadClearance = 90;  // twips between a lead and a label
 
@@ -132,8 +169,119 @@ private:
     int band_bottom_;  // twips
 };
 
+void RepeatHeaderRows(QTextDocument& document);
+
+
+
+// A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
+double NiceStep(double span, int count) {
+    const double raw = span / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= raw) return factor * power;
+    }
+    return 10 * power;
+}
+
+// The fault level against the source level, drawn in strokes and text (so it
+// stays vector in a PDF): the source level on a logarithmic axis from a tenth
+// to a hundred times the stated level, the level with the source ignored as a
+// dashed line, the stated case marked.
+void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
+    const qreal pixel = painter.device()->logicalDpiX() / 96.0;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(kLabelPoints);
+    const QFontMetricsF metrics(font, painter.device());
+    const auto number = [&](double value) {
+        return QString::fromStdString(calc::TextFromNumber(value, plot.separator.toStdString()));
+    };
+    const double low = plot.stated.x() / 10;
+    const double high = plot.stated.x() * 100;
+    double top_level = plot.ignored;
+    for (const QPointF& point : plot.curve) top_level = std::max(top_level, point.y());
+    const double step = NiceStep(top_level, 5);
+    const double y_max = std::ceil(top_level * 1.08 / step) * step;
+
+    QString widest;
+    for (double y = 0; y <= y_max + step / 2; y += step) {
+        if (number(y).size() > widest.size()) widest = number(y);
+    }
+    const QRectF area(rect.left() + 1.6 * metrics.height() + metrics.horizontalAdvance(widest) + 4 * pixel,
+                      rect.top() + metrics.height(),
+                      0, 0);
+    QRectF box = area;
+    box.setRight(rect.right() - metrics.horizontalAdvance(number(high)) / 2 - 2 * pixel);
+    box.setBottom(rect.bottom() - 2.8 * metrics.height());
+    const auto x_of = [&](double source) {
+        return box.left() + box.width() * std::log10(source / low) / std::log10(high / low);
+    };
+    const auto y_of = [&](double level) { return box.bottom() - box.height() * level / y_max; };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, pixel));
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    painter.drawLine(box.bottomLeft(), box.topLeft());
+    // Decades labelled, the steps between them ticked.
+    for (double decade = low; decade <= high * 1.0001; decade *= 10) {
+        const qreal x = x_of(decade);
+        painter.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + 4 * pixel));
+        const QString text = number(decade);
+        const qreal width = metrics.horizontalAdvance(text);
+        painter.drawText(QRectF(x - width / 2 - pixel, box.bottom() + 5 * pixel, width + 2 * pixel, metrics.height()),
+                         Qt::AlignCenter, text);
+        for (int k = 2; k < 10 && decade * k < high; ++k) {
+            const qreal minor = x_of(decade * k);
+            painter.drawLine(QPointF(minor, box.bottom()), QPointF(minor, box.bottom() + 2 * pixel));
+        }
+    }
+    for (double y = 0; y <= y_max + step / 2; y += step) {
+        const qreal at = y_of(y);
+        painter.drawLine(QPointF(box.left() - 4 * pixel, at), QPointF(box.left(), at));
+        painter.drawText(QRectF(rect.left(), at - metrics.height() / 2, box.left() - 6 * pixel - rect.left(),
+                                metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, number(y));
+    }
+    painter.drawText(QRectF(box.left(), box.bottom() + 1.5 * metrics.height(), box.width(), metrics.height() * 1.2),
+                     Qt::AlignCenter, QStringLiteral("Source level Ssc, MVA (logarithmic scale)"));
+    painter.save();
+    painter.translate(rect.left(), box.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-box.height() / 2, 0, box.height(), metrics.height() * 1.2), Qt::AlignCenter,
+                     QStringLiteral("Fault level S, MVA"));
+    painter.restore();
+
+    QPen dashed(QColor(96, 96, 96), pixel, Qt::DashLine);
+    painter.setPen(dashed);
+    const qreal ignored_y = y_of(plot.ignored);
+    painter.drawLine(QPointF(box.left(), ignored_y), QPointF(box.right(), ignored_y));
+    painter.drawText(QRectF(box.left() + 4 * pixel, ignored_y - metrics.height() - pixel, box.width() / 2, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignBottom,
+                     QStringLiteral("Source ignored: %1 MVA").arg(number(plot.ignored)));
+
+    QPainterPath curve;
+    curve.moveTo(x_of(plot.curve.front().x()), y_of(plot.curve.front().y()));
+    for (const QPointF& point : plot.curve) curve.lineTo(x_of(point.x()), y_of(point.y()));
+    painter.setPen(QPen(QColor(0, 0, 160), 1.5 * pixel));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(curve);
+
+    const QPointF stated(x_of(plot.stated.x()), y_of(plot.stated.y()));
+    painter.setPen(QPen(QColor(255, 0, 0), 1.5 * pixel));
+    painter.drawEllipse(stated, 3.5 * pixel, 3.5 * pixel);
+    painter.drawText(QRectF(stated.x() + 6 * pixel, stated.y() + 2 * pixel, box.right() - stated.x(), metrics.height()),
+                     Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Stated: Ssc = %1 MVA, S = %2 MVA").arg(number(plot.stated.x()), number(plot.stated.y())));
+    painter.restore();
+}
+
 // The heading, the diagram in a paragraph of its own, then the sections.
-void BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
+// The plot's place is an empty frame of its size: on paper the plot is drawn
+// there in strokes (PaintSheet); on screen the frame shows its picture.
+// Returns the frame, or nullptr when the sheet has no plot.
+QTextFrame* BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout,
+                          const QSizeF& plot_size, bool plot_picture) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
@@ -150,31 +298,271 @@ void BuildDocument(QTextDocument& document, const SheetContent& sheet, const Pag
     object.setObjectType(kDiagramObjectType);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
     cursor.insertBlock();
-    cursor.insertHtml(SheetSectionsHtml(sheet));
+    const QStringList parts = SheetSectionParts(sheet);
+    cursor.insertHtml(parts.value(0));
+    QTextFrame* plot = nullptr;
+    if (sheet.source_plot) {
+        QTextFrameFormat place;
+        place.setWidth(plot_size.width());
+        place.setHeight(plot_size.height());
+        place.setBorder(0);
+        place.setPadding(0);
+        if (plot_picture) {
+            QImage picture(plot_size.toSize(), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            PaintPlot(painter, QRectF(QPointF(0, 0), plot_size), *sheet.source_plot);
+            painter.end();
+            place.setBackground(QBrush(picture));
+        }
+        plot = cursor.insertFrame(place);
+        cursor = document.rootFrame()->lastCursorPosition();
+    }
+    cursor.insertHtml(parts.value(1));
+    RepeatHeaderRows(document);
+    return plot;
+}
+
+
+constexpr qreal kMarginMm = 15;  // every side, within what printers reach
+constexpr qreal kRunningPoints = 7.5;
+
+void SetDpi(QImage& image, qreal dpi) {
+    const int dots_per_metre = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dots_per_metre);
+    image.setDotsPerMeterY(dots_per_metre);
+}
+
+QString Xml(const QString& text) { return text.toHtmlEscaped(); }
+
+// The PDF's XMP packet: title, author ("Prepared by") as dc:creator, and the
+// program as the creator tool; Qt 6.4's writer has no author of its own.
+QByteArray XmpMetadata(const SheetContent& sheet) {
+    const QString program = sheet.program.isEmpty() ? QStringLiteral("Fault Level") : sheet.program;
+    QString author;
+    if (!sheet.notes.prepared_by.trimmed().isEmpty()) {
+        author = QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>")
+                     .arg(Xml(sheet.notes.prepared_by.trimmed()));
+    }
+    const QString title = PdfTitle(sheet);
+    return QStringLiteral(
+               "<?xpacket begin=\"\xfeff\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+               "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+               "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+               "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+               "%2\n<xmp:CreatorTool>%3</xmp:CreatorTool>\n<pdf:Producer>%3</pdf:Producer>\n"
+               "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
+        .arg(Xml(title), author, Xml(program))
+        .toUtf8();
+}
+
+// The running header (title, date, the title block with a line to write on
+// under every field) and footer (program, fingerprint, "Page N of M") drawn
+// on every printed page, outside the document's body.
+class RunningParts {
+public:
+    RunningParts(const SheetContent& sheet, QPaintDevice& device)
+        : sheet_(sheet), font_(QStringLiteral("Liberation Sans")) {
+        font_.setPointSizeF(kRunningPoints);
+        bold_ = font_;
+        bold_.setBold(true);
+        const QFontMetricsF metrics(font_, &device);
+        line_ = metrics.lineSpacing() * 1.6;  // room to write by hand
+        gap_ = metrics.lineSpacing();
+        dpi_ = device.logicalDpiX();
+    }
+
+    qreal HeaderHeight() const { return 3 * line_ + gap_; }
+    qreal FooterHeight() const { return line_ + gap_; }
+
+    void Paint(QPainter& painter, qreal width, qreal height, int page, int pages) const {
+        painter.save();
+        painter.setPen(QPen(Qt::black, dpi_ / 144.0));
+        painter.setFont(bold_);
+        painter.drawText(QRectF(0, 0, width, line_), Qt::AlignLeft | Qt::AlignBottom, sheet_.title);
+        painter.setFont(font_);
+        painter.drawText(QRectF(0, 0, width, line_), Qt::AlignRight | Qt::AlignBottom, sheet_.when);
+        const CaseNotes& notes = sheet_.notes;
+        Fields(painter, line_, width,
+               {{QStringLiteral("Project"), notes.project},
+                {QStringLiteral("Location"), notes.location},
+                {QStringLiteral("Reference"), notes.reference}});
+        Fields(painter, 2 * line_, width,
+               {{QStringLiteral("Prepared by"), notes.prepared_by},
+                {QStringLiteral("Checked by"), notes.checked_by}});
+        painter.drawLine(QPointF(0, HeaderHeight() - gap_ / 2), QPointF(width, HeaderHeight() - gap_ / 2));
+
+        const qreal foot = height - line_;
+        painter.drawLine(QPointF(0, foot - gap_ / 2), QPointF(width, foot - gap_ / 2));
+        QStringList left;
+        if (!sheet_.program.isEmpty()) left << sheet_.program;
+        if (!sheet_.fingerprint.isEmpty()) left << QStringLiteral("Fingerprint ") + sheet_.fingerprint;
+        const QRectF footer(0, foot, width, line_);
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, left.join(QStringLiteral("   ")));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+        painter.restore();
+    }
+
+private:
+    // Fields side by side in equal cells: "Label:" then the text on a line
+    // that runs to the cell's end, so an empty one can be filled in by hand.
+    void Fields(QPainter& painter, qreal y, qreal width, const QList<std::pair<QString, QString>>& fields) const {
+        const QFontMetricsF metrics(font_, painter.device());
+        const qreal cell = width / fields.size();
+        const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const qreal x = i * cell;
+            const QString label = fields[i].first + QLatin1Char(':');
+            const qreal text_x = x + metrics.horizontalAdvance(label) + space;
+            const qreal end = x + cell - 2 * space;
+            painter.drawText(QRectF(x, y, cell, line_), Qt::AlignLeft | Qt::AlignBottom, label);
+            painter.drawText(QRectF(text_x, y, end - text_x, line_), Qt::AlignLeft | Qt::AlignBottom,
+                             metrics.elidedText(fields[i].second.trimmed(), Qt::ElideRight, end - text_x));
+            painter.drawLine(QPointF(text_x, y + line_ + 1), QPointF(end, y + line_ + 1));
+        }
+    }
+
+    const SheetContent& sheet_;
+    QFont font_;
+    QFont bold_;
+    qreal line_ = 0;
+    qreal gap_ = 0;
+    qreal dpi_ = 96;
+};
+
+// Qt has no "keep with next": a heading that the layout leaves last on its
+// page starts that page's successor instead, decided again after each move.
+void KeepHeadingsWithNext(QTextDocument& document, qreal page_height) {
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const auto page_of = [&](qreal y) { return static_cast<int>(y / page_height); };
+    for (int moves = 0; moves < 64; ++moves) {
+        bool moved = false;
+        for (QTextBlock block = document.begin(); block.isValid() && block.next().isValid(); block = block.next()) {
+            if (block.blockFormat().headingLevel() == 0) continue;
+            if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+            const QRectF heading = layout->blockBoundingRect(block);
+            const QRectF next = layout->blockBoundingRect(block.next());
+            // The first line of what follows (a table's first cell), in full.
+            const qreal next_bottom = next.top() + std::min(next.height(), 2 * heading.height());
+            if (page_of(heading.top()) != page_of(next_bottom - 1)) {
+                QTextCursor cursor(block);
+                QTextBlockFormat format = block.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                cursor.setBlockFormat(format);
+                moved = true;
+                break;
+            }
+        }
+        if (!moved) return;
+    }
+}
+
+// Every table repeats its header row on each page it continues on.
+void RepeatHeaderRows(QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setHeaderRowCount(1);
+            table->setFormat(format);
+        }
+    }
 }
 
 }  // namespace
 
 QTextDocument* SheetDocument(const SheetContent& sheet, const PageLayout& layout, QObject* parent) {
     auto* document = new QTextDocument(parent);
-    BuildDocument(*document, sheet, layout);
+    // On screen: 6.5 inches of 96 dots, as wide as a printed one.
+    BuildDocument(*document, sheet, layout, QSizeF(6.5 * 96, 6.5 * 96 * 0.45), true);
     return document;
 }
 
+QPageLayout SheetPageLayout(const QPageSize& paper, QPageLayout::Orientation orientation) {
+    return QPageLayout(paper, orientation, QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                       QPageLayout::Millimeter);
+}
+
+QString PdfTitle(const SheetContent& sheet) {
+    const QString location = sheet.notes.location.trimmed();
+    return location.isEmpty() ? sheet.title : sheet.title + QStringLiteral(", ") + location;
+}
+
+QImage DiagramImage(const SheetContent& sheet, const PageLayout& layout, qreal dpi) {
+    DiagramObject diagram(layout, sheet.labels, nullptr);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    SetDpi(probe, dpi);
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&probe);
+    const QSize size = diagram.intrinsicSize(&document, 0, QTextFormat()).toSize();
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    SetDpi(image, dpi);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    diagram.drawObject(&painter, QRectF(QPointF(0, 0), size), &document, 0, QTextFormat());
+    return image;
+}
+
+QImage PlotImage(const SheetContent& sheet, qreal dpi) {
+    if (!sheet.source_plot) return {};
+    const QSize size(qRound(6.5 * dpi), qRound(6.5 * dpi * 0.45));
+    QImage image(size, QImage::Format_RGB32);
+    SetDpi(image, dpi);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPlot(painter, QRectF(QPointF(0, 0), size), *sheet.source_plot);
+    return image;
+}
+
 void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaintDevice& device) {
+    // One page layout for the printer and the PDF writer: the paper and
+    // orientation the user chose, the sheet's own margins.
+    const QPageLayout chosen = device.pageLayout();
+    device.setPageLayout(SheetPageLayout(chosen.pageSize(), chosen.orientation()));
+    if (auto* pdf = dynamic_cast<QPdfWriter*>(&device)) {
+        pdf->setTitle(PdfTitle(sheet));
+        pdf->setCreator(sheet.program.isEmpty() ? QStringLiteral("Fault Level") : sheet.program);
+        pdf->setDocumentXmpMetadata(XmpMetadata(sheet));
+    }
+
     QTextDocument document;
     // Laid out on the device itself: points become the device's own units.
     document.documentLayout()->setPaintDevice(&device);
-    BuildDocument(document, sheet, layout);
-    const QSizeF printable = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
-    document.setPageSize(printable);
+    const QRectF paint_rect = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const RunningParts parts(sheet, device);
+    const QSizeF body(paint_rect.width(), paint_rect.height() - parts.HeaderHeight() - parts.FooterHeight());
+    const qreal plot_width = std::min(6.5 * device.logicalDpiX(), body.width() - 2 * document.documentMargin() - 2);
+    const QSizeF plot_size(plot_width, plot_width * 0.45);
+    QTextFrame* plot = BuildDocument(document, sheet, layout, plot_size, false);
+    document.setPageSize(body);
+    document.pageCount();  // laid out in full before the places are read
+    if (plot != nullptr) {
+        // The plot is drawn whole on one page.
+        const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
+        if (static_cast<int>(place.top() / body.height()) != static_cast<int>((place.bottom() - 1) / body.height())) {
+            QTextFrameFormat format = plot->frameFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            plot->setFrameFormat(format);
+        }
+    }
+    KeepHeadingsWithNext(document, body.height());
+
     QPainter painter(&device);
-    for (int sheet_page = 0; sheet_page < document.pageCount(); ++sheet_page) {
+    const int pages = document.pageCount();
+    for (int sheet_page = 0; sheet_page < pages; ++sheet_page) {
         if (sheet_page > 0) device.newPage();
+        parts.Paint(painter, paint_rect.width(), paint_rect.height(), sheet_page + 1, pages);
         painter.save();
-        const qreal top = sheet_page * printable.height();
-        painter.translate(0, -top);
-        document.drawContents(&painter, QRectF(QPointF(0, top), printable));
+        const qreal top = sheet_page * body.height();
+        painter.translate(0, parts.HeaderHeight() - top);
+        document.drawContents(&painter, QRectF(QPointF(0, top), body));
+        if (plot != nullptr) {
+            // The frame's top left; its size is the plot's own.
+            const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
+            if (place.top() >= top && place.top() < top + body.height()) PaintPlot(painter, place, *sheet.source_plot);
+        }
         painter.restore();
     }
 }

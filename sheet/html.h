@@ -4,6 +4,7 @@
 // SheetHtml is the one after the other.
 
 #include <QString>
+#include <QStringList>
 
 #include "sheet/sheet.h"
 
@@ -14,5 +15,9 @@ namespace sheet {
 QString SheetHeadingHtml(const SheetContent& sheet);
 // From the diagram in words to the method and its assumptions.
 QString SheetSectionsHtml(const SheetContent& sheet);
+// The same in two parts: the source level's plot stands between them.
+QStringList SheetSectionParts(const SheetContent& sheet);
+// What the source level's plot shows, in words.
+QString SourcePlotWords();
 
 }  // namespace sheet

@@ -4,11 +4,14 @@
 // own numbers, step by step, beside the page's one-line diagram; read on
 // screen, printed, saved as PDF or copied.
 
+#include <QImage>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "sheet/case_notes.h"
 
@@ -34,6 +37,14 @@ struct DiagramLabel {
     bool result = false;
 };
 
+// The fault level against the source level, for the plot: MVA on both axes.
+struct SourcePlot {
+    QList<QPointF> curve;  // (source level, fault level), source rising
+    QPointF stated;        // the page's own case
+    double ignored = 0;    // the fault level with the source ignored
+    QString separator;     // the page's decimal separator, for the axes' numbers
+};
+
 struct SheetContent {
     QString title;  // "Calculation sheet – one transformer"
     QString when;   // the date and time it was worked out
@@ -47,13 +58,26 @@ struct SheetContent {
     QString diagram_words;  // the diagram in words, for a reader who cannot see it
     SheetTable inputs;
     QString ignore_source;  // the state of "Ignore Source Impedance", in words
-    SheetTable working;
+    SheetTable working;   // steps numbered 1, 2, 3 ... as shown
+    QString working_note; // how far the shown numbers can be trusted
+    SheetTable symbols;   // every symbol the sheet uses: meaning and unit
     QString stop;  // the failure report's words; empty when the run finished
     // The same for paper, where what the page still shows means nothing: what
     // stopped the run, the results it did not reach, the advice.
     QString stop_on_paper;
     SheetTable results;
     QStringList method;
+    // The questions asked of the fault level, each a section of its own; a
+    // section's words say why it is left out when the calculation stopped.
+    bool switchgear_asked = false;  // a breaking current was given
+    SheetTable switchgear;
+    QStringList switchgear_words;
+    std::optional<SourcePlot> source_plot;
+    SheetTable source_levels;
+    QString source_words;
+    bool pair = false;  // two transformers: the one-out section
+    SheetTable one_out;
+    QString one_out_words;
 };
 
 SheetContent WorkOutSheet(pages::Page& page);
@@ -70,7 +94,9 @@ QString CaseFingerprint(pages::Page& page);
 
 // The sheet as plain text with aligned columns, and as HTML tables.
 QString SheetPlainText(const SheetContent& sheet);
-QString SheetHtml(const SheetContent& sheet);
+// The HTML embeds the diagram's and the source level plot's pictures (data:
+// URIs) when they are given.
+QString SheetHtml(const SheetContent& sheet, const QImage& diagram = {}, const QImage& plot = {});
 
 // Asks where to save the PDF: the default path given, the chosen one back, or
 // an empty text when the user cancelled. Tests replace the file dialog.

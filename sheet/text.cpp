@@ -1,5 +1,6 @@
 // The sheet in words: plain text with aligned columns, and HTML tables.
 
+#include <QBuffer>
 #include <algorithm>
 
 #include "sheet/html.h"
@@ -34,11 +35,11 @@ QString PlainTable(const SheetTable& table) {
 }
 
 QString HtmlTable(const SheetTable& table) {
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr>");
     for (const QString& cell : table.header) {
         html += QStringLiteral("<th align=\"left\">") + cell.toHtmlEscaped() + QStringLiteral("</th>");
     }
-    html += QStringLiteral("</tr>");
+    html += QStringLiteral("</tr></thead>");
     for (const QStringList& row : table.rows) {
         html += QStringLiteral("<tr>");
         for (const QString& cell : row) {
@@ -47,6 +48,23 @@ QString HtmlTable(const SheetTable& table) {
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
+}
+
+QString Paragraph(const QString& words) {
+    return QStringLiteral("<p>") + words.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString ImageHtml(const QImage& image, const QString& alt) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Shown at its size at 96 dpi, whatever resolution it was drawn at.
+    const qreal dpi = image.dotsPerMeterX() * 0.0254;
+    const int width = dpi > 0 ? qRound(image.width() * 96.0 / dpi) : image.width();
+    return QStringLiteral("<p><img width=\"%1\" alt=\"%2\" src=\"data:image/png;base64,%3\"></p>")
+        .arg(width)
+        .arg(alt.toHtmlEscaped(), QString::fromLatin1(png.toBase64()));
 }
 
 // The heading's words beyond the title and the date.
@@ -86,14 +104,36 @@ QString PlainHeading(const SheetContent& sheet) {
 
 }  // namespace
 
+QString SourcePlotWords() {
+    return QStringLiteral("The plot shows the fault level at the secondary bus (MVA) against the source level "
+                          "(MVA, on a logarithmic axis from a tenth to a hundred times the stated level); the "
+                          "dashed line is the fault level with the source ignored, which the curve approaches. "
+                          "Its values are in the table below.");
+}
+
 QString SheetPlainText(const SheetContent& sheet) {
     QString text = PlainHeading(sheet);
     text += QStringLiteral("Diagram: ") + sheet.diagram_words + QStringLiteral("\n\n");
     text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.ignore_source + QStringLiteral("\n\n");
-    text += QStringLiteral("Working\n") + PlainTable(sheet.working) + QLatin1Char('\n');
+    text += QStringLiteral("Working\n") + PlainTable(sheet.working) + sheet.working_note + QStringLiteral("\n\n");
+    text += QStringLiteral("Symbols\n") + PlainTable(sheet.symbols) + QLatin1Char('\n');
     if (!sheet.stop.isEmpty()) text += sheet.stop + QStringLiteral("\n\n");
     if (!sheet.results.rows.isEmpty()) {
         text += QStringLiteral("Results\n") + PlainTable(sheet.results) + QLatin1Char('\n');
+    }
+    if (sheet.switchgear_asked) {
+        text += QStringLiteral("Switchgear check\n");
+        if (!sheet.switchgear.rows.isEmpty()) text += PlainTable(sheet.switchgear);
+        text += sheet.switchgear_words.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    }
+    text += QStringLiteral("Source level\n");
+    if (sheet.source_plot) text += SourcePlotWords() + QLatin1Char('\n');
+    if (!sheet.source_levels.rows.isEmpty()) text += PlainTable(sheet.source_levels);
+    text += sheet.source_words + QStringLiteral("\n\n");
+    if (sheet.pair) {
+        text += QStringLiteral("With one transformer out of service\n");
+        if (!sheet.one_out.rows.isEmpty()) text += PlainTable(sheet.one_out);
+        text += sheet.one_out_words + QStringLiteral("\n\n");
     }
     text += QStringLiteral("Method and assumptions\n");
     for (const QString& line : sheet.method) text += QStringLiteral("- ") + line + QLatin1Char('\n');
@@ -116,10 +156,17 @@ QString SheetHeadingHtml(const SheetContent& sheet) {
 }
 
 QString SheetSectionsHtml(const SheetContent& sheet) {
+    const QStringList parts = SheetSectionParts(sheet);
+    return parts.join(QString());
+}
+
+QStringList SheetSectionParts(const SheetContent& sheet) {
     QString html = QStringLiteral("<p>Diagram: ") + sheet.diagram_words.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<h3>Inputs</h3>") + HtmlTable(sheet.inputs) + QStringLiteral("<p>") +
             sheet.ignore_source.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working);
+    html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working) + QStringLiteral("<p>") +
+            sheet.working_note.toHtmlEscaped() + QStringLiteral("</p>");
+    html += QStringLiteral("<h3>Symbols</h3>") + HtmlTable(sheet.symbols);
     if (!sheet.stop.isEmpty()) {
         // The page's own words say what the page still shows: on paper, what
         // this run did not reach instead.
@@ -130,17 +177,36 @@ QString SheetSectionsHtml(const SheetContent& sheet) {
     if (!sheet.results.rows.isEmpty()) {
         html += QStringLiteral("<h3>Results</h3>") + HtmlTable(sheet.results);
     }
-    html += QStringLiteral("<h3>Method and assumptions</h3><ul>");
-    for (const QString& line : sheet.method) {
-        html += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
+    if (sheet.switchgear_asked) {
+        html += QStringLiteral("<h3>Switchgear check</h3>");
+        if (!sheet.switchgear.rows.isEmpty()) html += HtmlTable(sheet.switchgear);
+        for (const QString& words : sheet.switchgear_words) html += Paragraph(words);
     }
-    return html + QStringLiteral("</ul>");
+    html += QStringLiteral("<h3>Source level</h3>");
+    if (sheet.source_plot) html += Paragraph(SourcePlotWords());
+    // The plot stands here, between the two parts.
+    QString after;
+    if (!sheet.source_levels.rows.isEmpty()) after += HtmlTable(sheet.source_levels);
+    after += Paragraph(sheet.source_words);
+    if (sheet.pair) {
+        after += QStringLiteral("<h3>With one transformer out of service</h3>");
+        if (!sheet.one_out.rows.isEmpty()) after += HtmlTable(sheet.one_out);
+        if (!sheet.one_out_words.isEmpty()) after += Paragraph(sheet.one_out_words);
+    }
+    after += QStringLiteral("<h3>Method and assumptions</h3><ul>");
+    for (const QString& line : sheet.method) {
+        after += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
+    }
+    return {html, after + QStringLiteral("</ul>")};
 }
 
-QString SheetHtml(const SheetContent& sheet) {
+QString SheetHtml(const SheetContent& sheet, const QImage& diagram, const QImage& plot) {
+    const QString picture = diagram.isNull() ? QString() : ImageHtml(diagram, sheet.diagram_words);
+    const QStringList parts = SheetSectionParts(sheet);
+    const QString plotted = plot.isNull() ? QString() : ImageHtml(plot, SourcePlotWords());
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + sheet.title.toHtmlEscaped() +
-           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + SheetSectionsHtml(sheet) +
-           QStringLiteral("</body></html>");
+           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + picture + parts.value(0) + plotted +
+           parts.value(1) + QStringLiteral("</body></html>");
 }
 
 }  // namespace sheet

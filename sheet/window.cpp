@@ -1,6 +1,7 @@
 #include "sheet/sheet.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QSaveFile>
@@ -280,9 +282,7 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setPageSize(LocalePaper());
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(content_.title);
-        writer.setCreator(QStringLiteral("Fault Level"));
+        // The margins and the document information come with the painting.
         PaintSheet(content_, page_.Layout(), writer);
     }
     if (!file.commit()) {
@@ -298,7 +298,30 @@ void SheetWindow::Copy() {
     RefreshIfDue();
     auto* data = new QMimeData;
     data->setText(SheetPlainText(content_));
-    data->setHtml(SheetHtml(content_));
+    // The diagram at twice the screen's resolution, as a picture and inside
+    // the HTML, for a word processor that takes either.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const qreal dpi = 2 * (screen ? screen->logicalDotsPerInchX() : 96.0);
+    const QImage diagram = DiagramImage(content_, page_.Layout(), dpi);
+    const QImage plot = PlotImage(content_, dpi);
+    data->setHtml(SheetHtml(content_, diagram, plot));
+    // The one picture: the diagram, and the source level's plot beneath it.
+    QImage picture = diagram;
+    if (!plot.isNull()) {
+        picture = QImage(std::max(diagram.width(), plot.width()), diagram.height() + plot.height(), QImage::Format_RGB32);
+        picture.setDotsPerMeterX(diagram.dotsPerMeterX());
+        picture.setDotsPerMeterY(diagram.dotsPerMeterY());
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, diagram);
+        painter.drawImage(0, diagram.height(), plot);
+    }
+    data->setImageData(picture);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    data->setData(QStringLiteral("image/png"), png);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

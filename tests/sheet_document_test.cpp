@@ -6,7 +6,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
+#include <QClipboard>
+#include <QMimeData>
+#include <QCheckBox>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 #include "sheet/document.h"
@@ -40,6 +49,58 @@ int InkIn(const QImage& image, const QRect& rect) {
     return ink;
 }
 
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(program), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return QStringLiteral("<failed>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The sheet of a page with these inputs, the box as given, painted into a PDF.
+sheet::SheetContent SheetOf(PageId id, const QString& inputs, bool ticked) {
+    ShowPage(id);
+    Page& page = GetPage(id);
+    FillFields(page, inputs);
+    page.ControlAs<QCheckBox>("Check1")->setChecked(ticked);
+    return sheet::WorkOutSheet(page);
+}
+
+QString WritePdf(const sheet::SheetContent& content, PageId id, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    sheet::PaintSheet(content, GetPage(id).Layout(), writer);
+    return path;
+}
+
+// A sheet long enough for three pages or more: many rows of working.
+sheet::SheetContent LongSheet(sheet::SheetContent content) {
+    const QList<QStringList> rows = content.working.rows;
+    for (int i = 0; i < 12; ++i) content.working.rows += rows;
+    return content;
+}
+
+// The smallest distance of any ink from each edge of a page, in mm.
+QMarginsF InkMargins(const QString& pdf, int page) {
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath("page");
+    Run("pdftoppm", {"-r", "72", "-gray", "-png", "-f", QString::number(page), "-l", QString::number(page), "-singlefile",
+                     pdf, prefix});
+    const QImage image(prefix + ".png");
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 200) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    const qreal mm = 25.4 / 72;
+    return {left * mm, top * mm, (image.width() - 1 - right) * mm, (image.height() - 1 - bottom) * mm};
+}
+
 }  // namespace
 
 class SheetDocumentTest : public QObject {
@@ -52,6 +113,17 @@ private slots:
 
     void DiagramStandsBetweenDateAndWords_data();
     void DiagramStandsBetweenDateAndWords();
+    void PagesCarryRunningHeaderAndFooter();
+    void PdfInformationGivesTitleCreatorAndAuthor();
+    void MarginsAreAtLeast15mm_data();
+    void MarginsAreAtLeast15mm();
+    void TablesRepeatTheirHeaderRow();
+    void StepsNumberedWithoutGapsAndSymbolsListed_data();
+    void StepsNumberedWithoutGapsAndSymbolsListed();
+    void CopyOffersTextHtmlAndThePicture();
+    void NoPageEndsWithAHeading();
+    void LabelsKeepClearOfTheDrawing_data();
+    void LabelsKeepClearOfTheDrawing();
 };
 
 void SheetDocumentTest::DiagramStandsBetweenDateAndWords_data() {
@@ -102,6 +174,235 @@ void SheetDocumentTest::DiagramStandsBetweenDateAndWords() {
     }
     const int ink = InkIn(image, drawn);
     QVERIFY2(ink > 1100, qPrintable(QString::number(ink)));
+}
+
+// Every page: the title, the title block (an empty field a line to write
+// on), "Page N of M", the program and the fingerprint.
+void SheetDocumentTest::PagesCarryRunningHeaderAndFooter() {
+    sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
+    content.notes.project = "Northfield substation";
+    content.notes.prepared_by = "A. Engineer";
+    content.program = "Fault Level 9.9.9";
+    content.fingerprint = "0123456789";
+    QTemporaryDir folder;
+    const QString pdf = WritePdf(content, PageId::Form1, folder.filePath("long.pdf"));
+    const QString pages_line = Run("pdfinfo", {pdf});
+    const int pages = QRegularExpression("Pages: +(\\d+)").match(pages_line).captured(1).toInt();
+    QVERIFY2(pages >= 2, qPrintable(pages_line));
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = Run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
+        for (const QString& part : {content.title, QString("Project: Northfield substation"), QString("Prepared by: A. Engineer"),
+                                    QString("Checked by:"), QString("Reference:"), QString("Location:"),
+                                    QString("Fault Level 9.9.9"), QString("Fingerprint 0123456789")}) {
+            QVERIFY2(text.contains(part), qPrintable(QString::number(page) + ": " + part));
+        }
+    }
+}
+
+void SheetDocumentTest::PdfInformationGivesTitleCreatorAndAuthor() {
+    sheet::SheetContent content = SheetOf(PageId::Form2, "Text9=20;Text7=10;Text8=10;Text12=10", false);
+    content.notes.location = "Eastgate 33 kV";
+    content.notes.prepared_by = "B. Checker & Sons";
+    content.program = "Fault Level 9.9.9";
+    QTemporaryDir folder;
+    const QString pdf = WritePdf(content, PageId::Form2, folder.filePath("info.pdf"));
+    const QString info = Run("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Title: +" + QRegularExpression::escape(content.title + ", Eastgate 33 kV"))),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Creator: +Fault Level 9\\.9\\.9")), qPrintable(info));
+    const QString meta = Run("pdfinfo", {"-meta", pdf});
+    QVERIFY2(meta.contains("<dc:creator><rdf:Seq><rdf:li>B. Checker &amp; Sons</rdf:li>"), qPrintable(meta));
+}
+
+void SheetDocumentTest::MarginsAreAtLeast15mm_data() {
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("PDF writer") << false;
+    QTest::newRow("printer to file") << true;
+}
+
+// The ink of every page keeps 15 mm from each edge, header and footer too.
+void SheetDocumentTest::MarginsAreAtLeast15mm() {
+    QFETCH(bool, printer);
+    sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
+    content.notes.project = QString(300, 'W');  // elided within its cell
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("margins.pdf");
+    if (printer) {
+        // A printer's own margins start at a few mm: the sheet sets its own.
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(pdf);
+        device.setPageSize(QPageSize(QPageSize::A4));
+        device.setPageMargins(QMarginsF(4.6, 4.6, 4.6, 4.6), QPageLayout::Millimeter);
+        sheet::PaintSheet(content, GetPage(PageId::Form1).Layout(), device);
+    } else {
+        WritePdf(content, PageId::Form1, pdf);
+    }
+    for (int page = 1; page <= 2; ++page) {
+        const QMarginsF ink = InkMargins(pdf, page);
+        const QString shown = QStringLiteral("page %1: %2 %3 %4 %5").arg(page).arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom());
+        QVERIFY2(ink.left() >= 14.5 && ink.top() >= 14.5 && ink.right() >= 14.5 && ink.bottom() >= 14.5, qPrintable(shown));
+        // The header and footer reach close to the margins.
+        QVERIFY2(ink.top() < 20 && ink.bottom() < 20, qPrintable(shown));
+    }
+}
+
+// The working table of a long sheet runs over pages; each continued page
+// starts with its header row.
+void SheetDocumentTest::TablesRepeatTheirHeaderRow() {
+    const sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
+    QObject owner;
+    QTextDocument* document = sheet::SheetDocument(content, GetPage(PageId::Form1).Layout(), &owner);
+    int tables = 0;
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            ++tables;
+            QCOMPARE(table->format().headerRowCount(), 1);
+        }
+    }
+    QVERIFY(tables >= 3);
+    QTemporaryDir folder;
+    const QString pdf = WritePdf(content, PageId::Form1, folder.filePath("tables.pdf"));
+    const QString second = Run("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
+    QVERIFY2(second.contains(QRegularExpression("Step +Works out +Formula")), qPrintable(second));
+}
+
+void SheetDocumentTest::StepsNumberedWithoutGapsAndSymbolsListed_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("replaced");  // the step replaced and by which, "" if none
+    QTest::newRow("one, source included") << PageId::Form1 << false << "";
+    QTest::newRow("one, source ignored") << PageId::Form1 << true << "5>6";
+    QTest::newRow("two, source included") << PageId::Form2 << false << "";
+    QTest::newRow("two, source ignored") << PageId::Form2 << true << "8>13";
+}
+
+void SheetDocumentTest::StepsNumberedWithoutGapsAndSymbolsListed() {
+    QFETCH(PageId, page);
+    QFETCH(bool, ticked);
+    QFETCH(QString, replaced);
+    const QString inputs = page == PageId::Form1 ? "Text9=10;Text7=10" : "Text9=20;Text7=10;Text8=10;Text12=8";
+    const sheet::SheetContent content = SheetOf(page, inputs, ticked);
+    QVERIFY(content.stop.isEmpty());
+    QStringList symbols;
+    for (const QStringList& row : content.symbols.rows) {
+        QVERIFY2(!row.value(1).isEmpty(), qPrintable(row.value(0)));
+        symbols << row.value(0);
+    }
+    QCOMPARE(QSet<QString>(symbols.begin(), symbols.end()).size(), symbols.size());
+    for (int i = 0; i < content.working.rows.size(); ++i) {
+        const QStringList& row = content.working.rows[i];
+        QCOMPARE(row.value(0), QString::number(i + 1));
+        const QString symbol = row.value(2).section(QRegularExpression("[ ,]"), 0, 0);
+        const qsizetype listed = symbols.indexOf(symbol);
+        QVERIFY2(listed >= 0, qPrintable(symbol));
+        QVERIFY2(row.value(5) == content.symbols.rows[listed].value(2).replace("(a ratio)", ""),
+                 qPrintable(row.join(" | ") + " / " + content.symbols.rows[listed].join(" | ")));
+        QVERIFY2(!row.value(1).contains("impedance") || row.value(5) == "p.u.", qPrintable(row.value(1)));
+        const bool marked = row.value(1).contains("replaced by step");
+        if (!replaced.isEmpty() && QString::number(i + 1) == replaced.section('>', 0, 0)) {
+            QVERIFY2(row.value(1).endsWith(QStringLiteral("(not used: replaced by step %1: the source is ignored)")
+                                               .arg(replaced.section('>', 1, 1))),
+                     qPrintable(row.value(1)));
+        } else {
+            QVERIFY2(!marked, qPrintable(row.value(1)));
+        }
+    }
+    // The inputs' symbols too, and H explained.
+    for (const QStringList& row : content.inputs.rows) QVERIFY(symbols.contains(row.value(1)));
+    QVERIFY(std::any_of(content.symbols.rows.begin(), content.symbols.rows.end(), [](const QStringList& row) {
+        return row.value(0).startsWith('H') && row.value(1).contains("primary side");
+    }));
+    const QString text = sheet::SheetPlainText(content);
+    QVERIFY(text.contains("\nSymbols\nSymbol"));
+    QVERIFY(text.contains("Every number is shown to 15 significant digits"));
+}
+
+// Text, HTML with the picture inside, and the picture itself at twice the
+// screen's resolution.
+void SheetDocumentTest::CopyOffersTextHtmlAndThePicture() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    FillFields(page, "Text9=10;Text7=10");
+    sheet::SheetWindow& window = sheet::OpenSheet(page);
+    window.Copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data->hasText() && data->hasHtml() && data->hasImage());
+    QVERIFY(data->formats().contains("image/png"));
+    const QImage image = QImage::fromData(data->data("image/png"), "PNG");
+    const QImage once = sheet::DiagramImage(window.Content(), page.Layout(), 96);
+    QVERIFY2(qAbs(image.width() - 2 * once.width()) <= 1, qPrintable(QString::number(image.width())));
+    QVERIFY(data->html().contains(QRegularExpression("<img width=\"\\d+\" alt=\"")));
+    QVERIFY(data->html().contains("src=\"data:image/png;base64,iVBOR"));
+}
+
+// Sheets of many lengths, so that each heading in turn comes near a page's
+// foot: no page's body ends with a heading.
+void SheetDocumentTest::NoPageEndsWithAHeading() {
+    const sheet::SheetContent base = SheetOf(PageId::Form2, "Text9=20;Text7=10;Text8=10;Text12=8", false);
+    const QStringList headings = {"Inputs", "Working", "Symbols", "Results", "Source level",
+                                  "With one transformer out of service", "Method and assumptions"};
+    QTemporaryDir folder;
+    int checked = 0;
+    for (int extra = 0; extra < 24; ++extra) {
+        sheet::SheetContent content = base;
+        for (int i = 0; i < extra; ++i) content.inputs.rows.append(base.inputs.rows.value(i % base.inputs.rows.size()));
+        const QString pdf = WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra)));
+        const QString all = Run("pdftotext", {"-layout", pdf, "-"});
+        for (const QString& page : all.split('\f', Qt::SkipEmptyParts)) {
+            QStringList lines = page.split('\n', Qt::SkipEmptyParts);
+            // The last line is the footer's.
+            while (!lines.isEmpty() && !lines.last().contains("Page ")) lines.removeLast();
+            if (lines.size() < 2) continue;
+            const QString last = lines[lines.size() - 2].trimmed();
+            QVERIFY2(!headings.contains(last), qPrintable(QStringLiteral("%1 extra rows: a page ends with %2").arg(extra).arg(last)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 24);
+}
+
+void SheetDocumentTest::LabelsKeepClearOfTheDrawing_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::newRow("one") << PageId::Form1 << "Text9=40;Text7=10";
+    QTest::newRow("two") << PageId::Form2 << "Text9=40;Text7=10;Text8=20;Text12=8";
+    QTest::newRow("three") << PageId::Form3 << "Text9=40;Text7=10";
+}
+
+// A label's white ground erases nothing of the drawing: every stroke of the
+// diagram drawn alone (circles, leads, buses, the red fault mark) is still
+// there with the labels written in full beside it.
+void SheetDocumentTest::LabelsKeepClearOfTheDrawing() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    const sheet::SheetContent content = SheetOf(page, inputs, false);
+    QVERIFY(!content.labels.isEmpty());
+    sheet::SheetContent strokes_only = content;
+    for (sheet::DiagramLabel& label : strokes_only.labels) label.text.clear();  // the same band, no words
+    // In a narrow window, where the labels are widest beside the drawing.
+    const auto drawn = [&](const sheet::SheetContent& sheet) {
+        QObject owner;
+        QTextDocument* document = sheet::SheetDocument(sheet, GetPage(page).Layout(), &owner);
+        document->setTextWidth(520);
+        const QRect place = document->documentLayout()->blockBoundingRect(ObjectBlocks(*document).value(0)).toAlignedRect();
+        QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        document->drawContents(&painter, place);
+        return image.copy(place);
+    };
+    const QImage labelled = drawn(content);
+    const QImage strokes = drawn(strokes_only);
+    QCOMPARE(labelled.size(), strokes.size());
+    int erased = 0;
+    for (int y = 0; y < strokes.height(); ++y) {
+        for (int x = 0; x < strokes.width(); ++x) {
+            if (qGray(strokes.pixel(x, y)) < 160 && qGray(labelled.pixel(x, y)) > 240) ++erased;
+        }
+    }
+    QCOMPARE(erased, 0);
 }
 
 QTEST_MAIN(SheetDocumentTest)

@@ -1,0 +1,222 @@
+// The questions the sheet answers beside the fault level: the switchgear
+// check, the source level's plot and table, and one transformer of a pair out
+// of service; each against the page's own calculation, and left out when the
+// calculation stops.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "sheet/document.h"
+#include "sheet/sheet.h"
+#include "tests/page_driver.h"
+
+using namespace pages;
+using namespace pages::testing;
+
+Q_DECLARE_METATYPE(pages::PageId)
+
+namespace {
+
+constexpr const char* kPair = "Text9=20;Text7=10;Text8=10;Text12=8";
+
+// The page calculated by the user with these inputs and the box as given.
+void Calculate(Page& page, const QString& inputs, bool ticked) {
+    FillFields(page, inputs);
+    page.ControlAs<QCheckBox>("Check1")->setChecked(ticked);
+    CapturedReports reports;
+    Click(page, "Command2");
+}
+
+sheet::SheetContent SheetWithRating(PageId id, const QString& inputs, const QString& breaking_ka) {
+    ShowPage(id);
+    Page& page = GetPage(id);
+    Calculate(page, inputs, false);
+    sheet::CaseNotes notes = sheet::NotesOf(page).Notes();
+    notes.breaking_ka = breaking_ka;
+    sheet::NotesOf(page).SetNotes(notes);
+    return sheet::WorkOutSheet(page);
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(program), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return QStringLiteral("<failed>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class SheetQuestionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // "Prepared by" is remembered in the settings: never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("sheet_questions_test"));
+        QuietenOffscreenLimits();
+    }
+    void cleanupTestCase() { RestoreLog(); }
+    void cleanup() { UnloadAll(); }
+
+    void SwitchgearCheck_data();
+    void SwitchgearCheck();
+    void SourceTableRowsArePageRuns_data();
+    void SourceTableRowsArePageRuns();
+    void PlotIsStrokesAndTextInThePdf();
+    void OneOutRowsAreTheOneTransformerPage();
+    void StoppedCaseLeavesTheSectionsOut();
+};
+
+void SheetQuestionsTest::SwitchgearCheck_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("rating");
+    QTest::addColumn<QString>("duty");     // "" when the rating is refused
+    QTest::addColumn<QString>("verdict");  // or the refusal's words
+    // One transformer: I = 0.874798796276856 kA.
+    QTest::newRow("within") << PageId::Form1 << "Text9=10;Text7=10" << "25" << "3.49919518510742"
+                            << "within rating, margin 24.1252012037231";
+    QTest::newRow("exactly at") << PageId::Form1 << "Text9=10;Text7=10" << "0.874798796276856" << "100"
+                                << "within rating, margin 0";
+    QTest::newRow("above") << PageId::Form1 << "Text9=10;Text7=10" << "0.5" << "174.959759255371"
+                           << "exceeds rating by 0.374798796276856";
+    // Two transformers: the total, 1.31219819441528 kA.
+    QTest::newRow("pair, the total") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=10" << "1.3" << "100.938322647329"
+                                     << "exceeds rating by 0.01219819441528";
+    QTest::newRow("not a number") << PageId::Form1 << "Text9=10;Text7=10" << "25 kA" << ""
+                                  << "\u201c25 kA\u201d holds no number: type";
+    QTest::newRow("zero") << PageId::Form1 << "Text9=10;Text7=10" << "0" << "" << "\u201c0\u201d is zero or negative";
+    QTest::newRow("negative") << PageId::Form1 << "Text9=10;Text7=10" << "-3" << ""
+                              << "\u201c-3\u201d is zero or negative";
+}
+
+void SheetQuestionsTest::SwitchgearCheck() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(QString, rating);
+    QFETCH(QString, duty);
+    QFETCH(QString, verdict);
+    const sheet::SheetContent content = SheetWithRating(page, inputs, rating);
+    QVERIFY(content.switchgear_asked);
+    const QString text = sheet::SheetPlainText(content);
+    QVERIFY(text.contains("\nSwitchgear check\n"));
+    if (duty.isEmpty()) {
+        QVERIFY(content.switchgear.rows.isEmpty());
+        QVERIFY2(content.switchgear_words.join(' ').contains(verdict), qPrintable(content.switchgear_words.join(' ')));
+        return;
+    }
+    // The current as the page shows it.
+    QCOMPARE(content.switchgear.rows.value(0).value(1), GetPage(page).Text("Text5"));
+    QCOMPARE(content.switchgear.rows.value(1).value(1), rating);
+    QCOMPARE(content.switchgear.rows.value(2).value(1), duty);
+    QCOMPARE(content.switchgear.rows.value(3).value(1), verdict);
+    QVERIFY(content.switchgear_words.join(' ').contains("no voltage factor and no DC component"));
+}
+
+void SheetQuestionsTest::SourceTableRowsArePageRuns_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::newRow("one transformer") << PageId::Form1 << "Text2=250;Text9=10;Text7=10";
+    QTest::newRow("two transformers") << PageId::Form2 << QString("Text2=333;") + kPair;
+}
+
+// Each row is what the page shows when the user types that source level (or
+// ticks the box for the infinite one), to the digit.
+void SheetQuestionsTest::SourceTableRowsArePageRuns() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    Calculate(shown, inputs, false);
+    const sheet::SheetContent content = sheet::WorkOutSheet(shown);
+    QCOMPARE(content.source_levels.rows.size(), 4);
+    QVERIFY(content.source_plot.has_value());
+    QCOMPARE(content.source_plot->stated.y(), shown.Text("Text6").toDouble());
+    for (const QStringList& row : content.source_levels.rows) {
+        const bool infinite = row.value(0) == "Infinite";
+        Calculate(shown, infinite ? inputs : inputs + ";Text2=" + row.value(1), infinite);
+        QCOMPARE(row.value(2), shown.Text("Text6"));
+        QCOMPARE(row.value(3), shown.Text("Text5"));
+    }
+}
+
+// The plot stays strokes and text in the PDF: no picture, its axes' words
+// readable.
+void SheetQuestionsTest::PlotIsStrokesAndTextInThePdf() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    Calculate(page, "Text9=10;Text7=10", false);
+    const sheet::SheetContent content = sheet::WorkOutSheet(page);
+    QVERIFY(content.source_plot.has_value());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("plot.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        sheet::PaintSheet(content, page.Layout(), writer);
+    }
+    QCOMPARE(Run("pdfimages", {"-list", pdf}).count('\n'), 2);  // the list's two header lines only
+    const QString text = Run("pdftotext", {pdf, "-"});
+    for (const QString& words : {QString("Source level Ssc, MVA (logarithmic scale)"), QString("Fault level S, MVA"),
+                                 QString("Source ignored: 100 MVA"), QString("Stated: Ssc = 100 MVA, S = 50 MVA")}) {
+        QVERIFY2(text.contains(words), qPrintable(words));
+    }
+}
+
+// Each transformer alone is what the one-transformer page shows for its
+// rating and impedance on the same source; the lower is the minimum.
+void SheetQuestionsTest::OneOutRowsAreTheOneTransformerPage() {
+    const QString common = "Text1=66;Text2=400;Text3=11";
+    ShowPage(PageId::Form2);
+    Page& pair = GetPage(PageId::Form2);
+    Calculate(pair, common + ";Text9=20;Text7=10;Text8=10;Text12=4", false);
+    const sheet::SheetContent content = sheet::WorkOutSheet(pair);
+    QCOMPARE(content.one_out.rows.size(), 2);
+    ShowPage(PageId::Form1);
+    Page& one = GetPage(PageId::Form1);
+    const QStringList alone = {"Text9=20;Text7=10", "Text9=10;Text7=4"};
+    QList<double> levels;
+    for (int i = 0; i < 2; ++i) {
+        Calculate(one, common + ";" + alone[i], false);
+        const QStringList& row = content.one_out.rows[i];
+        QCOMPARE(row.value(0), QStringLiteral("Transformer %1 alone").arg(i + 1));
+        QCOMPARE(row.value(1), one.Text("Text6"));
+        QCOMPARE(row.value(2), one.Text("Text5"));
+        QCOMPARE(row.value(3), one.Text("Text4"));
+        levels << one.Text("Text6").toDouble();
+    }
+    const int lower = levels[1] < levels[0] ? 1 : 0;
+    QCOMPARE(content.one_out.rows[lower].value(4), QStringLiteral("minimum with one unit out"));
+    QCOMPARE(content.one_out.rows[1 - lower].value(4), QString());
+    QVERIFY(content.one_out_words.contains(content.one_out.rows[lower].value(1) + " MVA"));
+    // The one-transformer sheet has no such section.
+    const sheet::SheetContent single = sheet::WorkOutSheet(one);
+    QVERIFY(!sheet::SheetPlainText(single).contains("With one transformer out of service"));
+}
+
+void SheetQuestionsTest::StoppedCaseLeavesTheSectionsOut() {
+    const sheet::SheetContent content = SheetWithRating(PageId::Form2, "Text9=20;Text7=;Text8=10;Text12=8", "25");
+    QVERIFY(!content.stop.isEmpty());
+    QVERIFY(content.switchgear.rows.isEmpty());
+    QVERIFY(content.source_levels.rows.isEmpty());
+    QVERIFY(!content.source_plot.has_value());
+    QVERIFY(content.one_out.rows.isEmpty());
+    const QString text = sheet::SheetPlainText(content);
+    for (const QString& heading : {QStringLiteral("Switchgear check"), QStringLiteral("Source level"),
+                                   QStringLiteral("With one transformer out of service")}) {
+        const qsizetype at = text.indexOf("\n" + heading + "\n");
+        QVERIFY2(at >= 0, qPrintable(heading));
+        // The section says why it is left out.
+        QVERIFY2(text.mid(at, 200).contains("stopped"), qPrintable(text.mid(at, 200)));
+    }
+}
+
+QTEST_MAIN(SheetQuestionsTest)
+#include "sheet_questions_test.moc"
