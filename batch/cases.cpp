@@ -303,6 +303,31 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
     layout.results =
         layout.pair ? std::span<const Column>(kPairResults) : std::span<const Column>(kSingleResults);
 
+    // An earlier output fed back in gets new results; answers it holds that
+    // this run would not work out afresh would sit beside them with their old
+    // numbers. (In any other input such names are the user's own columns.)
+    const bool earlier_output = std::all_of(layout.results.begin(), layout.results.end(),
+                                            [&](const Column& c) { return HeaderHas(header, c.name, false); });
+    if (earlier_output) {
+        std::vector<std::string_view> stale;
+        for (const AnswerColumn& c : AnswerColumns({.one_out = true, .duty = true})) {
+            const bool asked = std::any_of(answers.begin(), answers.end(),
+                                           [&](const AnswerColumn& a) { return a.name == c.name; });
+            if (!asked && HeaderHas(header, c.name, false)) stale.push_back(c.name);
+        }
+        if (!stale.empty()) {
+            const bool one_out_stale = std::any_of(stale.begin(), stale.end(), [](std::string_view name) {
+                return name.starts_with("t1_") || name.starts_with("t2_");
+            });
+            throw CsvError{header.Line(),
+                           "the input is an earlier output with the column" + std::string(stale.size() > 1 ? "s " : " ") +
+                               Listed(stale) + ", which this run would leave with their old numbers beside new " +
+                               "results: " +
+                               (one_out_stale ? "give --one-out to work them out afresh" : "add breaking_ka") +
+                               ", or remove them"};
+        }
+    }
+
     std::vector<std::string_view> known;
     for (const Column& c : kCommonInputs) known.push_back(c.name);
     for (const Column& c : own_inputs) known.push_back(c.name);
@@ -563,11 +588,10 @@ CaseFile ReadCaseFile(CsvReader& reader) {
     CsvRecord record;
     ReadHeader(reader, record, preamble);
     const Reading reading{reader.Delimiter(), ".", false};
-    Layout layout = LayoutOf(record, reading, false);
     // An output of --one-out: those columns are its answers, not the input's own.
-    if (layout.pair && HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false)) {
-        layout = LayoutOf(record, reading, true);
-    }
+    const bool one_out = HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false) &&
+                         (HeaderHas(record, "rating2_mva", false) || HeaderHas(record, "impedance2_pct", false));
+    Layout layout = LayoutOf(record, reading, one_out);
 
     CaseFile file;
     file.pair = layout.pair;

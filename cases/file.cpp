@@ -1,6 +1,7 @@
 #include "cases/file.h"
 
 #include <QCheckBox>
+#include <QUtf8StringView>
 #include <string>
 #include <variant>
 
@@ -47,6 +48,24 @@ QString WithSeparator(const QString& text, const QString& from, const QString& t
     return QString(text).replace(from, to);
 }
 
+// A field's text for the file, whose numbers are written with ".". A text
+// the page refuses but "." would read as a number ("1.500" under a comma
+// locale is 1.5 in the file) is refused here too: saved as typed it would
+// become a number the page never showed, a thousand times too small.
+QString ForFile(const QString& text, const QString& separator, const QString& label) {
+    const QString point = QStringLiteral(".");
+    if (separator == point || IsNumber(text, separator)) return WithSeparator(text, separator, point);
+    if (IsNumber(text, point)) {
+        throw batch::CsvError{0, QStringLiteral("\u201c%1\u201d in \u201c%2\u201d is not a number here, but the file, "
+                                                "which writes numbers with \u201c.\u201d, would read it as one. "
+                                                "Mend the field (the calculation's report says how), then save "
+                                                "again. Nothing was saved")
+                                     .arg(text, label)
+                                     .toStdString()};
+    }
+    return text;
+}
+
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
@@ -72,15 +91,17 @@ QByteArray CaseFileBytes(pages::Page& page) {
         }
         writer.EndRecord();
         for (const batch::InputColumn& column : columns) {
-            const QString text = page.Text(table.Control(column.quantity));
-            writer.Field(Utf8(WithSeparator(text, separator, point)));
+            const std::string_view control = table.Control(column.quantity);
+            const pages::ControlRow* row = page.Row(control);
+            const QString label = row ? QString::fromUtf8(row->accessible_name) : QUtf8StringView(control).toString();
+            writer.Field(Utf8(ForFile(page.Text(control), separator, label)));
         }
         writer.Field(page.Fields().CheckValue() == 1 ? "1" : "0");
         for (const QString* note : {&notes.project, &notes.location, &notes.prepared_by, &notes.checked_by,
                                     &notes.reference}) {
             writer.Field(Utf8(*note));
         }
-        writer.Field(Utf8(WithSeparator(notes.breaking_ka, separator, point)));
+        writer.Field(Utf8(ForFile(notes.breaking_ka, separator, QStringLiteral("Breaking current, kA"))));
         writer.EndRecord();
         writer.Flush();
     }
@@ -94,11 +115,27 @@ QByteArray CaseFileBytes(pages::Page& page) {
     return QByteArray::fromStdString(output.text);
 }
 
+namespace {
+
+// The delimiter of a file without a "sep=" line, from its first line: a
+// spreadsheet or faultlevel-batch --decimal-comma writes ";" (a window has no
+// --delimiter to give), another program perhaps tabs.
+char DelimiterOf(const QByteArray& bytes) {
+    QByteArray first = bytes.left(bytes.indexOf('\n'));
+    if (first.startsWith("\xEF\xBB\xBF")) first.remove(0, 3);
+    if (first.startsWith("sep=") || first.contains(kDelimiter)) return kDelimiter;
+    if (first.contains(';')) return ';';
+    if (first.contains('\t')) return '\t';
+    return kDelimiter;
+}
+
+}  // namespace
+
 ReadCases ReadCaseBytes(const QByteArray& bytes) {
     ReadCases read;
     const std::string text = bytes.toStdString();
     batch::MemorySource source(text);
-    batch::CsvReader reader(source, kDelimiter);
+    batch::CsvReader reader(source, DelimiterOf(bytes));
     batch::CaseFile file;
     try {
         file = batch::ReadCaseFile(reader);
@@ -112,7 +149,9 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
         return read;
     }
     const QString separator = LocaleSeparator();
-    const QString point = QStringLiteral(".");
+    // The file's numbers: with "," where ";" stands between the columns, as
+    // faultlevel-batch --decimal-comma writes them; with "." otherwise.
+    const QString point = reader.Delimiter() == ';' ? QStringLiteral(",") : QStringLiteral(".");
     auto column = [&file](const char* name) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < file.other_columns.size(); ++i) {
             if (file.other_columns[i] == name) return i;
@@ -154,6 +193,15 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
         if (name.isEmpty()) name = QStringLiteral("Line %1").arg(row.line);
         read.names.push_back(name);
     }
+    // Rows of one name (a substation screened twice) are told apart by line.
+    QStringList unique = read.names;
+    for (qsizetype i = 0; i < unique.size(); ++i) {
+        if (read.names.count(read.names.at(i)) > 1 && !read.names.at(i).startsWith(QStringLiteral("Line "))) {
+            const auto line = file.cases[static_cast<std::size_t>(i)].line;
+            unique[i] = QStringLiteral("%1 (line %2)").arg(read.names.at(i)).arg(line);
+        }
+    }
+    read.names = unique;
     return read;
 }
 

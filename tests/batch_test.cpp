@@ -584,6 +584,20 @@ const MalformedCase kMalformed[] = {
      1, "the input has columns fault_mva, secondary_ka and status of its own, which would be overwritten with each "
         "case's results: rename them (only an earlier output, which has fault_mva, secondary_ka, t1_secondary_ka, "
         "t1_primary_ka, t2_secondary_ka and t2_primary_ka as well, is filled in again)"},
+    // An earlier output's answers that this run would not work out afresh
+    // would keep their old numbers beside the new results.
+    {"EarlierOneOutWithoutTheOption",
+     "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,fault_mva,"
+     "secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,t1_alone_mva,t1_alone_ka,"
+     "t2_alone_mva,t2_alone_ka,status,message\n",
+     1, "the input is an earlier output with the columns t1_alone_mva, t1_alone_ka, t2_alone_mva and t2_alone_ka, "
+        "which this run would leave with their old numbers beside new results: give --one-out to work them out "
+        "afresh, or remove them"},
+    {"EarlierDutyWithoutTheRating",
+     "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,fault_mva,secondary_ka,primary_ka,duty_pct,duty,"
+     "status,message\n",
+     1, "the input is an earlier output with the columns duty_pct and duty, which this run would leave with their "
+        "old numbers beside new results: add breaking_ka, or remove them"},
     // A first line "sep=" whose delimiter cannot be one.
     {"SepLineWithPoint", "sep=.\n" + kFiveColumns, 1,
      "the first line \u201csep=.\u201d names a delimiter that cannot be used: it can stand inside a number"},

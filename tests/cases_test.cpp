@@ -141,7 +141,10 @@ private slots:
     void SavedFileIsTheBatchProgramsOutput_data();
     void SavedFileIsTheBatchProgramsOutput();
     void SaveAsksWithLocationOrPageName();
+    void SaveRefusesATextTheFileWouldMisread();
     void OpensOneRowOfAScreening();
+    void OpensTheRowChosenAmongLikeNames();
+    void OpensADecimalCommaScreening();
     void BadFileLeavesThePageAsItWas_data();
     void BadFileLeavesThePageAsItWas();
     void OpensFromCommandLineAndDrop_data();
@@ -295,6 +298,67 @@ void CasesTest::SaveAsksWithLocationOrPageName() {
     QCOMPARE(cases::RecentCases().value(0), answer);
 }
 
+// Under a comma locale the page refuses "1.500"; the file writes numbers with
+// ".", where the same text would read as 1.5: saving it as typed would make a
+// number the page never showed, a thousand times too small.
+void CasesTest::SaveRefusesATextTheFileWouldMisread() {
+    if (calc::LocaleDecimalSeparator() != ",") QSKIP("a comma locale's case: run as cases_test_de_DE");
+    QTemporaryDir folder;
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    FillFields(page, "Text9=10;Text7=10;Text2=1.500");
+    const QString path = folder.filePath("misread.csv");
+    cases::SetSavePathChooser([&](QWidget*, const QString&) { return path; });
+    Messages messages;
+    cases::SaveCase(page);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown.front().contains("\u201c1.500\u201d in \u201cSource short-circuit level, MVA\u201d is not a number "
+                                             "here"),
+             qPrintable(messages.shown.front()));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(page.Text("Text2"), QStringLiteral("1.500"));
+}
+
+// A substation screened twice: the list tells the rows apart by their line,
+// and the row chosen is the one that opens.
+void CasesTest::OpensTheRowChosenAmongLikeNames() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("twice.csv");
+    QVERIFY(WriteAll(path,
+                     "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                     "North,132,100,33,10,10\n"
+                     "South,132,555,33,10,10\n"
+                     "North,132,999,33,10,10\n"));
+    QStringList offered;
+    cases::SetRowChooser([&](QWidget*, const QStringList& rows) -> std::optional<int> {
+        offered = rows;
+        return 2;
+    });
+    Messages messages;
+    Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QCOMPARE(offered, (QStringList{"North (line 2)", "South", "North (line 4)"}));
+    QVERIFY(opened != nullptr);
+    QCOMPARE(opened->Text("Text2"), QStringLiteral("999"));
+}
+
+// faultlevel-batch --decimal-comma writes ";" between the columns and "," in
+// the numbers; the window, which has no such option, reads it as it is.
+void CasesTest::OpensADecimalCommaScreening() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("comma.csv");
+    QVERIFY(WriteAll(path,
+                     "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct;ignore_source\n"
+                     "132;2500,5;33;10;12,5;1\n"));
+    Messages messages;
+    Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QVERIFY(opened != nullptr);
+    QCOMPARE(opened->Text("Text2"), Localised("2500.5"));
+    QCOMPARE(opened->Text("Text7"), Localised("12.5"));
+    QVERIFY(opened->ControlAs<QCheckBox>("Check1")->isChecked());
+}
+
 // A screening's output with several rows and a name column: the list names
 // each row by it, else by its line, and the chosen row opens; its results,
 // duty, status and message are not read.
@@ -378,8 +442,9 @@ void CasesTest::BadFileLeavesThePageAsItWas_data() {
         << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\n"
                       "132,100,33,10,10,yes\n")
         << "line 2: the column ignore_source is neither 1, 0 nor empty";
-    QTest::newRow("semicolons") << QByteArray("primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n")
-                                << "line 1: the header seems to use \u201c;\u201d between columns";
+    QTest::newRow("semicolons, a column missing")
+        << QByteArray("primary_kv;source_mva;secondary_kv;rating_mva\n132;100;33;10\n")
+        << "line 1: the header lacks the column impedance_pct";
     QTest::newRow("unclosed quote")
         << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n\"132,100,33,10,10\n")
         << "line 2: ";
