@@ -210,8 +210,12 @@ private:
     // The output's first field must not read as a preamble: not start with a
     // byte-order mark, nor be "sep=C" (the first line if it stands alone).
     // Quoted, it does neither.
+    // A first field that begins the line "sep=" and one byte: "sep=;" alone,
+    // "sep=" before the delimiter and an empty field, "sep" before "=" as the
+    // delimiter.
     static bool ReadApartAtStart(std::string_view text) {
-        return text.starts_with("\xEF\xBB\xBF") || (text.size() == 5 && text.starts_with("sep="));
+        return text.starts_with("\xEF\xBB\xBF") || text == "sep" || text == "sep=" ||
+               (text.size() == 5 && text.starts_with("sep="));
     }
     void Room(std::size_t size) {
         if (static_cast<std::size_t>(limit_ - cursor_) < size) MakeRoom(size);
