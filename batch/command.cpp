@@ -64,6 +64,18 @@ int Run(const Arguments& arguments) {
         }
         if (S_ISREG(input_stat.st_mode)) input_size = static_cast<std::uint64_t>(input_stat.st_size);
     }
+    // Standard output onto the input file ("in.csv >> in.csv", "1<>in.csv")
+    // would append to the input as it is read, or overwrite it in place.
+    if (struct stat standard_output {}; !arguments.output && input_size &&
+                                        ::fstat(STDOUT_FILENO, &standard_output) == 0 &&
+                                        S_ISREG(standard_output.st_mode) &&
+                                        standard_output.st_dev == input_stat.st_dev &&
+                                        standard_output.st_ino == input_stat.st_ino) {
+        Complain(std::string("standard output is ") +
+                 (from_stdin ? "the same file as standard input" : "the input file " + input_name) +
+                 "; send it to another file, or name one with -o");
+        return 2;
+    }
 
     std::optional<OutputFile> output_file;
     int output_fd = STDOUT_FILENO;

@@ -50,7 +50,8 @@ Other columns are passed through. Added (or filled where the input has them):
 
 Exit status: 0 every case ok; 1 at least one case stopped (its status and
 message say why; a line on standard error counts them and names the first);
-2 a usage error or an input that cannot be read.
+2 a usage error, an input that cannot be read, or an output that cannot be
+written or is the input.
 )";
 
 // The delimiter's text as given: one ASCII character that cannot be part of a

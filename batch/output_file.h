@@ -14,9 +14,10 @@ namespace batch {
 class OutputFile {
 public:
     // Unnamed: where the file system allows, the new file has no name until
-    // it is complete, so a run killed by any signal leaves nothing behind.
-    // Named: always a hidden file beside the target, removed on a failure or
-    // on SIGINT, SIGTERM and SIGHUP.
+    // it is complete, so a run killed by any signal leaves nothing behind,
+    // save in the instant between the hidden name the commit links and the
+    // rename onto the target. Named: always a hidden file beside the target,
+    // removed on a failure or on SIGINT, SIGTERM and SIGHUP.
     enum class Temporary { Unnamed, Named };
 
     explicit OutputFile(std::string target, Temporary temporary = Temporary::Unnamed)
@@ -46,6 +47,7 @@ private:
     int OpenBeside(const std::string& path, const struct stat* existing);
     std::string LinkUnderTemporaryName();
     void Forget();
+    std::string Shown(const std::string& path) const;
 
     std::string target_;
     Temporary temporary_kind_;
