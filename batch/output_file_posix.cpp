@@ -1,6 +1,7 @@
 #include "batch/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@
 #include "batch/descriptors.h"
 
 namespace batch {
+
+struct OutputFile::Existing {
+    struct stat facts;
+};
 
 namespace {
 
@@ -251,7 +256,8 @@ int OutputFile::Open() {
                       " lets only a file's owner replace it, and this file is another user's, so it stays as it "
                       "was; name a file of your own or one in another folder"};
     }
-    return OpenBeside(end.path, &target);
+    const Existing existing{target};
+    return OpenBeside(end.path, &existing);
 }
 
 int OutputFile::OpenInPlace() {
@@ -261,7 +267,7 @@ int OutputFile::OpenInPlace() {
     return fd_;
 }
 
-int OutputFile::OpenBeside(const std::string& path, const struct stat* existing) {
+int OutputFile::OpenBeside(const std::string& path, const Existing* existing) {
     final_ = path;
     folder_ = FolderOf(path);
     const auto cannot_create = [&](int error) {
@@ -321,8 +327,8 @@ int OutputFile::OpenBeside(const std::string& path, const struct stat* existing)
         // The file it replaces keeps its owner where the user may give it, its
         // extended attributes and its mode. chown clears the set-ID bits, so
         // the mode comes last; it agrees with the ACL's entries.
-        if (::fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
-            [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
+        if (::fchown(fd_, existing->facts.st_uid, existing->facts.st_gid) != 0) {
+            [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing->facts.st_gid);
         }
         try {
             CopyExtendedAttributes(path, fd_, target_);
@@ -330,13 +336,13 @@ int OutputFile::OpenBeside(const std::string& path, const struct stat* existing)
             Discard();
             throw;
         }
-        ::fchmod(fd_, existing->st_mode & 07777);
+        ::fchmod(fd_, existing->facts.st_mode & 07777);
     }
     return fd_;
 }
 
 // Gives the unnamed file a hidden name beside the target, for the rename.
-std::string OutputFile::LinkUnderTemporaryName() {
+std::string OutputFile::NameTemporary() {
     const std::string pattern = TemporaryPattern(final_);
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
@@ -365,7 +371,7 @@ void OutputFile::Commit() {
     if (::fsync(fd_) != 0) throw IoError{target_ + ": cannot write: " + SystemText(errno)};
     const EndingSignalsHeld held;
     try {
-        if (unnamed_) temporary_ = LinkUnderTemporaryName();
+        if (unnamed_) temporary_ = NameTemporary();
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) throw IoError{target_ + ": cannot write: " + SystemText(errno)};
