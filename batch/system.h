@@ -42,10 +42,14 @@ struct FileFacts {
     Kind kind = Kind::Other;
     std::optional<std::uint64_t> size;  // a file's
     std::uint64_t volume = 0;
+    bool volume_known = true;  // false: the index alone tells files apart
     std::uint64_t index = 0;
+    std::uint64_t index_high = 0;  // Windows' 128-bit file IDs (ReFS)
 
     bool SameFileAs(const FileFacts& other) const {
-        return kind == Kind::File && other.kind == Kind::File && volume == other.volume && index == other.index;
+        return kind == Kind::File && other.kind == Kind::File &&
+               (!volume_known || !other.volume_known || volume == other.volume) && index == other.index &&
+               index_high == other.index_high;
     }
 };
 
