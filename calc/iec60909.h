@@ -1,0 +1,164 @@
+#pragma once
+
+// The three-phase fault at the secondary bus by IEC 60909-0:2016, beside the
+// per-unit method of the pages: the source at the primary bus, one
+// transformer or two in parallel, far from generators (no motors, mu = 1, so
+// I_b = I"k). Every impedance is in ohms referred to the secondary side.
+// Standard library only.
+
+#include <array>
+#include <complex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/quantities.h"
+#include "calc/working.h"
+
+namespace calc {
+
+// Every input of the calculation: the page's own, then the optional ones,
+// named as the batch program's columns name them.
+enum class IecInput {
+    PrimaryVoltage,    // U_nQ, kV
+    SourceLevel,       // S"kQ, MVA
+    SecondaryVoltage,  // U_n, kV
+    Rating1,           // S_rT, MVA (the one transformer, or transformer 1)
+    Impedance1,        // u_kr, %
+    Rating2,
+    Impedance2,
+    XrT1,              // X/R of transformer 1 (or of the one)
+    XrT2,
+    RxSource,          // R/X of the source
+    SourceMinMva,      // S"kQmin
+    HvRatedKv,         // U_rTHV, both transformers
+    LvRatedKv,         // U_rTLV
+    LvTolerancePct,    // 6 or 10, read only when U_n <= 1 kV
+    FrequencyHz,       // 50 or 60
+    TkS,               // fault duration for I_th
+    TMinS,             // minimum time to contact parting
+    BreakerTauMs,      // the breaker's rated DC time constant
+    MakingKa,          // rated making current, peak
+    BreakingKa,        // rated breaking current (the switchgear check's rating)
+};
+
+// "xr_t1", "source_min_mva"; for a page input the symbol, "U_nQ".
+std::string_view IecInputName(IecInput input);
+
+struct IecTransformer {
+    double rating_mva = 0;
+    double impedance_pct = 0;
+};
+
+// The page's inputs.
+struct IecCase {
+    double primary_kv = 0;
+    double source_mva = 0;
+    double secondary_kv = 0;
+    IecTransformer transformer1;
+    std::optional<IecTransformer> transformer2 = std::nullopt;  // empty: one transformer
+};
+
+// The optional inputs; an empty one takes the standard's default.
+struct IecOptions {
+    std::optional<double> xr_t1 = std::nullopt;  // unknown: R_T = 0, no peak, DC or thermal figure
+    std::optional<double> xr_t2 = std::nullopt;
+    std::optional<double> rx_source = std::nullopt;       // unknown: X_Q = 0.995 Z_Q, R_Q = 0.1 X_Q
+    std::optional<double> source_min_mva = std::nullopt;  // S"kQ
+    std::optional<double> hv_rated_kv = std::nullopt;     // U_nQ
+    std::optional<double> lv_rated_kv = std::nullopt;     // U_n
+    std::optional<int> lv_tolerance_pct = std::nullopt;   // 10
+    std::optional<int> frequency_hz = std::nullopt;       // 50
+    std::optional<double> tk_s = std::nullopt;            // 1
+    std::optional<double> t_min_s = std::nullopt;         // none: no DC figure at parting
+    std::optional<double> breaker_tau_ms = std::nullopt;  // 45
+    std::optional<double> making_ka = std::nullopt;       // 2.5 (50 Hz) or 2.6 (60 Hz) x breaking
+    std::optional<double> breaking_ka = std::nullopt;     // none: no making rating by default
+};
+
+// A figure, or why it is not given ("needs the transformer's X/R").
+struct IecFigure {
+    std::optional<double> value = std::nullopt;
+    std::string_view absent_because = {};
+};
+
+struct IecTransformerResult {
+    std::complex<double> z_t{};  // R_T + jX_T, ohm
+    double x_t = 0;             // X_T per unit of its own rating
+    double k_t = 0;             // correction factor, maximum case only
+    std::complex<double> z_tk{};  // K_T Z_T
+};
+
+// One fault current and the impedance behind it.
+struct IecLevel {
+    std::complex<double> z_k{};  // ohm
+    double ik_ka = 0;          // I"k
+    double sk_mva = 0;         // S"k = sqrt(3) U_n I"k
+};
+
+// One change of the explanation, from the page's current to the standard's.
+struct IecExplanationRow {
+    std::string_view change;
+    double current_ka = 0;
+    std::optional<double> change_pct = std::nullopt;  // from the row before; none for the first
+};
+
+struct IecResult {
+    double c_max = 0;  // chosen by U_n: the equivalent source and K_T
+    double c_min = 0;
+    double c_max_source = 0;  // chosen by U_nQ: Z_Q
+    double c_min_source = 0;
+    double rated_ratio = 0;   // t_r = U_rTHV / U_rTLV
+    std::complex<double> z_q;        // maximum case, at the primary
+    std::complex<double> z_qt;       // the same referred to the secondary
+    std::complex<double> z_q_min;    // with S"kQmin and c_min
+    std::complex<double> z_qt_min;
+    std::vector<IecTransformerResult> transformers;  // one or two
+    IecLevel max;  // every transformer in service
+    IecLevel min;
+    // Two transformers: each alone at the minimum, and which (0 or 1) is the
+    // lower, the minimum with one unit out.
+    std::vector<IecLevel> min_alone;
+    std::optional<std::size_t> min_one_out;
+
+    IecFigure kappa;
+    IecFigure ip_ka;        // peak, kA
+    IecFigure ith_ka;       // thermal equivalent current over T_k
+    IecFigure tau_ms;       // DC time constant of Z_k
+    double ib_ka = 0;       // symmetrical breaking current = I"k max
+    IecFigure idc_ka;       // DC component at t_min
+    IecFigure idc_pct;      // of sqrt(2) I_b
+    IecFigure ib_asym_ka;   // asymmetrical breaking current at t_min
+    IecFigure breaker_dc_pct;  // the breaker's rated DC percentage at t_min
+    IecFigure making_ka;       // the rating given, or the default from breaking
+
+    std::array<IecExplanationRow, 7> explanation;
+
+    // The working, step by step, as the page calculations record theirs:
+    // formula in symbols and with the run's numbers, and the value.
+    std::vector<WorkingStep> steps;
+};
+
+// Which input is at fault, and what to do about it.
+struct IecStop {
+    IecInput input;
+    std::string_view advice;
+};
+
+using IecOutcome = std::variant<IecResult, IecStop>;
+
+// separator: of every number in the working ("." or ","); empty for the C
+// library's numeric locale. Never throws for any input; a non-finite figure
+// is never given, the run stops at the input that would make it.
+IecOutcome RunIec60909(const IecCase& inputs, const IecOptions& options, std::string_view separator = {});
+
+// Table 1 of IEC 60909-0:2016. tolerance_pct: 6 or 10, read only at 1 kV and below.
+struct VoltageFactor {
+    double c_max;
+    double c_min;
+};
+VoltageFactor VoltageFactorFor(double nominal_kv, int tolerance_pct);
+
+}  // namespace calc
