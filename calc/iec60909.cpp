@@ -24,6 +24,11 @@ constexpr std::string_view kMinAboveMax =
     "The minimum source level cannot exceed the source level: type one no greater, or leave it empty.";
 constexpr std::string_view kBeyondRange =
     "This value carries a figure beyond the range of numbers the calculation can hold: check its size.";
+constexpr std::string_view kNumberPoint = "Type a number, such as 12.5.";
+constexpr std::string_view kNumberComma = "Type a number, such as 12,5.";
+constexpr std::string_view kUsePoint = "Use the point as the decimal separator, as in 12.5.";
+constexpr std::string_view kUseComma = "Use the comma as the decimal separator, as in 12,5.";
+constexpr std::string_view kNoUnit = "Type the number alone, without its unit.";
 
 constexpr std::string_view kNeedsXr = "needs the transformer's X/R";
 constexpr std::string_view kNeedsBothXr = "needs the X/R of both transformers";
@@ -614,6 +619,94 @@ IecOutcome RunIec60909(const IecCase& inputs, const IecOptions& options, std::st
         return stopped.stop;
     }
     return result;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool Reads(std::string_view text, std::string_view separator) {
+    return std::holds_alternative<double>(NumberFromText(text, separator));
+}
+
+// A number followed by what looks like a unit: letters, "%", or a non-ASCII
+// sign such as the ohm's.
+bool NumberWithUnit(std::string_view text, std::string_view separator, std::string_view other) {
+    std::size_t end = text.size();
+    const auto unit_char = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '%' || byte == '/' ||
+               byte >= 0x80 || IsBlank(c);
+    };
+    while (end > 0 && unit_char(text[end - 1])) --end;
+    if (end == 0 || end == text.size()) return false;
+    const std::string_view number = text.substr(0, end);
+    return Reads(number, separator) || Reads(number, other);
+}
+
+std::string_view RangeAdvice(IecInput input, double value) {
+    switch (input) {
+        case IecInput::FrequencyHz:
+            return value == 50 || value == 60 ? std::string_view() : sentence::kFrequency;
+        case IecInput::LvTolerancePct:
+            return value == 6 || value == 10 ? std::string_view() : sentence::kTolerance;
+        case IecInput::RxSource:
+        case IecInput::TMinS:
+            return NotNegative(value) ? std::string_view() : sentence::kNotNegative;
+        default:
+            return Positive(value) ? std::string_view() : sentence::kPositive;
+    }
+}
+
+}  // namespace
+
+IecInputText ReadIecInput(IecInput input, std::string_view text, std::string_view separator) {
+    const std::string own = separator.empty() ? LocaleDecimalSeparator() : std::string(separator);
+    const std::string_view other = own == "," ? "." : ",";
+    const std::string_view trimmed = Trimmed(text);
+    if (trimmed.empty()) return {};
+    const NumberOrFailure number = NumberFromText(trimmed, own);
+    if (const double* value = std::get_if<double>(&number)) {
+        const std::string_view advice = RangeAdvice(input, *value);
+        if (!advice.empty()) return {std::nullopt, advice};
+        return {*value, {}};
+    }
+    if (std::get<CalcFailure>(number) == CalcFailure::Overflow) return {std::nullopt, sentence::kBeyondRange};
+    if (Reads(trimmed, other)) return {std::nullopt, own == "," ? sentence::kUseComma : sentence::kUsePoint};
+    if (NumberWithUnit(trimmed, own, other)) return {std::nullopt, sentence::kNoUnit};
+    return {std::nullopt, own == "," ? sentence::kNumberComma : sentence::kNumberPoint};
+}
+
+std::optional<IecStop> ReadIecOption(IecOptions& options, IecInput input, std::string_view text,
+                                     std::string_view separator) {
+    const IecInputText read = ReadIecInput(input, text, separator);
+    if (!read.advice.empty()) return IecStop{input, read.advice};
+    const std::optional<double> v = read.value;
+    // 50, 60, 6 and 10 are the only whole numbers these two keep.
+    const auto whole = [&] { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
+    switch (input) {
+        case IecInput::XrT1: options.xr_t1 = v; break;
+        case IecInput::XrT2: options.xr_t2 = v; break;
+        case IecInput::RxSource: options.rx_source = v; break;
+        case IecInput::SourceMinMva: options.source_min_mva = v; break;
+        case IecInput::HvRatedKv: options.hv_rated_kv = v; break;
+        case IecInput::LvRatedKv: options.lv_rated_kv = v; break;
+        case IecInput::LvTolerancePct: options.lv_tolerance_pct = whole(); break;
+        case IecInput::FrequencyHz: options.frequency_hz = whole(); break;
+        case IecInput::TkS: options.tk_s = v; break;
+        case IecInput::TMinS: options.t_min_s = v; break;
+        case IecInput::BreakerTauMs: options.breaker_tau_ms = v; break;
+        case IecInput::MakingKa: options.making_ka = v; break;
+        case IecInput::BreakingKa: options.breaking_ka = v; break;
+        default: break;  // a page input is not an option
+    }
+    return std::nullopt;
 }
 
 }  // namespace calc

@@ -161,4 +161,20 @@ struct VoltageFactor {
 };
 VoltageFactor VoltageFactorFor(double nominal_kv, int tolerance_pct);
 
+// The reading of one optional input's text (XrT1 ... BreakingKa), in the
+// run's decimal separator: a number in its range, the frequency 50 or 60,
+// the tolerance 6 or 10. An empty text (blanks only) is the default: no value
+// and no advice. A refused text gets the advice that mends it: a number; the
+// other decimal separator; a unit typed with it; 50 or 60; 6 or 10.
+struct IecInputText {
+    std::optional<double> value = std::nullopt;
+    std::string_view advice = {};  // empty when read
+};
+IecInputText ReadIecInput(IecInput input, std::string_view text, std::string_view separator);
+
+// The same, kept in options when read; otherwise the input and its advice,
+// and options unchanged.
+std::optional<IecStop> ReadIecOption(IecOptions& options, IecInput input, std::string_view text,
+                                     std::string_view separator);
+
 }  // namespace calc

@@ -401,5 +401,94 @@ TEST(Iec60909, RecordsItsWorking) {
     }
 }
 
+struct TextCase {
+    const char* name;
+    IecInput input;
+    const char* text;
+    const char* separator;
+    std::optional<double> value;
+    std::string_view advice;  // "" when read
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class InputTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(InputTextTest, ReadsOrAdvises) {
+    const TextCase& c = GetParam();
+    const IecInputText read = ReadIecInput(c.input, c.text, c.separator);
+    EXPECT_EQ(read.value, c.value);
+    EXPECT_EQ(read.advice, c.advice);
+}
+
+constexpr std::string_view kPositive = "Type a number greater than zero.";
+constexpr std::string_view kNotNegative = "Type zero or a number greater than zero.";
+constexpr std::string_view kFrequency = "Type 50 or 60: the system frequency in Hz.";
+constexpr std::string_view kTolerance = "Type 6 or 10: the low-voltage tolerance class, +6 % or +10 %.";
+constexpr std::string_view kNumberPoint = "Type a number, such as 12.5.";
+constexpr std::string_view kNumberComma = "Type a number, such as 12,5.";
+constexpr std::string_view kUsePoint = "Use the point as the decimal separator, as in 12.5.";
+constexpr std::string_view kUseComma = "Use the comma as the decimal separator, as in 12,5.";
+constexpr std::string_view kNoUnit = "Type the number alone, without its unit.";
+constexpr std::string_view kBeyondRange =
+    "This value carries a figure beyond the range of numbers the calculation can hold: check its size.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Iec60909, InputTextTest,
+    testing::Values(
+        TextCase{"Plain", IecInput::XrT1, "20", ".", 20.0, ""},
+        TextCase{"EmptyIsTheDefault", IecInput::XrT1, "", ".", std::nullopt, ""},
+        TextCase{"BlanksAreEmpty", IecInput::TMinS, " \t ", ",", std::nullopt, ""},
+        TextCase{"BlanksAround", IecInput::TkS, " 0.5 ", ".", 0.5, ""},
+        TextCase{"CommaRun", IecInput::XrT1, "12,5", ",", 12.5, ""},
+        TextCase{"CommaInAPointRun", IecInput::XrT1, "12,5", ".", std::nullopt, kUsePoint},
+        TextCase{"PointInACommaRun", IecInput::RxSource, "0.1", ",", std::nullopt, kUseComma},
+        TextCase{"Seconds", IecInput::TkS, "0.5 s", ".", std::nullopt, kNoUnit},
+        TextCase{"Milliseconds", IecInput::BreakerTauMs, "45ms", ".", std::nullopt, kNoUnit},
+        TextCase{"Kilovolts", IecInput::HvRatedKv, "132 kV", ".", std::nullopt, kNoUnit},
+        TextCase{"UnitAndOtherSeparator", IecInput::TMinS, "0,05 s", ".", std::nullopt, kNoUnit},
+        TextCase{"Hertz", IecInput::FrequencyHz, "50Hz", ".", std::nullopt, kNoUnit},
+        TextCase{"Frequency60", IecInput::FrequencyHz, "60", ".", 60.0, ""},
+        TextCase{"FrequencyAsDecimal", IecInput::FrequencyHz, "5E1", ".", 50.0, ""},
+        TextCase{"Frequency55", IecInput::FrequencyHz, "55", ".", std::nullopt, kFrequency},
+        TextCase{"Tolerance6", IecInput::LvTolerancePct, "6", ".", 6.0, ""},
+        TextCase{"TolerancePlus10", IecInput::LvTolerancePct, "+10", ".", 10.0, ""},
+        TextCase{"Tolerance8", IecInput::LvTolerancePct, "8", ".", std::nullopt, kTolerance},
+        TextCase{"TolerancePercent", IecInput::LvTolerancePct, "6 %", ".", std::nullopt, kNoUnit},
+        TextCase{"SourceRxZero", IecInput::RxSource, "0", ".", 0.0, ""},
+        TextCase{"SourceRxNegative", IecInput::RxSource, "-0.1", ".", std::nullopt, kNotNegative},
+        TextCase{"PartingAtZero", IecInput::TMinS, "0", ".", 0.0, ""},
+        TextCase{"XrZero", IecInput::XrT2, "0", ".", std::nullopt, kPositive},
+        TextCase{"MakingNegative", IecInput::MakingKa, "-80", ".", std::nullopt, kPositive},
+        TextCase{"Words", IecInput::BreakingKa, "about 25", ".", std::nullopt, kNumberPoint},
+        TextCase{"WordsInACommaRun", IecInput::BreakingKa, "n/a", ",", std::nullopt, kNumberComma},
+        TextCase{"ThousandsSeparator", IecInput::SourceMinMva, "1,000.5", ".", std::nullopt, kNumberPoint},
+        TextCase{"BeyondRange", IecInput::SourceMinMva, "1E999", ".", std::nullopt, kBeyondRange}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Texts read into the options give the figures the numbers give.
+TEST(Iec60909, OptionsReadFromTextsGiveTheSameFigures) {
+    IecOptions read;
+    const std::pair<IecInput, const char*> texts[] = {
+        {IecInput::XrT1, "11,9582607431014"}, {IecInput::XrT2, "11,9582607431014"},
+        {IecInput::RxSource, "0,1"},          {IecInput::HvRatedKv, "11"},
+        {IecInput::LvRatedKv, "0,42"},        {IecInput::LvTolerancePct, "6"},
+        {IecInput::FrequencyHz, "50"},        {IecInput::TMinS, ""}};
+    for (const auto& [input, text] : texts) {
+        EXPECT_FALSE(ReadIecOption(read, input, text, ",")) << IecInputName(input);
+    }
+    const IecResult from_texts = Result(RunIec60909(PublishedLvCase(), read, ","));
+    const IecResult from_numbers = Result(RunIec60909(PublishedLvCase(), PublishedLvOptions(6), ","));
+    EXPECT_NEAR(from_texts.max.ik_ka, from_numbers.max.ik_ka, 1e-12);
+    EXPECT_NEAR(from_texts.ip_ka.value.value_or(0), from_numbers.ip_ka.value.value_or(-1), 1e-12);
+
+    // A refused text names its input and leaves the options as they were.
+    const std::optional<IecStop> stop = ReadIecOption(read, IecInput::FrequencyHz, "50 Hz", ",");
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->input, IecInput::FrequencyHz);
+    EXPECT_EQ(stop->advice, kNoUnit);
+    EXPECT_EQ(read.frequency_hz, std::optional<int>(50));
+}
+
 }  // namespace
 }  // namespace calc

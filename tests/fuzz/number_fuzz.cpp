@@ -4,7 +4,8 @@
 // The input is read three ways: whole, as one field text; split on '\n' into
 // up to seven field texts, each also read on its own; and, with the low bit of
 // its last byte as the check box, as the inputs of both calculations; and
-// split on '\n' into up to twenty texts, as the IEC 60909 calculation's inputs.
+// split on '\n' into up to twenty texts, as the IEC 60909 calculation's inputs
+// and as the texts of its optional inputs.
 //
 // Every oracle here is independent of the core's own scanner: acceptance is
 // judged by the state machine below, values by the C library's strtod (the
@@ -312,6 +313,24 @@ void CheckIec(const std::vector<std::string_view>& texts) {
                                    .breaker_tau_ms = NumberOf(text(17)),
                                    .making_ka = NumberOf(text(18)),
                                    .breaking_ka = NumberOf(text(19))};
+    // Each text as each optional input, read in both separators: read or
+    // advised, never both; what is read is finite and in its range.
+    for (std::size_t i = 7; i < 20; ++i) {
+        const auto input = static_cast<calc::IecInput>(static_cast<int>(calc::IecInput::XrT1) + (i - 7));
+        for (const std::string_view separator : {".", ","}) {
+            const calc::IecInputText read = calc::ReadIecInput(input, text(i), separator);
+            Require(!(read.value && !read.advice.empty()), "an input text both read and advised", text(i),
+                    separator);
+            if (read.value) {
+                Require(std::isfinite(*read.value) && *read.value >= 0, "an input read out of its range", text(i),
+                        separator);
+            }
+            calc::IecOptions kept;
+            const std::optional<calc::IecStop> stop = calc::ReadIecOption(kept, input, text(i), separator);
+            Require(stop.has_value() == !read.advice.empty(), "an option kept other than its text reads", text(i),
+                    separator);
+        }
+    }
     const calc::IecOutcome outcome = calc::RunIec60909(inputs, options, ".");
     if (const calc::IecStop* stop = std::get_if<calc::IecStop>(&outcome)) {
         Require(!stop->advice.empty(), "an IEC 60909 stop gives no advice", calc::IecInputName(stop->input), ".");
