@@ -148,16 +148,30 @@ constexpr StepDef kZqMin{"the source impedance, minimum", "Z_Qmin", kOhm, "c_Qmi
                          "# \u00d7 #\u00b2 / #"};
 constexpr StepDef kZqtMin{"the source impedance at the secondary, minimum", "Z_Qtmin", kOhm,
                           "(R_Qmin + jX_Qmin) / t_r\u00b2", "# / #\u00b2"};
-constexpr StepDef kZt{"the transformer impedance", "Z_T", kOhm, "(u_kr / 100) \u00d7 U_rTLV\u00b2 / S_rT",
-                      "(# / 100) \u00d7 #\u00b2 / #"};
-constexpr StepDef kRt{"the transformer resistance", "R_T", kOhm, "Z_T / \u221a(1 + (X/R)\u00b2)", "# / \u221a(1 + #\u00b2)"};
-constexpr StepDef kRtUnknown{"the transformer resistance", "R_T", kOhm, "0 (X/R not given)", "0"};
-constexpr StepDef kXt{"the transformer reactance", "X_T", kOhm, "(X/R) \u00d7 R_T", "# \u00d7 #"};
-constexpr StepDef kXtUnknown{"the transformer reactance", "X_T", kOhm, "Z_T", "#"};
-constexpr StepDef kXtPu{"the transformer reactance per unit", "x_T", "", "X_T / (U_rTLV\u00b2 / S_rT)", "# / (#\u00b2 / #)"};
-constexpr StepDef kKt{"the transformer correction factor", "K_T", "", "0.95 \u00d7 c_max / (1 + 0.6 \u00d7 x_T)",
-                      "0.95 \u00d7 # / (1 + 0.6 \u00d7 #)"};
-constexpr StepDef kZtk{"the corrected transformer impedance", "Z_TK", kOhm, "K_T \u00d7 (R_T + jX_T)", "# \u00d7 #"};
+// One transformer's steps; the pair's name each transformer.
+struct TransformerSteps {
+    StepDef zt, rt, rt_unknown, xt, xt_unknown, xt_pu, kt, ztk;
+};
+#define FAULTLEVEL_TRANSFORMER_STEPS(OF, N)                                                                       \
+    TransformerSteps {                                                                                          \
+        {"the impedance" OF, "Z_T" N, kOhm, "(u_kr" N " / 100) \u00d7 U_rTLV\u00b2 / S_rT" N,                    \
+         "(# / 100) \u00d7 #\u00b2 / #"},                                                                        \
+            {"the resistance" OF, "R_T" N, kOhm, "Z_T" N " / \u221a(1 + (X/R)\u00b2)", "# / \u221a(1 + #\u00b2)"}, \
+            {"the resistance" OF, "R_T" N, kOhm, "0 (X/R not given)", "0"},                                     \
+            {"the reactance" OF, "X_T" N, kOhm, "(X/R) \u00d7 R_T" N, "# \u00d7 #"},                             \
+            {"the reactance" OF, "X_T" N, kOhm, "Z_T" N, "#"},                                                  \
+            {"the reactance per unit" OF, "x_T" N, "", "X_T" N " / (U_rTLV\u00b2 / S_rT" N ")",                 \
+             "# / (#\u00b2 / #)"},                                                                              \
+            {"the correction factor" OF, "K_T" N, "", "0.95 \u00d7 c_max / (1 + 0.6 \u00d7 x_T" N ")",           \
+             "0.95 \u00d7 # / (1 + 0.6 \u00d7 #)"},                                                              \
+        {                                                                                                       \
+            "the corrected impedance" OF, "Z_TK" N, kOhm, "K_T" N " \u00d7 (R_T" N " + jX_T" N ")", "# \u00d7 #" \
+        }                                                                                                       \
+    }
+constexpr TransformerSteps kTransformer = FAULTLEVEL_TRANSFORMER_STEPS(" of the transformer", "");
+constexpr TransformerSteps kTransformer1 = FAULTLEVEL_TRANSFORMER_STEPS(" of transformer 1", "1");
+constexpr TransformerSteps kTransformer2 = FAULTLEVEL_TRANSFORMER_STEPS(" of transformer 2", "2");
+#undef FAULTLEVEL_TRANSFORMER_STEPS
 constexpr StepDef kZkOne{"the short-circuit impedance", "Z_k", kOhm, "Z_Qt + Z_TK", "# + #"};
 constexpr StepDef kZkPair{"the short-circuit impedance", "Z_k", kOhm, "Z_Qt + Z_TK1 Z_TK2 / (Z_TK1 + Z_TK2)",
                           "# + # \u00d7 # / (# + #)"};
@@ -180,8 +194,12 @@ constexpr StepDef kZkAlone2{"the short-circuit impedance, transformer 2 alone", 
                             "# + #"};
 constexpr StepDef kIkAlone2{"the minimum initial current, transformer 2 alone", "I\u2033k min,2", kKa,
                             "c_min \u00d7 U_n / (\u221a3 \u00d7 |Z_kmin,2|)", "# \u00d7 # / (\u221a3 \u00d7 #)"};
-constexpr StepDef kZc{"the impedance at the equivalent frequency", "Z_c", kOhm,
-                      "Z_k with every X scaled by f_c / f", "f_c / f = #"};
+// At the equivalent frequency every reactance is X (f_c / f): Z(f_c).
+constexpr StepDef kZcOne{"the impedance at the equivalent frequency", "Z_c", kOhm, "Z_Qt(f_c) + Z_TK(f_c)",
+                         "# + #"};
+constexpr StepDef kZcPair{"the impedance at the equivalent frequency", "Z_c", kOhm,
+                          "Z_Qt(f_c) + Z_TK1(f_c) Z_TK2(f_c) / (Z_TK1(f_c) + Z_TK2(f_c))",
+                          "# + # \u00d7 # / (# + #)"};
 constexpr StepDef kRxPeak{"R/X for the peak (method C)", "R/X", "", "(R_c / X_c) \u00d7 (f_c / f)", "(# / #) \u00d7 #"};
 constexpr StepDef kKappa{"the peak factor", "\u03ba", "", "1.02 + 0.98 \u00d7 e^(-3 R/X)", "1.02 + 0.98 \u00d7 e^(-3 \u00d7 #)"};
 constexpr StepDef kIp{"the peak current", "i_p", kKa, "\u03ba \u00d7 \u221a2 \u00d7 I\u2033k max", "# \u00d7 \u221a2 \u00d7 #"};
@@ -192,8 +210,11 @@ constexpr StepDef kIth{"the thermal equivalent current", "I_th", kKa, "I\u2033k 
                        "# \u00d7 \u221a(# + 1)"};
 constexpr StepDef kTau{"the DC time constant", "\u03c4", "ms", "1000 \u00d7 X_k / (2\u03c0 f R_k)",
                        "1000 \u00d7 # / (2\u03c0 \u00d7 # \u00d7 #)"};
-constexpr StepDef kZcDc{"the impedance at the equivalent frequency for the DC component", "Z_c", kOhm,
-                        "Z_k with every X scaled by f_c / f, by f \u00d7 t_min", "f_c / f = #"};
+constexpr StepDef kZcDcOne{"the impedance at the equivalent frequency for the DC component", "Z_c", kOhm,
+                           "Z_Qt(f_c) + Z_TK(f_c), f_c / f by f \u00d7 t_min", "# + #"};
+constexpr StepDef kZcDcPair{"the impedance at the equivalent frequency for the DC component", "Z_c", kOhm,
+                            "Z_Qt(f_c) + Z_TK1(f_c) Z_TK2(f_c) / (Z_TK1(f_c) + Z_TK2(f_c)), f_c / f by f \u00d7 t_min",
+                            "# + # \u00d7 # / (# + #)"};
 constexpr StepDef kRxDc{"R/X for the DC component", "R/X", "", "(R_c / X_c) \u00d7 (f_c / f)", "(# / #) \u00d7 #"};
 constexpr StepDef kIdc{"the DC component at t_min", "i_DC", kKa, "\u221a2 \u00d7 I\u2033k max \u00d7 e^(-2\u03c0 f t_min R/X)",
                        "\u221a2 \u00d7 # \u00d7 e^(-2\u03c0 \u00d7 # \u00d7 # \u00d7 #)"};
@@ -296,8 +317,11 @@ public:
         out_.z_qt_min = rec_.Complex(step::kZqtMin, out_.z_q_min / t2, {rec_.Z(out_.z_q_min), rec_.N(out_.rated_ratio)},
                                      IecInput::LvRatedKv);
 
-        out_.transformers.push_back(Transformer(in_.transformer1, o_.xr_t1, IecInput::Rating1));
-        if (pair) out_.transformers.push_back(Transformer(*in_.transformer2, o_.xr_t2, IecInput::Rating2));
+        out_.transformers.push_back(
+            Transformer(in_.transformer1, o_.xr_t1, IecInput::Rating1, pair ? step::kTransformer1 : step::kTransformer));
+        if (pair) {
+            out_.transformers.push_back(Transformer(*in_.transformer2, o_.xr_t2, IecInput::Rating2, step::kTransformer2));
+        }
 
         // Maximum: every transformer in service, K_T applied.
         out_.max = Level(out_.z_qt, true, out_.c_max, step::kZkOne, step::kZkPair, step::kIk, step::kSk);
@@ -352,29 +376,30 @@ private:
         return {split.r, split.x};
     }
 
-    IecTransformerResult Transformer(const IecTransformer& t, const std::optional<double>& xr, IecInput rating) {
+    IecTransformerResult Transformer(const IecTransformer& t, const std::optional<double>& xr, IecInput rating,
+                                     const step::TransformerSteps& steps) {
         const IecInput impedance = rating == IecInput::Rating1 ? IecInput::Impedance1 : IecInput::Impedance2;
         const IecInput xr_input = rating == IecInput::Rating1 ? IecInput::XrT1 : IecInput::XrT2;
         IecTransformerResult out;
         const double base = lv_ * lv_ / t.rating_mva;  // ohm per unit of its own rating
         const IecInput base_culprit = std::isfinite(lv_ * lv_) ? rating : (o_.lv_rated_kv ? IecInput::LvRatedKv
                                                                                          : IecInput::SecondaryVoltage);
-        const double z = rec_.Real(step::kZt, t.impedance_pct / 100 * base,
+        const double z = rec_.Real(steps.zt, t.impedance_pct / 100 * base,
                                    {rec_.N(t.impedance_pct), rec_.N(lv_), rec_.N(t.rating_mva)}, base_culprit);
         double r = 0;
         double x = z;
         if (xr) {
-            r = rec_.Real(step::kRt, z / std::sqrt(1 + *xr * *xr), {rec_.N(z), rec_.N(*xr)}, xr_input);
-            x = rec_.Real(step::kXt, *xr * r, {rec_.N(*xr), rec_.N(r)}, xr_input);
+            r = rec_.Real(steps.rt, z / std::sqrt(1 + *xr * *xr), {rec_.N(z), rec_.N(*xr)}, xr_input);
+            x = rec_.Real(steps.xt, *xr * r, {rec_.N(*xr), rec_.N(r)}, xr_input);
         } else {
-            rec_.Real(step::kRtUnknown, r, {}, xr_input);
-            rec_.Real(step::kXtUnknown, x, {rec_.N(z)}, xr_input);
+            rec_.Real(steps.rt_unknown, r, {}, xr_input);
+            rec_.Real(steps.xt_unknown, x, {rec_.N(z)}, xr_input);
         }
         out.z_t = {r, x};
-        out.x_t = rec_.Real(step::kXtPu, x / base, {rec_.N(x), rec_.N(lv_), rec_.N(t.rating_mva)}, base_culprit);
-        out.k_t = rec_.Real(step::kKt, 0.95 * out_.c_max / (1 + 0.6 * out.x_t), {rec_.N(out_.c_max), rec_.N(out.x_t)},
+        out.x_t = rec_.Real(steps.xt_pu, x / base, {rec_.N(x), rec_.N(lv_), rec_.N(t.rating_mva)}, base_culprit);
+        out.k_t = rec_.Real(steps.kt, 0.95 * out_.c_max / (1 + 0.6 * out.x_t), {rec_.N(out_.c_max), rec_.N(out.x_t)},
                             impedance);
-        out.z_tk = rec_.Complex(step::kZtk, out.k_t * out.z_t, {rec_.N(out.k_t), rec_.Z(out.z_t)}, impedance);
+        out.z_tk = rec_.Complex(steps.ztk, out.k_t * out.z_t, {rec_.N(out.k_t), rec_.Z(out.z_t)}, impedance);
         return out;
     }
 
@@ -422,16 +447,19 @@ private:
     }
 
     // Z_k with every reactance scaled by q = f_c / f, K_T applied.
-    std::complex<double> EquivalentFrequency(double q) const {
+    double RxByEquivalentFrequency(double q, const StepDef& one, const StepDef& pair, const StepDef& rx_def) {
         const auto scaled = [q](std::complex<double> z) { return std::complex<double>(z.real(), z.imag() * q); };
         const auto& ts = out_.transformers;
-        std::complex<double> z = scaled(out_.z_qt);
-        z += ts.size() == 1 ? scaled(ts[0].z_tk) : Parallel(scaled(ts[0].z_tk), scaled(ts[1].z_tk));
-        return z;
-    }
-
-    double RxByEquivalentFrequency(double q, const StepDef& zc_def, const StepDef& rx_def) {
-        const std::complex<double> zc = rec_.Complex(zc_def, EquivalentFrequency(q), {rec_.N(q)}, IecInput::XrT1);
+        const std::complex<double> source = scaled(out_.z_qt);
+        const std::complex<double> t1 = scaled(ts[0].z_tk);
+        std::complex<double> zc;
+        if (ts.size() == 1) {
+            zc = rec_.Complex(one, source + t1, {rec_.Z(source), rec_.Z(t1)}, IecInput::XrT1);
+        } else {
+            const std::complex<double> t2 = scaled(ts[1].z_tk);
+            zc = rec_.Complex(pair, source + Parallel(t1, t2),
+                              {rec_.Z(source), rec_.Z(t1), rec_.Z(t2), rec_.Z(t1), rec_.Z(t2)}, IecInput::XrT2);
+        }
         return rec_.Real(rx_def, zc.real() / zc.imag() * q, {rec_.N(zc.real()), rec_.N(zc.imag()), rec_.N(q)},
                          IecInput::XrT1);
     }
@@ -439,7 +467,7 @@ private:
     void PeakAndThermal() {
         // f_c = 20 Hz at 50 Hz, 24 Hz at 60 Hz: f_c / f = 0.4 at both.
         const double q = (f_ == 60 ? 24.0 : 20.0) / f_;
-        const double rx = RxByEquivalentFrequency(q, step::kZc, step::kRxPeak);
+        const double rx = RxByEquivalentFrequency(q, step::kZcOne, step::kZcPair, step::kRxPeak);
         const double kappa = rec_.Real(step::kKappa, 1.02 + 0.98 * std::exp(-3 * rx), {rec_.N(rx)}, IecInput::XrT1);
         out_.kappa.value = kappa;
         const double ik = out_.max.ik_ka;
@@ -473,7 +501,7 @@ private:
             out_.idc_ka.absent_because = out_.idc_pct.absent_because = out_.ib_asym_ka.absent_because = needs_xr;
             return;
         }
-        const double rx = RxByEquivalentFrequency(DcFrequencyRatio(f_ * t), step::kZcDc, step::kRxDc);
+        const double rx = RxByEquivalentFrequency(DcFrequencyRatio(f_ * t), step::kZcDcOne, step::kZcDcPair, step::kRxDc);
         const double ik = out_.max.ik_ka;
         const double idc = rec_.Real(step::kIdc, kSqrt2 * ik * std::exp(-2 * kPi * f_ * t * rx),
                                      {rec_.N(ik), rec_.N(f_), rec_.N(t), rec_.N(rx)}, IecInput::TMinS);

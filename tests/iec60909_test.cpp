@@ -157,6 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{"PublishedLv", PublishedLvCase(), PublishedLvOptions(10), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Above 1 kV both c_min are 1.0, so with S"kQmin = S"kQ the minimum (no
+// K_T) and the explanation's complex-impedance row are one current reached
+// by two paths.
+TEST(Iec60909, MinimumMeetsTheExplanationsComplexRow) {
+    for (const IecCase& inputs : {Substation(), IecCase{.primary_kv = 33, .source_mva = 750, .secondary_kv = 11,
+                                                        .transformer1 = {20, 8}}}) {
+        const IecResult r = Result(RunIec60909(inputs, {.xr_t1 = 25, .xr_t2 = 12, .rx_source = 0.15}, "."));
+        EXPECT_NEAR(r.min.ik_ka, r.explanation[3].current_ka, 1e-12 * r.min.ik_ka);
+    }
+}
+
 // One transformer with every element at R/X 0.05: the equivalent frequency
 // changes nothing, so each figure has its closed form.
 TEST(Iec60909, UniformRxGivesTheClosedForms) {
