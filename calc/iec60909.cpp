@@ -229,6 +229,10 @@ constexpr StepDef kMaking{"the rated making current", "i_ma", "kA", "factor \u00
 
 std::complex<double> Parallel(std::complex<double> a, std::complex<double> b) { return a * b / (a + b); }
 
+// c U_n / (sqrt(3) |Z_k|), divided in this order so that an impedance near
+// the top of the double range gives its current, not an overflow to zero.
+double InitialCurrent(double c, double u, double magnitude) { return c * u / kSqrt3 / magnitude; }
+
 // The impedance Z_Q of a source with its given R/X, or the default split.
 struct SourceSplit {
     double x = 0;
@@ -415,6 +419,16 @@ private:
                             IecInput::Rating1);
     }
 
+    // A current too small for a double (an impedance near the top of its
+    // range) is no figure: the larger of the source and the transformer part
+    // is at fault.
+    void RequireCurrent(double current, IecInput transformer) const {
+        if (current > 0) return;
+        const bool source = std::abs(out_.z_qt_min) >= std::abs(out_.transformers[0].z_t);
+        Stop(source ? (o_.source_min_mva ? IecInput::SourceMinMva : IecInput::SourceLevel) : transformer,
+             sentence::kBeyondRange);
+    }
+
     IecLevel Level(std::complex<double> zqt, bool corrected, double c, const StepDef& one, const StepDef& pair,
                    const StepDef& ik, const StepDef& sk) {
         const std::complex<double> zk = Network(zqt, corrected, one, pair);
@@ -426,8 +440,9 @@ private:
         level.z_k = zk;
         const double u = in_.secondary_kv;
         const double magnitude = std::abs(zk);
-        level.ik_ka = rec_.Real(ik, c * u / (kSqrt3 * magnitude), {rec_.N(c), rec_.N(u), rec_.N(magnitude)},
+        level.ik_ka = rec_.Real(ik, InitialCurrent(c, u, magnitude), {rec_.N(c), rec_.N(u), rec_.N(magnitude)},
                                 IecInput::SourceLevel);
+        RequireCurrent(level.ik_ka, IecInput::Rating1);
         level.sk_mva = rec_.Real(sk, kSqrt3 * u * level.ik_ka, {rec_.N(u), rec_.N(level.ik_ka)},
                                  IecInput::SecondaryVoltage);
         return level;
@@ -440,8 +455,9 @@ private:
                                  i == 0 ? IecInput::Rating1 : IecInput::Rating2);
         const double u = in_.secondary_kv;
         const double magnitude = std::abs(level.z_k);
-        level.ik_ka = rec_.Real(idef, out_.c_min * u / (kSqrt3 * magnitude),
+        level.ik_ka = rec_.Real(idef, InitialCurrent(out_.c_min, u, magnitude),
                                 {rec_.N(out_.c_min), rec_.N(u), rec_.N(magnitude)}, IecInput::SourceLevel);
+        RequireCurrent(level.ik_ka, i == 0 ? IecInput::Rating1 : IecInput::Rating2);
         level.sk_mva = kSqrt3 * u * level.ik_ka;
         return level;
     }
@@ -566,13 +582,13 @@ private:
             return source + transformers;
         };
         const double z2 = magnitudes(un * un / in_.source_mva, un);
-        rows[1] = {sentence::kRowSqrt3, un / (kSqrt3 * z2), std::nullopt};
+        rows[1] = {sentence::kRowSqrt3, InitialCurrent(1, un, z2), std::nullopt};
 
         // 3: by the rated ratio; no change when the rated voltages are the bus voltages.
         const bool rated_differ = hv_ != in_.primary_kv || lv_ != un;
         const double t2 = out_.rated_ratio * out_.rated_ratio;
         const double z3 = magnitudes(in_.primary_kv * in_.primary_kv / in_.source_mva / t2, lv_);
-        rows[2] = {sentence::kRowRatio, rated_differ ? un / (kSqrt3 * z3) : rows[1].current_ka, std::nullopt};
+        rows[2] = {sentence::kRowRatio, rated_differ ? InitialCurrent(1, un, z3) : rows[1].current_ka, std::nullopt};
 
         // 4 to 6: complex impedances, then c_max in Z_Q, then K_T.
         const auto network = [&](std::complex<double> zqt, bool corrected) {
@@ -581,15 +597,17 @@ private:
             return zqt + (ts.size() == 1 ? zt(0) : Parallel(zt(0), zt(1)));
         };
         const std::complex<double> zqt_no_c = out_.z_qt / out_.c_max_source;
-        rows[3] = {sentence::kRowComplex, un / (kSqrt3 * std::abs(network(zqt_no_c, false))), std::nullopt};
-        rows[4] = {sentence::kRowCSource, un / (kSqrt3 * std::abs(network(out_.z_qt, false))), std::nullopt};
-        rows[5] = {sentence::kRowKt, un / (kSqrt3 * std::abs(network(out_.z_qt, true))), std::nullopt};
+        rows[3] = {sentence::kRowComplex, InitialCurrent(1, un, std::abs(network(zqt_no_c, false))), std::nullopt};
+        rows[4] = {sentence::kRowCSource, InitialCurrent(1, un, std::abs(network(out_.z_qt, false))), std::nullopt};
+        rows[5] = {sentence::kRowKt, InitialCurrent(1, un, std::abs(network(out_.z_qt, true))), std::nullopt};
         // 7: c_max on the voltage, the maximum initial current's own formula.
-        rows[6] = {sentence::kRowCVoltage, out_.c_max * un / (kSqrt3 * std::abs(network(out_.z_qt, true))),
+        rows[6] = {sentence::kRowCVoltage, InitialCurrent(out_.c_max, un, std::abs(network(out_.z_qt, true))),
                    std::nullopt};
 
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!std::isfinite(rows[i].current_ka)) Stop(IecInput::SourceLevel, sentence::kBeyondRange);
+            if (!std::isfinite(rows[i].current_ka) || !(rows[i].current_ka > 0)) {
+                Stop(IecInput::SourceLevel, sentence::kBeyondRange);
+            }
             if (i > 0) rows[i].change_pct = 100 * (rows[i].current_ka - rows[i - 1].current_ka) / rows[i - 1].current_ka;
         }
     }

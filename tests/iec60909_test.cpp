@@ -388,6 +388,16 @@ INSTANTIATE_TEST_SUITE_P(
                  IecInput::Rating1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An impedance near the top of the double range still gives its (tiny)
+// current rather than a zero.
+TEST(Iec60909, HugeImpedanceGivesAPositiveCurrent) {
+    const IecResult r = Result(RunIec60909(
+        {.primary_kv = 1, .source_mva = 1e-302, .secondary_kv = 1015, .transformer1 = {9, 34}}, {}, "."));
+    EXPECT_GT(r.max.ik_ka, 0);
+    EXPECT_GT(r.min.ik_ka, 0);
+    EXPECT_EQ(r.explanation[6].current_ka, r.max.ik_ka);
+}
+
 // The working: every step has its formula in symbols, the same with the
 // run's numbers in the run's separator, and its value; the maximum current's
 // step shows the figure given.
