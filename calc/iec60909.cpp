@@ -649,6 +649,12 @@ std::string_view IecInputName(IecInput input) {
     return {};
 }
 
+std::string_view IecColumnName(IecInput input, bool pair) {
+    if (!pair && input == IecInput::XrT1) return "xr_t";
+    if (!pair && input == IecInput::XrT2) return {};
+    return IecInputName(input);
+}
+
 VoltageFactor VoltageFactorFor(double nominal_kv, int tolerance_pct) {
     if (nominal_kv > 1) return {1.10, 1.00};
     if (tolerance_pct == 6) return {1.05, 0.95};

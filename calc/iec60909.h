@@ -47,6 +47,16 @@ enum class IecInput {
 // "xr_t1", "source_min_mva"; for a page input the symbol, "U_nQ".
 std::string_view IecInputName(IecInput input);
 
+// The optional inputs in the order of the batch program's columns.
+inline constexpr IecInput kIecOptionalInputs[] = {
+    IecInput::XrT1,         IecInput::XrT2,           IecInput::RxSource,    IecInput::SourceMinMva,
+    IecInput::HvRatedKv,    IecInput::LvRatedKv,      IecInput::LvTolerancePct, IecInput::FrequencyHz,
+    IecInput::TkS,          IecInput::TMinS,          IecInput::BreakerTauMs, IecInput::MakingKa};
+
+// The column of an optional input: as IecInputName, except the one
+// transformer's X/R, "xr_t". Empty for transformer 2's X/R of one transformer.
+std::string_view IecColumnName(IecInput input, bool pair);
+
 struct IecTransformer {
     double rating_mva = 0;
     double impedance_pct = 0;

@@ -398,6 +398,22 @@ TEST(Iec60909, HugeImpedanceGivesAPositiveCurrent) {
     EXPECT_EQ(r.explanation[6].current_ka, r.max.ik_ka);
 }
 
+// The batch program's column names, as its users type them.
+TEST(Iec60909, OptionalInputsAreNamedAsTheColumns) {
+    std::string pair;
+    std::string single;
+    for (const IecInput input : kIecOptionalInputs) {
+        pair += std::string(IecColumnName(input, true)) + " ";
+        single += std::string(IecColumnName(input, false)) + " ";
+    }
+    EXPECT_EQ(pair,
+              "xr_t1 xr_t2 rx_source source_min_mva hv_rated_kv lv_rated_kv lv_tolerance_pct frequency_hz tk_s "
+              "t_min_s breaker_tau_ms making_ka ");
+    EXPECT_EQ(single,
+              "xr_t  rx_source source_min_mva hv_rated_kv lv_rated_kv lv_tolerance_pct frequency_hz tk_s "
+              "t_min_s breaker_tau_ms making_ka ");
+}
+
 // The working: every step has its formula in symbols, the same with the
 // run's numbers in the run's separator, and its value; the maximum current's
 // step shows the figure given.
