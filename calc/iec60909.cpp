@@ -45,8 +45,8 @@ constexpr std::string_view kRowCVoltage = "c_max on the voltage";
 }  // namespace sentence
 
 constexpr double kPageThreePhase = 1.732;  // the pages' factor, as they give it
-const double kSqrt3 = std::sqrt(3.0);
-const double kSqrt2 = std::sqrt(2.0);
+constexpr double kSqrt3 = std::numbers::sqrt3;
+constexpr double kSqrt2 = std::numbers::sqrt2;
 constexpr double kPi = std::numbers::pi;
 
 // Defaults of the optional inputs.
@@ -280,8 +280,8 @@ void Validate(const IecCase& in, const IecOptions& o) {
 }
 
 // f_c / f of the DC component's equivalent frequency by f t_min (IEC
-// 60909-0:2016, 4.4). The table ends at f t < 12.5; later times keep its last
-// factor, the one of the longest times it gives.
+// 60909-0:2016, the DC component's clause). The table ends at f t < 12.5;
+// later times keep its last factor, the one of the longest times it gives.
 double DcFrequencyRatio(double f_t) {
     if (f_t < 1) return 0.27;
     if (f_t < 2.5) return 0.15;
@@ -313,13 +313,14 @@ public:
         // The source, maximum then minimum.
         out_.z_q = Source(out_.c_max_source, in_.source_mva, step::kZq, IecInput::SourceLevel, true);
         const double t2 = out_.rated_ratio * out_.rated_ratio;
-        out_.z_qt = rec_.Complex(step::kZqt, out_.z_q / t2, {rec_.Z(out_.z_q), rec_.N(out_.rated_ratio)},
-                                 IecInput::LvRatedKv);
+        // A ratio far below 1 refers the source up beyond the range.
+        const IecInput low_voltage = o_.lv_rated_kv ? IecInput::LvRatedKv : IecInput::SecondaryVoltage;
+        out_.z_qt = rec_.Complex(step::kZqt, out_.z_q / t2, {rec_.Z(out_.z_q), rec_.N(out_.rated_ratio)}, low_voltage);
         const double source_min = o_.source_min_mva.value_or(in_.source_mva);
         out_.z_q_min = Source(out_.c_min_source, source_min, step::kZqMin,
                               o_.source_min_mva ? IecInput::SourceMinMva : IecInput::SourceLevel, false);
         out_.z_qt_min = rec_.Complex(step::kZqtMin, out_.z_q_min / t2, {rec_.Z(out_.z_q_min), rec_.N(out_.rated_ratio)},
-                                     IecInput::LvRatedKv);
+                                     low_voltage);
 
         out_.transformers.push_back(
             Transformer(in_.transformer1, o_.xr_t1, IecInput::Rating1, pair ? step::kTransformer1 : step::kTransformer));
@@ -360,8 +361,8 @@ private:
         SourceSplit split;
         if (o_.rx_source) {
             const double rx = *o_.rx_source;
-            // 1 + rx^2 overflows only for an R/X beyond 1E154.
-            const double denominator = std::sqrt(1 + rx * rx);
+            // sqrt(1 + rx^2) without the square's overflow beyond 1E154.
+            const double denominator = std::hypot(1.0, rx);
             split.x = z / denominator;
             split.r = rx * split.x;
             if (record_split) {
@@ -393,7 +394,7 @@ private:
         double r = 0;
         double x = z;
         if (xr) {
-            r = rec_.Real(steps.rt, z / std::sqrt(1 + *xr * *xr), {rec_.N(z), rec_.N(*xr)}, xr_input);
+            r = rec_.Real(steps.rt, z / std::hypot(1.0, *xr), {rec_.N(z), rec_.N(*xr)}, xr_input);
             x = rec_.Real(steps.xt, *xr * r, {rec_.N(*xr), rec_.N(r)}, xr_input);
         } else {
             rec_.Real(steps.rt_unknown, r, {}, xr_input);

@@ -398,6 +398,16 @@ TEST(Iec60909, HugeImpedanceGivesAPositiveCurrent) {
     EXPECT_EQ(r.explanation[6].current_ka, r.max.ik_ka);
 }
 
+// A ratio far beyond 1E154 (its square beyond the double range) still
+// splits the impedance, rather than losing it.
+TEST(Iec60909, ExtremeRatiosKeepTheImpedance) {
+    const IecResult r = Result(RunIec60909(kOne, {.xr_t1 = 1e200, .rx_source = 1e200}, "."));
+    EXPECT_NEAR(std::abs(r.transformers[0].z_t), 0.1 * 11 * 11 / 15, 1e-12);
+    EXPECT_NEAR(r.transformers[0].z_t.real(), 0.1 * 11 * 11 / 15 / 1e200, 1e-210);
+    EXPECT_NEAR(std::abs(r.z_q), 1.1 * 33 * 33 / 500, 1e-12);
+    EXPECT_NEAR(r.z_q.imag(), 1.1 * 33 * 33 / 500 / 1e200, 1e-210);
+}
+
 // The batch program's column names, as its users type them.
 TEST(Iec60909, OptionalInputsAreNamedAsTheColumns) {
     std::string pair;
