@@ -434,6 +434,15 @@ TEST(Iec60909, RecordsItsWorking) {
         ASSERT_FALSE(r.steps.empty());
         bool found = false;
         for (const WorkingStep& s : r.steps) {
+            // Every symbol a step gives is in the legend, less its transformer
+            // number or its case.
+            std::string symbol(s.symbol);
+            for (const std::string_view suffix : {",1", ",2", "1", "2", " max", " min"}) {
+                if (symbol.ends_with(suffix)) symbol.resize(symbol.size() - suffix.size());
+            }
+            bool known = false;
+            for (const SymbolRow& row : kIecSymbols) known = known || row.symbol == symbol;
+            EXPECT_TRUE(known) << s.symbol;
             EXPECT_FALSE(s.formula.empty()) << s.label;
             EXPECT_FALSE(s.numbers.empty()) << s.label;
             EXPECT_FALSE(s.value.empty()) << s.label;
