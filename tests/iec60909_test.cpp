@@ -408,6 +408,46 @@ TEST(Iec60909, ExtremeRatiosKeepTheImpedance) {
     EXPECT_NEAR(r.z_q.imag(), 1.1 * 33 * 33 / 500 / 1e200, 1e-210);
 }
 
+struct DcCase {
+    const char* name;
+    int frequency;
+    double t_min;
+    double ratio;  // f_c / f the standard's table gives for f t_min
+};
+
+void PrintTo(const DcCase& c, std::ostream* os) { *os << c.name; }
+
+class DcFrequencyTest : public testing::TestWithParam<DcCase> {};
+
+// A pair of unlike X/R, where the equivalent frequency matters: the DC
+// component's R/X, read back from i_DC, is that of Z_k with every reactance
+// scaled by the table's f_c / f for f t_min, times f_c / f.
+TEST_P(DcFrequencyTest, TakesTheRatioOfItsRow) {
+    const DcCase& c = GetParam();
+    const IecCase pair{.primary_kv = 33, .source_mva = 750, .secondary_kv = 11,
+                       .transformer1 = {20, 8}, .transformer2 = IecTransformer{12.5, 7.5}};
+    const IecResult r = Result(RunIec60909(
+        pair, {.xr_t1 = 40, .xr_t2 = 6, .rx_source = 0.3, .frequency_hz = c.frequency, .t_min_s = c.t_min}, "."));
+    ASSERT_TRUE(r.idc_ka.value);
+    const double f = c.frequency;
+    const double rx = -std::log(*r.idc_ka.value / (std::sqrt(2.0) * r.max.ik_ka)) / (2 * std::numbers::pi * f * c.t_min);
+    const auto scaled = [&](std::complex<double> z) { return std::complex<double>(z.real(), z.imag() * c.ratio); };
+    const std::complex<double> a = scaled(r.transformers[0].z_tk);
+    const std::complex<double> b = scaled(r.transformers[1].z_tk);
+    const std::complex<double> zc = scaled(r.z_qt) + a * b / (a + b);
+    EXPECT_NEAR(rx, zc.real() / zc.imag() * c.ratio, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Iec60909, DcFrequencyTest,
+    testing::Values(DcCase{"Below1At50Hz", 50, 0.0199, 0.27}, DcCase{"At1At50Hz", 50, 0.02, 0.15},
+                    DcCase{"Below1At60Hz", 60, 0.0166, 0.27}, DcCase{"At1At60Hz", 60, 0.02, 0.15},
+                    DcCase{"Below5", 50, 0.0999, 0.092}, DcCase{"At5", 50, 0.1, 0.055},
+                    DcCase{"Below12_5", 50, 0.2499, 0.055},
+                    // Beyond the table: its last row's ratio.
+                    DcCase{"Beyond12_5", 50, 0.3, 0.055}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The batch program's column names, as its users type them.
 TEST(Iec60909, OptionalInputsAreNamedAsTheColumns) {
     std::string pair;
