@@ -1,8 +1,11 @@
-// Fuzzes the number texts and the two calculations that read them.
+// Fuzzes the number texts, the two calculations that read them, and the
+// IEC 60909 calculation on the numbers they give.
 //
 // The input is read three ways: whole, as one field text; split on '\n' into
 // up to seven field texts, each also read on its own; and, with the low bit of
-// its last byte as the check box, as the inputs of both calculations.
+// its last byte as the check box, as the inputs of both calculations; and
+// split on '\n' into up to twenty texts, as the IEC 60909 calculation's inputs
+// and as the texts of its optional inputs.
 //
 // Every oracle here is independent of the core's own scanner: acceptance is
 // judged by the state machine below, values by the C library's strtod (the
@@ -10,6 +13,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <complex>
+#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "calc/iec60909.h"
 
 namespace {
 
@@ -268,6 +274,93 @@ void CheckRun(const std::vector<std::string_view>& texts, int check, bool pair) 
     }
 }
 
+// A number the text gives, or none.
+std::optional<double> NumberOf(std::string_view text) {
+    const NumberOrFailure number = calc::NumberFromText(text, ".");
+    if (const double* value = std::get_if<double>(&number)) return *value;
+    return std::nullopt;
+}
+
+// A whole number input (frequency, tolerance) from any double without the
+// undefined conversion of an out-of-range one.
+std::optional<int> WholeOf(std::string_view text) {
+    const std::optional<double> value = NumberOf(text);
+    if (!value) return std::nullopt;
+    if (!(*value > -1e6 && *value < 1e6)) return 7;
+    return static_cast<int>(*value);
+}
+
+bool Finite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+// Page inputs then optional ones; a text that is no number leaves a page
+// input at zero and an optional one empty. A sixth text makes it a pair.
+void CheckIec(const std::vector<std::string_view>& texts) {
+    const auto text = [&](std::size_t i) { return i < texts.size() ? texts[i] : std::string_view(); };
+    const auto page = [&](std::size_t i) { return NumberOf(text(i)).value_or(0); };
+    calc::IecCase inputs{.primary_kv = page(0), .source_mva = page(1), .secondary_kv = page(2),
+                         .transformer1 = {page(3), page(4)}};
+    if (!text(5).empty()) inputs.transformer2 = calc::IecTransformer{page(5), page(6)};
+    const calc::IecOptions options{.xr_t1 = NumberOf(text(7)),
+                                   .xr_t2 = NumberOf(text(8)),
+                                   .rx_source = NumberOf(text(9)),
+                                   .source_min_mva = NumberOf(text(10)),
+                                   .hv_rated_kv = NumberOf(text(11)),
+                                   .lv_rated_kv = NumberOf(text(12)),
+                                   .lv_tolerance_pct = WholeOf(text(13)),
+                                   .frequency_hz = WholeOf(text(14)),
+                                   .tk_s = NumberOf(text(15)),
+                                   .t_min_s = NumberOf(text(16)),
+                                   .breaker_tau_ms = NumberOf(text(17)),
+                                   .making_ka = NumberOf(text(18)),
+                                   .breaking_ka = NumberOf(text(19))};
+    // Each text as each optional input, read in both separators: read or
+    // advised, never both; what is read is finite and in its range.
+    for (std::size_t i = 7; i < 20; ++i) {
+        const auto input = static_cast<calc::IecInput>(static_cast<int>(calc::IecInput::XrT1) + (i - 7));
+        for (const std::string_view separator : {".", ","}) {
+            const calc::IecInputText read = calc::ReadIecInput(input, text(i), separator);
+            Require(!(read.value && !read.advice.empty()), "an input text both read and advised", text(i),
+                    separator);
+            if (read.value) {
+                Require(std::isfinite(*read.value) && *read.value >= 0, "an input read out of its range", text(i),
+                        separator);
+            }
+            calc::IecOptions kept;
+            const std::optional<calc::IecStop> stop = calc::ReadIecOption(kept, input, text(i), separator);
+            Require(stop.has_value() == !read.advice.empty(), "an option kept other than its text reads", text(i),
+                    separator);
+        }
+    }
+    const calc::IecOutcome outcome = calc::RunIec60909(inputs, options, ".");
+    if (const calc::IecStop* stop = std::get_if<calc::IecStop>(&outcome)) {
+        Require(!stop->advice.empty(), "an IEC 60909 stop gives no advice", calc::IecInputName(stop->input), ".");
+        Require(!calc::IecInputName(stop->input).empty(), "an IEC 60909 stop names no input", stop->advice, ".");
+        return;
+    }
+    const calc::IecResult& r = std::get<calc::IecResult>(outcome);
+    const std::string_view what = "IEC 60909";
+    Require(std::isfinite(r.max.ik_ka) && r.max.ik_ka > 0 && std::isfinite(r.max.sk_mva),
+            "the maximum current is not a finite positive number", what, ".");
+    Require(std::isfinite(r.min.ik_ka) && r.min.ik_ka > 0 && Finite(r.max.z_k) && Finite(r.min.z_k),
+            "the minimum current is not a finite positive number", what, ".");
+    Require(r.explanation.back().current_ka == r.max.ik_ka, "the explanation does not end at I\"k max", what,
+            ".");
+    for (const calc::IecFigure* figure : {&r.kappa, &r.ip_ka, &r.ith_ka, &r.tau_ms, &r.idc_ka, &r.idc_pct,
+                                          &r.ib_asym_ka, &r.breaker_dc_pct, &r.making_ka}) {
+        Require(figure->value.has_value() != !figure->absent_because.empty(),
+                "a figure is both given and absent, or neither", what, ".");
+        Require(!figure->value || std::isfinite(*figure->value), "a figure is not finite", what, ".");
+    }
+    if (r.kappa.value) {
+        Require(*r.kappa.value >= 1.02 && *r.kappa.value <= 2, "kappa outside 1.02 to 2", what, ".");
+    }
+    for (const calc::WorkingStep& step : r.steps) {
+        Require(!step.value.empty() && step.value.find("nan") == std::string::npos &&
+                    step.value.find("inf") == std::string::npos,
+                "a step of the working has no finite value", step.numbers, ".");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -293,5 +386,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int check = size > 0 ? data[size - 1] & 1 : 0;
     CheckRun(fields, check, false);
     CheckRun(fields, check, true);
+
+    std::vector<std::string_view> iec;
+    rest = input;
+    while (iec.size() < 19) {
+        const std::size_t newline = rest.find('\n');
+        if (newline == std::string_view::npos) break;
+        iec.push_back(rest.substr(0, newline));
+        rest.remove_prefix(newline + 1);
+    }
+    iec.push_back(rest);
+    CheckIec(iec);
     return 0;
 }

@@ -1,0 +1,765 @@
+#include "calc/iec60909.h"
+
+#include <cmath>
+#include <complex>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "calc/calc.h"
+
+namespace calc {
+
+namespace {
+
+// The sentences this calculation says to the user, in one place.
+namespace sentence {
+constexpr std::string_view kPositive = "Type a number greater than zero.";
+constexpr std::string_view kNotNegative = "Type zero or a number greater than zero.";
+constexpr std::string_view kFrequency = "Type 50 or 60: the system frequency in Hz.";
+constexpr std::string_view kTolerance = "Type 6 or 10: the low-voltage tolerance class, +6 % or +10 %.";
+constexpr std::string_view kMinAboveMax =
+    "The minimum source level cannot exceed the source level: type one no greater, or leave it empty.";
+constexpr std::string_view kBeyondRange =
+    "This value carries a figure beyond the range of numbers the calculation can hold: check its size.";
+constexpr std::string_view kNumberPoint = "Type a number, such as 12.5.";
+constexpr std::string_view kNumberComma = "Type a number, such as 12,5.";
+constexpr std::string_view kUsePoint = "Use the point as the decimal separator, as in 12.5.";
+constexpr std::string_view kUseComma = "Use the comma as the decimal separator, as in 12,5.";
+constexpr std::string_view kNoUnit = "Type the number alone, without its unit.";
+
+constexpr std::string_view kNeedsXr = "needs the transformer's X/R";
+constexpr std::string_view kNeedsBothXr = "needs the X/R of both transformers";
+constexpr std::string_view kNeedsTMin = "needs the minimum time to contact parting";
+constexpr std::string_view kNeedsBreaking = "needs the breaker's rated breaking current";
+
+constexpr std::string_view kRowPage = "this method as the page shows it";
+constexpr std::string_view kRowSqrt3 = "\u221a3 in place of 1.732, the same impedances in ohms";
+constexpr std::string_view kRowRatio = "impedances referred by the rated ratio";
+constexpr std::string_view kRowComplex = "impedances as complex numbers instead of magnitudes added";
+constexpr std::string_view kRowCSource = "c_max in Z_Q";
+constexpr std::string_view kRowKt = "K_T";
+constexpr std::string_view kRowCVoltage = "c_max on the voltage";
+}  // namespace sentence
+
+constexpr double kPageThreePhase = 1.732;  // the pages' factor, as they give it
+constexpr double kSqrt3 = std::numbers::sqrt3;
+constexpr double kSqrt2 = std::numbers::sqrt2;
+constexpr double kPi = std::numbers::pi;
+
+// Defaults of the optional inputs.
+constexpr int kDefaultTolerance = 10;
+constexpr int kDefaultFrequency = 50;
+constexpr double kDefaultTk = 1;
+constexpr double kDefaultBreakerTauMs = 45;  // IEC 62271-100's standard value
+// Source without its R/X: X_Q = 0.995 Z_Q, R_Q = 0.1 X_Q (IEC 60909-0, 6.2).
+constexpr double kSourceXShare = 0.995;
+constexpr double kSourceRx = 0.1;
+
+struct StopHere {
+    IecStop stop;
+};
+
+[[noreturn]] void Stop(IecInput input, std::string_view advice) { throw StopHere{{input, advice}}; }
+
+// The step labels in order of the run; far more than any run takes.
+constexpr std::string_view kLabels[] = {
+    "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15", "16",
+    "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32",
+    "33", "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44", "45", "46", "47", "48",
+    "49", "50", "51", "52", "53", "54", "55", "56", "57", "58", "59", "60", "61", "62", "63", "64"};
+
+// One step: what it works out, the symbol of what it gives and its unit, and
+// its formula in symbols. The numbers take the formula's shape, each '#' an
+// operand written with the run's digits.
+struct StepDef {
+    std::string_view working_out;
+    std::string_view symbol;
+    std::string_view unit;
+    std::string_view formula;
+    std::string_view numbers;
+};
+
+// Records the working, and stops at the input that a non-finite figure
+// comes from.
+class Recorder {
+public:
+    Recorder(std::vector<WorkingStep>& steps, std::string separator)
+        : steps_(steps), separator_(std::move(separator)) {}
+
+    std::string N(double x) const { return TextFromNumber(x, separator_); }
+    std::string Z(std::complex<double> z) const {
+        const std::string sign = z.imag() < 0 ? " - j" : " + j";
+        return "(" + N(z.real()) + sign + N(std::abs(z.imag())) + ")";
+    }
+
+    double Real(const StepDef& def, double value, std::initializer_list<std::string> operands,
+                IecInput culprit) {
+        if (!std::isfinite(value)) Stop(culprit, sentence::kBeyondRange);
+        Push(def, operands, N(value));
+        return value;
+    }
+    std::complex<double> Complex(const StepDef& def, std::complex<double> value,
+                                 std::initializer_list<std::string> operands, IecInput culprit) {
+        if (!std::isfinite(value.real()) || !std::isfinite(value.imag())) Stop(culprit, sentence::kBeyondRange);
+        std::string text = Z(value);
+        Push(def, operands, text.substr(1, text.size() - 2));
+        return value;
+    }
+
+private:
+    void Push(const StepDef& def, std::initializer_list<std::string> operands, std::string value) {
+        std::string numbers;
+        auto next = operands.begin();
+        for (const char c : def.numbers) {
+            if (c == '#' && next != operands.end()) {
+                numbers += *next++;
+            } else {
+                numbers += c;
+            }
+        }
+        const std::size_t at = steps_.size();
+        const std::string_view label = at < std::size(kLabels) ? kLabels[at] : std::string_view("?");
+        steps_.push_back({label, def.working_out, def.symbol, std::string(def.formula), std::move(numbers),
+                          std::move(value), def.unit, {}});
+    }
+
+    std::vector<WorkingStep>& steps_;
+    std::string separator_;
+};
+
+constexpr std::string_view kOhm = "\u03a9";
+constexpr std::string_view kKa = "kA";
+
+namespace step {
+constexpr StepDef kCSource{"the voltage factor of the source", "c_Q", "", "c_max by U_nQ (Table 1)", "#"};
+constexpr StepDef kC{"the voltage factor at the fault", "c_max", "", "c_max by U_n (Table 1)", "#"};
+constexpr StepDef kCMin{"the voltage factor at the fault", "c_min", "", "c_min by U_n (Table 1)", "#"};
+constexpr StepDef kRatio{"the rated ratio", "t_r", "", "U_rTHV / U_rTLV", "# / #"};
+constexpr StepDef kZq{"the source impedance", "Z_Q", kOhm, "c_Q \u00d7 U_nQ\u00b2 / S\u2033kQ", "# \u00d7 #\u00b2 / #"};
+constexpr StepDef kXq{"the source reactance", "X_Q", kOhm, "Z_Q / \u221a(1 + (R/X)\u00b2)", "# / \u221a(1 + #\u00b2)"};
+constexpr StepDef kXqDefault{"the source reactance", "X_Q", kOhm, "0.995 \u00d7 Z_Q", "0.995 \u00d7 #"};
+constexpr StepDef kRq{"the source resistance", "R_Q", kOhm, "(R/X) \u00d7 X_Q", "# \u00d7 #"};
+constexpr StepDef kRqDefault{"the source resistance", "R_Q", kOhm, "0.1 \u00d7 X_Q", "0.1 \u00d7 #"};
+constexpr StepDef kZqt{"the source impedance at the secondary", "Z_Qt", kOhm, "(R_Q + jX_Q) / t_r\u00b2", "# / #\u00b2"};
+constexpr StepDef kZqMin{"the source impedance, minimum", "Z_Qmin", kOhm, "c_Qmin \u00d7 U_nQ\u00b2 / S\u2033kQmin",
+                         "# \u00d7 #\u00b2 / #"};
+constexpr StepDef kZqtMin{"the source impedance at the secondary, minimum", "Z_Qtmin", kOhm,
+                          "(R_Qmin + jX_Qmin) / t_r\u00b2", "# / #\u00b2"};
+// One transformer's steps; the pair's name each transformer.
+struct TransformerSteps {
+    StepDef zt, rt, rt_unknown, xt, xt_unknown, xt_pu, kt, ztk;
+};
+#define FAULTLEVEL_TRANSFORMER_STEPS(OF, N)                                                                       \
+    TransformerSteps {                                                                                          \
+        {"the impedance" OF, "Z_T" N, kOhm, "(u_kr" N " / 100) \u00d7 U_rTLV\u00b2 / S_rT" N,                    \
+         "(# / 100) \u00d7 #\u00b2 / #"},                                                                        \
+            {"the resistance" OF, "R_T" N, kOhm, "Z_T" N " / \u221a(1 + (X/R)\u00b2)", "# / \u221a(1 + #\u00b2)"}, \
+            {"the resistance" OF, "R_T" N, kOhm, "0 (X/R not given)", "0"},                                     \
+            {"the reactance" OF, "X_T" N, kOhm, "(X/R) \u00d7 R_T" N, "# \u00d7 #"},                             \
+            {"the reactance" OF, "X_T" N, kOhm, "Z_T" N, "#"},                                                  \
+            {"the reactance per unit" OF, "x_T" N, "", "X_T" N " / (U_rTLV\u00b2 / S_rT" N ")",                 \
+             "# / (#\u00b2 / #)"},                                                                              \
+            {"the correction factor" OF, "K_T" N, "", "0.95 \u00d7 c_max / (1 + 0.6 \u00d7 x_T" N ")",           \
+             "0.95 \u00d7 # / (1 + 0.6 \u00d7 #)"},                                                              \
+        {                                                                                                       \
+            "the corrected impedance" OF, "Z_TK" N, kOhm, "K_T" N " \u00d7 (R_T" N " + jX_T" N ")", "# \u00d7 #" \
+        }                                                                                                       \
+    }
+constexpr TransformerSteps kTransformer = FAULTLEVEL_TRANSFORMER_STEPS(" of the transformer", "");
+constexpr TransformerSteps kTransformer1 = FAULTLEVEL_TRANSFORMER_STEPS(" of transformer 1", "1");
+constexpr TransformerSteps kTransformer2 = FAULTLEVEL_TRANSFORMER_STEPS(" of transformer 2", "2");
+#undef FAULTLEVEL_TRANSFORMER_STEPS
+constexpr StepDef kZkOne{"the short-circuit impedance", "Z_k", kOhm, "Z_Qt + Z_TK", "# + #"};
+constexpr StepDef kZkPair{"the short-circuit impedance", "Z_k", kOhm, "Z_Qt + Z_TK1 Z_TK2 / (Z_TK1 + Z_TK2)",
+                          "# + # \u00d7 # / (# + #)"};
+constexpr StepDef kIk{"the maximum initial current", "I\u2033k max", kKa, "c_max \u00d7 U_n / (\u221a3 \u00d7 |Z_k|)",
+                      "# \u00d7 # / (\u221a3 \u00d7 #)"};
+constexpr StepDef kSk{"the maximum initial power", "S\u2033k max", "MVA", "\u221a3 \u00d7 U_n \u00d7 I\u2033k max",
+                      "\u221a3 \u00d7 # \u00d7 #"};
+constexpr StepDef kZkMinOne{"the short-circuit impedance, minimum", "Z_kmin", kOhm, "Z_Qtmin + Z_T", "# + #"};
+constexpr StepDef kZkMinPair{"the short-circuit impedance, minimum", "Z_kmin", kOhm,
+                             "Z_Qtmin + Z_T1 Z_T2 / (Z_T1 + Z_T2)", "# + # \u00d7 # / (# + #)"};
+constexpr StepDef kIkMin{"the minimum initial current", "I\u2033k min", kKa, "c_min \u00d7 U_n / (\u221a3 \u00d7 |Z_kmin|)",
+                         "# \u00d7 # / (\u221a3 \u00d7 #)"};
+constexpr StepDef kSkMin{"the minimum initial power", "S\u2033k min", "MVA", "\u221a3 \u00d7 U_n \u00d7 I\u2033k min",
+                         "\u221a3 \u00d7 # \u00d7 #"};
+constexpr StepDef kZkAlone1{"the short-circuit impedance, transformer 1 alone", "Z_kmin,1", kOhm, "Z_Qtmin + Z_T1",
+                            "# + #"};
+constexpr StepDef kIkAlone1{"the minimum initial current, transformer 1 alone", "I\u2033k min,1", kKa,
+                            "c_min \u00d7 U_n / (\u221a3 \u00d7 |Z_kmin,1|)", "# \u00d7 # / (\u221a3 \u00d7 #)"};
+constexpr StepDef kZkAlone2{"the short-circuit impedance, transformer 2 alone", "Z_kmin,2", kOhm, "Z_Qtmin + Z_T2",
+                            "# + #"};
+constexpr StepDef kIkAlone2{"the minimum initial current, transformer 2 alone", "I\u2033k min,2", kKa,
+                            "c_min \u00d7 U_n / (\u221a3 \u00d7 |Z_kmin,2|)", "# \u00d7 # / (\u221a3 \u00d7 #)"};
+// At the equivalent frequency every reactance is X (f_c / f): Z(f_c).
+constexpr StepDef kZcOne{"the impedance at the equivalent frequency", "Z_c", kOhm, "Z_Qt(f_c) + Z_TK(f_c)",
+                         "# + #"};
+constexpr StepDef kZcPair{"the impedance at the equivalent frequency", "Z_c", kOhm,
+                          "Z_Qt(f_c) + Z_TK1(f_c) Z_TK2(f_c) / (Z_TK1(f_c) + Z_TK2(f_c))",
+                          "# + # \u00d7 # / (# + #)"};
+constexpr StepDef kRxPeak{"R/X for the peak (method C)", "R/X", "", "(R_c / X_c) \u00d7 (f_c / f)", "(# / #) \u00d7 #"};
+constexpr StepDef kKappa{"the peak factor", "\u03ba", "", "1.02 + 0.98 \u00d7 e^(-3 R/X)", "1.02 + 0.98 \u00d7 e^(-3 \u00d7 #)"};
+constexpr StepDef kIp{"the peak current", "i_p", kKa, "\u03ba \u00d7 \u221a2 \u00d7 I\u2033k max", "# \u00d7 \u221a2 \u00d7 #"};
+constexpr StepDef kM{"the DC heat factor", "m", "",
+                     "(e^(4 f T_k ln(\u03ba - 1)) - 1) / (2 f T_k ln(\u03ba - 1))",
+                     "(e^(4 \u00d7 # \u00d7 # \u00d7 ln(# - 1)) - 1) / (2 \u00d7 # \u00d7 # \u00d7 ln(# - 1))"};
+constexpr StepDef kIth{"the thermal equivalent current", "I_th", kKa, "I\u2033k max \u00d7 \u221a(m + n), n = 1",
+                       "# \u00d7 \u221a(# + 1)"};
+constexpr StepDef kTau{"the DC time constant", "\u03c4", "ms", "1000 \u00d7 X_k / (2\u03c0 f R_k)",
+                       "1000 \u00d7 # / (2\u03c0 \u00d7 # \u00d7 #)"};
+constexpr StepDef kZcDcOne{"the impedance at the equivalent frequency for the DC component", "Z_c", kOhm,
+                           "Z_Qt(f_c) + Z_TK(f_c), f_c / f by f \u00d7 t_min", "# + #"};
+constexpr StepDef kZcDcPair{"the impedance at the equivalent frequency for the DC component", "Z_c", kOhm,
+                            "Z_Qt(f_c) + Z_TK1(f_c) Z_TK2(f_c) / (Z_TK1(f_c) + Z_TK2(f_c)), f_c / f by f \u00d7 t_min",
+                            "# + # \u00d7 # / (# + #)"};
+constexpr StepDef kRxDc{"R/X for the DC component", "R/X", "", "(R_c / X_c) \u00d7 (f_c / f)", "(# / #) \u00d7 #"};
+constexpr StepDef kIdc{"the DC component at t_min", "i_DC", kKa, "\u221a2 \u00d7 I\u2033k max \u00d7 e^(-2\u03c0 f t_min R/X)",
+                       "\u221a2 \u00d7 # \u00d7 e^(-2\u03c0 \u00d7 # \u00d7 # \u00d7 #)"};
+constexpr StepDef kIdcPct{"the DC component in percent", "i_DC %", "%", "100 \u00d7 i_DC / (\u221a2 \u00d7 I_b)",
+                          "100 \u00d7 # / (\u221a2 \u00d7 #)"};
+constexpr StepDef kIbAsym{"the asymmetrical breaking current", "I_b asym", kKa, "\u221a(I_b\u00b2 + i_DC\u00b2)",
+                          "\u221a(#\u00b2 + #\u00b2)"};
+constexpr StepDef kBreakerDc{"the breaker's rated DC component", "DC rated %", "%", "100 \u00d7 e^(-t_min / \u03c4_rated)",
+                             "100 \u00d7 e^(-# / (# / 1000))"};
+constexpr StepDef kMaking{"the rated making current", "i_ma", "kA", "factor \u00d7 I_b rated", "# \u00d7 #"};
+}  // namespace step
+
+std::complex<double> Parallel(std::complex<double> a, std::complex<double> b) { return a * b / (a + b); }
+
+// c U_n / (sqrt(3) |Z_k|), divided in this order so that an impedance near
+// the top of the double range gives its current, not an overflow to zero.
+double InitialCurrent(double c, double u, double magnitude) { return c * u / kSqrt3 / magnitude; }
+
+// The impedance Z_Q of a source with its given R/X, or the default split.
+struct SourceSplit {
+    double x = 0;
+    double r = 0;
+};
+
+bool Positive(double x) { return std::isfinite(x) && x > 0; }
+bool NotNegative(double x) { return std::isfinite(x) && x >= 0; }
+
+void CheckPositive(double x, IecInput input) {
+    if (!Positive(x)) Stop(input, sentence::kPositive);
+}
+void CheckOptionalPositive(const std::optional<double>& x, IecInput input) {
+    if (x) CheckPositive(*x, input);
+}
+
+void Validate(const IecCase& in, const IecOptions& o) {
+    CheckPositive(in.primary_kv, IecInput::PrimaryVoltage);
+    CheckPositive(in.source_mva, IecInput::SourceLevel);
+    CheckPositive(in.secondary_kv, IecInput::SecondaryVoltage);
+    CheckPositive(in.transformer1.rating_mva, IecInput::Rating1);
+    CheckPositive(in.transformer1.impedance_pct, IecInput::Impedance1);
+    if (in.transformer2) {
+        CheckPositive(in.transformer2->rating_mva, IecInput::Rating2);
+        CheckPositive(in.transformer2->impedance_pct, IecInput::Impedance2);
+    }
+    CheckOptionalPositive(o.xr_t1, IecInput::XrT1);
+    if (in.transformer2) CheckOptionalPositive(o.xr_t2, IecInput::XrT2);
+    if (o.rx_source && !NotNegative(*o.rx_source)) Stop(IecInput::RxSource, sentence::kNotNegative);
+    CheckOptionalPositive(o.source_min_mva, IecInput::SourceMinMva);
+    if (o.source_min_mva && *o.source_min_mva > in.source_mva) Stop(IecInput::SourceMinMva, sentence::kMinAboveMax);
+    CheckOptionalPositive(o.hv_rated_kv, IecInput::HvRatedKv);
+    CheckOptionalPositive(o.lv_rated_kv, IecInput::LvRatedKv);
+    if (o.lv_tolerance_pct && *o.lv_tolerance_pct != 6 && *o.lv_tolerance_pct != 10) {
+        Stop(IecInput::LvTolerancePct, sentence::kTolerance);
+    }
+    if (o.frequency_hz && *o.frequency_hz != 50 && *o.frequency_hz != 60) {
+        Stop(IecInput::FrequencyHz, sentence::kFrequency);
+    }
+    CheckOptionalPositive(o.tk_s, IecInput::TkS);
+    if (o.t_min_s && !NotNegative(*o.t_min_s)) Stop(IecInput::TMinS, sentence::kNotNegative);
+    CheckOptionalPositive(o.breaker_tau_ms, IecInput::BreakerTauMs);
+    CheckOptionalPositive(o.making_ka, IecInput::MakingKa);
+    CheckOptionalPositive(o.breaking_ka, IecInput::BreakingKa);
+}
+
+// f_c / f of the DC component's equivalent frequency by f t_min (IEC
+// 60909-0:2016, the DC component's clause). The table ends at f t < 12.5;
+// later times keep its last factor, the one of the longest times it gives.
+double DcFrequencyRatio(double f_t) {
+    if (f_t < 1) return 0.27;
+    if (f_t < 2.5) return 0.15;
+    if (f_t < 5) return 0.092;
+    return 0.055;
+}
+
+class Calculation {
+public:
+    Calculation(const IecCase& in, const IecOptions& o, Recorder& rec, IecResult& out)
+        : in_(in), o_(o), rec_(rec), out_(out) {}
+
+    void Run() {
+        const int tolerance = o_.lv_tolerance_pct.value_or(kDefaultTolerance);
+        f_ = o_.frequency_hz.value_or(kDefaultFrequency);
+        const bool pair = in_.transformer2.has_value();
+        const VoltageFactor source_c = VoltageFactorFor(in_.primary_kv, tolerance);
+        const VoltageFactor fault_c = VoltageFactorFor(in_.secondary_kv, tolerance);
+        out_.c_max_source = rec_.Real(step::kCSource, source_c.c_max, {rec_.N(source_c.c_max)}, IecInput::PrimaryVoltage);
+        out_.c_min_source = source_c.c_min;
+        out_.c_max = rec_.Real(step::kC, fault_c.c_max, {rec_.N(fault_c.c_max)}, IecInput::SecondaryVoltage);
+        out_.c_min = rec_.Real(step::kCMin, fault_c.c_min, {rec_.N(fault_c.c_min)}, IecInput::SecondaryVoltage);
+
+        hv_ = o_.hv_rated_kv.value_or(in_.primary_kv);
+        lv_ = o_.lv_rated_kv.value_or(in_.secondary_kv);
+        out_.rated_ratio = rec_.Real(step::kRatio, hv_ / lv_, {rec_.N(hv_), rec_.N(lv_)},
+                                     o_.hv_rated_kv ? IecInput::HvRatedKv : IecInput::PrimaryVoltage);
+
+        // The source, maximum then minimum.
+        out_.z_q = Source(out_.c_max_source, in_.source_mva, step::kZq, IecInput::SourceLevel, true);
+        const double t2 = out_.rated_ratio * out_.rated_ratio;
+        // A ratio far below 1 refers the source up beyond the range.
+        const IecInput low_voltage = o_.lv_rated_kv ? IecInput::LvRatedKv : IecInput::SecondaryVoltage;
+        out_.z_qt = rec_.Complex(step::kZqt, out_.z_q / t2, {rec_.Z(out_.z_q), rec_.N(out_.rated_ratio)}, low_voltage);
+        const double source_min = o_.source_min_mva.value_or(in_.source_mva);
+        out_.z_q_min = Source(out_.c_min_source, source_min, step::kZqMin,
+                              o_.source_min_mva ? IecInput::SourceMinMva : IecInput::SourceLevel, false);
+        out_.z_qt_min = rec_.Complex(step::kZqtMin, out_.z_q_min / t2, {rec_.Z(out_.z_q_min), rec_.N(out_.rated_ratio)},
+                                     low_voltage);
+
+        out_.transformers.push_back(
+            Transformer(in_.transformer1, o_.xr_t1, IecInput::Rating1, pair ? step::kTransformer1 : step::kTransformer));
+        if (pair) {
+            out_.transformers.push_back(Transformer(*in_.transformer2, o_.xr_t2, IecInput::Rating2, step::kTransformer2));
+        }
+
+        // Maximum: every transformer in service, K_T applied.
+        out_.max = Level(out_.z_qt, true, out_.c_max, step::kZkOne, step::kZkPair, step::kIk, step::kSk);
+        out_.ib_ka = out_.max.ik_ka;
+        // Minimum: c_min, S"kQmin, no K_T.
+        out_.min = Level(out_.z_qt_min, false, out_.c_min, step::kZkMinOne, step::kZkMinPair, step::kIkMin,
+                         step::kSkMin);
+        if (pair) {
+            out_.min_alone.push_back(Alone(0, step::kZkAlone1, step::kIkAlone1));
+            out_.min_alone.push_back(Alone(1, step::kZkAlone2, step::kIkAlone2));
+            out_.min_one_out = out_.min_alone[1].ik_ka < out_.min_alone[0].ik_ka ? 1 : 0;
+        }
+
+        const bool xr_known = o_.xr_t1.has_value() && (!pair || o_.xr_t2.has_value());
+        const std::string_view needs_xr = pair ? sentence::kNeedsBothXr : sentence::kNeedsXr;
+        if (xr_known) {
+            PeakAndThermal();
+        } else {
+            out_.kappa.absent_because = out_.ip_ka.absent_because = out_.ith_ka.absent_because = needs_xr;
+            out_.tau_ms.absent_because = needs_xr;
+        }
+        DcAtParting(xr_known, needs_xr);
+        Making();
+        Explain();
+    }
+
+private:
+    std::complex<double> Source(double c, double level, const StepDef& def, IecInput level_input, bool record_split) {
+        const double u = in_.primary_kv;
+        const IecInput culprit = std::isfinite(u * u) ? level_input : IecInput::PrimaryVoltage;
+        const double z = rec_.Real(def, c * u * u / level, {rec_.N(c), rec_.N(u), rec_.N(level)}, culprit);
+        SourceSplit split;
+        if (o_.rx_source) {
+            const double rx = *o_.rx_source;
+            // sqrt(1 + rx^2) without the square's overflow beyond 1E154.
+            const double denominator = std::hypot(1.0, rx);
+            split.x = z / denominator;
+            split.r = rx * split.x;
+            if (record_split) {
+                rec_.Real(step::kXq, split.x, {rec_.N(z), rec_.N(rx)}, IecInput::RxSource);
+                rec_.Real(step::kRq, split.r, {rec_.N(rx), rec_.N(split.x)}, IecInput::RxSource);
+            }
+        } else {
+            split.x = kSourceXShare * z;
+            split.r = kSourceRx * split.x;
+            if (record_split) {
+                rec_.Real(step::kXqDefault, split.x, {rec_.N(z)}, level_input);
+                rec_.Real(step::kRqDefault, split.r, {rec_.N(split.x)}, level_input);
+            }
+        }
+        if (!std::isfinite(split.x) || !std::isfinite(split.r)) Stop(IecInput::RxSource, sentence::kBeyondRange);
+        return {split.r, split.x};
+    }
+
+    IecTransformerResult Transformer(const IecTransformer& t, const std::optional<double>& xr, IecInput rating,
+                                     const step::TransformerSteps& steps) {
+        const IecInput impedance = rating == IecInput::Rating1 ? IecInput::Impedance1 : IecInput::Impedance2;
+        const IecInput xr_input = rating == IecInput::Rating1 ? IecInput::XrT1 : IecInput::XrT2;
+        IecTransformerResult out;
+        const double base = lv_ * lv_ / t.rating_mva;  // ohm per unit of its own rating
+        const IecInput base_culprit = std::isfinite(lv_ * lv_) ? rating : (o_.lv_rated_kv ? IecInput::LvRatedKv
+                                                                                         : IecInput::SecondaryVoltage);
+        const double z = rec_.Real(steps.zt, t.impedance_pct / 100 * base,
+                                   {rec_.N(t.impedance_pct), rec_.N(lv_), rec_.N(t.rating_mva)}, base_culprit);
+        double r = 0;
+        double x = z;
+        if (xr) {
+            r = rec_.Real(steps.rt, z / std::hypot(1.0, *xr), {rec_.N(z), rec_.N(*xr)}, xr_input);
+            x = rec_.Real(steps.xt, *xr * r, {rec_.N(*xr), rec_.N(r)}, xr_input);
+        } else {
+            rec_.Real(steps.rt_unknown, r, {}, xr_input);
+            rec_.Real(steps.xt_unknown, x, {rec_.N(z)}, xr_input);
+        }
+        out.z_t = {r, x};
+        out.x_t = rec_.Real(steps.xt_pu, x / base, {rec_.N(x), rec_.N(lv_), rec_.N(t.rating_mva)}, base_culprit);
+        out.k_t = rec_.Real(steps.kt, 0.95 * out_.c_max / (1 + 0.6 * out.x_t), {rec_.N(out_.c_max), rec_.N(out.x_t)},
+                            impedance);
+        out.z_tk = rec_.Complex(steps.ztk, out.k_t * out.z_t, {rec_.N(out.k_t), rec_.Z(out.z_t)}, impedance);
+        return out;
+    }
+
+    // Every transformer in service behind the source impedance zqt.
+    std::complex<double> Network(std::complex<double> zqt, bool corrected, const StepDef& one, const StepDef& pair) {
+        const auto& ts = out_.transformers;
+        const auto zt = [&](std::size_t i) { return corrected ? ts[i].z_tk : ts[i].z_t; };
+        if (ts.size() == 1) {
+            return rec_.Complex(one, zqt + zt(0), {rec_.Z(zqt), rec_.Z(zt(0))}, IecInput::Rating1);
+        }
+        return rec_.Complex(pair, zqt + Parallel(zt(0), zt(1)),
+                            {rec_.Z(zqt), rec_.Z(zt(0)), rec_.Z(zt(1)), rec_.Z(zt(0)), rec_.Z(zt(1))},
+                            IecInput::Rating1);
+    }
+
+    // A current too small for a double (an impedance near the top of its
+    // range) is no figure: the larger of the source and the transformer part
+    // is at fault.
+    void RequireCurrent(double current, IecInput transformer) const {
+        if (current > 0) return;
+        const bool source = std::abs(out_.z_qt_min) >= std::abs(out_.transformers[0].z_t);
+        Stop(source ? (o_.source_min_mva ? IecInput::SourceMinMva : IecInput::SourceLevel) : transformer,
+             sentence::kBeyondRange);
+    }
+
+    IecLevel Level(std::complex<double> zqt, bool corrected, double c, const StepDef& one, const StepDef& pair,
+                   const StepDef& ik, const StepDef& sk) {
+        const std::complex<double> zk = Network(zqt, corrected, one, pair);
+        return CurrentWithPower(zk, c, ik, sk);
+    }
+
+    IecLevel CurrentWithPower(std::complex<double> zk, double c, const StepDef& ik, const StepDef& sk) {
+        IecLevel level;
+        level.z_k = zk;
+        const double u = in_.secondary_kv;
+        const double magnitude = std::abs(zk);
+        level.ik_ka = rec_.Real(ik, InitialCurrent(c, u, magnitude), {rec_.N(c), rec_.N(u), rec_.N(magnitude)},
+                                IecInput::SourceLevel);
+        RequireCurrent(level.ik_ka, IecInput::Rating1);
+        level.sk_mva = rec_.Real(sk, kSqrt3 * u * level.ik_ka, {rec_.N(u), rec_.N(level.ik_ka)},
+                                 IecInput::SecondaryVoltage);
+        return level;
+    }
+
+    IecLevel Alone(std::size_t i, const StepDef& zdef, const StepDef& idef) {
+        const auto& t = out_.transformers[i];
+        IecLevel level;
+        level.z_k = rec_.Complex(zdef, out_.z_qt_min + t.z_t, {rec_.Z(out_.z_qt_min), rec_.Z(t.z_t)},
+                                 i == 0 ? IecInput::Rating1 : IecInput::Rating2);
+        const double u = in_.secondary_kv;
+        const double magnitude = std::abs(level.z_k);
+        level.ik_ka = rec_.Real(idef, InitialCurrent(out_.c_min, u, magnitude),
+                                {rec_.N(out_.c_min), rec_.N(u), rec_.N(magnitude)}, IecInput::SourceLevel);
+        RequireCurrent(level.ik_ka, i == 0 ? IecInput::Rating1 : IecInput::Rating2);
+        level.sk_mva = kSqrt3 * u * level.ik_ka;
+        return level;
+    }
+
+    // Z_k with every reactance scaled by q = f_c / f, K_T applied.
+    double RxByEquivalentFrequency(double q, const StepDef& one, const StepDef& pair, const StepDef& rx_def) {
+        const auto scaled = [q](std::complex<double> z) { return std::complex<double>(z.real(), z.imag() * q); };
+        const auto& ts = out_.transformers;
+        const std::complex<double> source = scaled(out_.z_qt);
+        const std::complex<double> t1 = scaled(ts[0].z_tk);
+        std::complex<double> zc;
+        if (ts.size() == 1) {
+            zc = rec_.Complex(one, source + t1, {rec_.Z(source), rec_.Z(t1)}, IecInput::XrT1);
+        } else {
+            const std::complex<double> t2 = scaled(ts[1].z_tk);
+            zc = rec_.Complex(pair, source + Parallel(t1, t2),
+                              {rec_.Z(source), rec_.Z(t1), rec_.Z(t2), rec_.Z(t1), rec_.Z(t2)}, IecInput::XrT2);
+        }
+        return rec_.Real(rx_def, zc.real() / zc.imag() * q, {rec_.N(zc.real()), rec_.N(zc.imag()), rec_.N(q)},
+                         IecInput::XrT1);
+    }
+
+    void PeakAndThermal() {
+        // f_c = 20 Hz at 50 Hz, 24 Hz at 60 Hz: f_c / f = 0.4 at both.
+        const double q = (f_ == 60 ? 24.0 : 20.0) / f_;
+        const double rx = RxByEquivalentFrequency(q, step::kZcOne, step::kZcPair, step::kRxPeak);
+        const double kappa = rec_.Real(step::kKappa, 1.02 + 0.98 * std::exp(-3 * rx), {rec_.N(rx)}, IecInput::XrT1);
+        out_.kappa.value = kappa;
+        const double ik = out_.max.ik_ka;
+        out_.ip_ka.value = rec_.Real(step::kIp, kappa * kSqrt2 * ik, {rec_.N(kappa), rec_.N(ik)}, IecInput::XrT1);
+
+        const double tk = o_.tk_s.value_or(kDefaultTk);
+        // m = (e^(2a) - 1) / a with a = 2 f T_k ln(kappa - 1); as a -> 0
+        // (kappa -> 2) it tends to 2, which 0 / 0 would not give.
+        const double a = 2 * f_ * tk * std::log(kappa - 1);
+        const double m = a == 0 ? 2.0 : std::expm1(2 * a) / a;
+        rec_.Real(step::kM, m,
+                  {rec_.N(f_), rec_.N(tk), rec_.N(kappa), rec_.N(f_), rec_.N(tk), rec_.N(kappa)}, IecInput::TkS);
+        out_.ith_ka.value = rec_.Real(step::kIth, ik * std::sqrt(m + 1), {rec_.N(ik), rec_.N(m)}, IecInput::TkS);
+
+        const std::complex<double> zk = out_.max.z_k;
+        out_.tau_ms.value = rec_.Real(step::kTau, 1000 * zk.imag() / (2 * kPi * f_ * zk.real()),
+                                      {rec_.N(zk.imag()), rec_.N(f_), rec_.N(zk.real())}, IecInput::XrT1);
+    }
+
+    void DcAtParting(bool xr_known, std::string_view needs_xr) {
+        if (!o_.t_min_s) {
+            out_.idc_ka.absent_because = out_.idc_pct.absent_because = out_.ib_asym_ka.absent_because =
+                out_.breaker_dc_pct.absent_because = sentence::kNeedsTMin;
+            return;
+        }
+        const double t = *o_.t_min_s;
+        const double tau_rated = o_.breaker_tau_ms.value_or(kDefaultBreakerTauMs);
+        out_.breaker_dc_pct.value = rec_.Real(step::kBreakerDc, 100 * std::exp(-t / (tau_rated / 1000)),
+                                              {rec_.N(t), rec_.N(tau_rated)}, IecInput::BreakerTauMs);
+        if (!xr_known) {
+            out_.idc_ka.absent_because = out_.idc_pct.absent_because = out_.ib_asym_ka.absent_because = needs_xr;
+            return;
+        }
+        const double rx = RxByEquivalentFrequency(DcFrequencyRatio(f_ * t), step::kZcDcOne, step::kZcDcPair, step::kRxDc);
+        const double ik = out_.max.ik_ka;
+        const double idc = rec_.Real(step::kIdc, kSqrt2 * ik * std::exp(-2 * kPi * f_ * t * rx),
+                                     {rec_.N(ik), rec_.N(f_), rec_.N(t), rec_.N(rx)}, IecInput::TMinS);
+        out_.idc_ka.value = idc;
+        out_.idc_pct.value = rec_.Real(step::kIdcPct, 100 * idc / (kSqrt2 * out_.ib_ka), {rec_.N(idc), rec_.N(out_.ib_ka)},
+                                       IecInput::TMinS);
+        out_.ib_asym_ka.value = rec_.Real(step::kIbAsym, std::hypot(out_.ib_ka, idc), {rec_.N(out_.ib_ka), rec_.N(idc)},
+                                          IecInput::TMinS);
+    }
+
+    void Making() {
+        if (o_.making_ka) {
+            out_.making_ka.value = *o_.making_ka;
+            return;
+        }
+        if (!o_.breaking_ka) {
+            out_.making_ka.absent_because = sentence::kNeedsBreaking;
+            return;
+        }
+        // IEC 62271-100 pairs the making current with the breaking current:
+        // 2.5 times at 50 Hz, 2.6 times at 60 Hz.
+        const double factor = f_ == 60 ? 2.6 : 2.5;
+        out_.making_ka.value = rec_.Real(step::kMaking, factor * *o_.breaking_ka,
+                                         {rec_.N(factor), rec_.N(*o_.breaking_ka)}, IecInput::BreakingKa);
+    }
+
+    // From the page's current to the standard's, one change at a time.
+    void Explain() {
+        const bool pair = in_.transformer2.has_value();
+        const double un = in_.secondary_kv;
+        auto& rows = out_.explanation;
+
+        // 1: the page's operations in the page's order, so the same double.
+        double zsum = 0;
+        if (!pair) {
+            const double zf = in_.transformer1.impedance_pct / 100;
+            const double zt = 1 / in_.transformer1.rating_mva * zf;
+            const double zs = 1 / in_.source_mva;
+            zsum = zt + zs;
+        } else {
+            const double a1 = 1 / in_.transformer1.rating_mva;
+            const double z1 = in_.transformer1.impedance_pct / 100 * a1;
+            const double a2 = 1 / in_.transformer2->rating_mva;
+            const double z2 = in_.transformer2->impedance_pct / 100 * a2;
+            const double zp = z2 * z1 / (z2 + z1);
+            const double zs = 1 / in_.source_mva;
+            zsum = zp + zs;
+        }
+        const double s = 1 / zsum;
+        rows[0] = {sentence::kRowPage, s / (un * kPageThreePhase), std::nullopt};
+
+        // 2: the same impedances in ohms at the bus voltage, magnitudes added.
+        const auto magnitudes = [&](double source, double lv) {
+            const auto zt = [&](const IecTransformer& t) { return t.impedance_pct / 100 * lv * lv / t.rating_mva; };
+            const double transformers =
+                pair ? [&] {
+                    const double a = zt(in_.transformer1);
+                    const double b = zt(*in_.transformer2);
+                    return a * b / (a + b);
+                }()
+                     : zt(in_.transformer1);
+            return source + transformers;
+        };
+        const double z2 = magnitudes(un * un / in_.source_mva, un);
+        rows[1] = {sentence::kRowSqrt3, InitialCurrent(1, un, z2), std::nullopt};
+
+        // 3: by the rated ratio; no change when the rated voltages are the bus voltages.
+        const bool rated_differ = hv_ != in_.primary_kv || lv_ != un;
+        const double t2 = out_.rated_ratio * out_.rated_ratio;
+        const double z3 = magnitudes(in_.primary_kv * in_.primary_kv / in_.source_mva / t2, lv_);
+        rows[2] = {sentence::kRowRatio, rated_differ ? InitialCurrent(1, un, z3) : rows[1].current_ka, std::nullopt};
+
+        // 4 to 6: complex impedances, then c_max in Z_Q, then K_T.
+        const auto network = [&](std::complex<double> zqt, bool corrected) {
+            const auto& ts = out_.transformers;
+            const auto zt = [&](std::size_t i) { return corrected ? ts[i].z_tk : ts[i].z_t; };
+            return zqt + (ts.size() == 1 ? zt(0) : Parallel(zt(0), zt(1)));
+        };
+        const std::complex<double> zqt_no_c = out_.z_qt / out_.c_max_source;
+        rows[3] = {sentence::kRowComplex, InitialCurrent(1, un, std::abs(network(zqt_no_c, false))), std::nullopt};
+        rows[4] = {sentence::kRowCSource, InitialCurrent(1, un, std::abs(network(out_.z_qt, false))), std::nullopt};
+        rows[5] = {sentence::kRowKt, InitialCurrent(1, un, std::abs(network(out_.z_qt, true))), std::nullopt};
+        // 7: c_max on the voltage, the maximum initial current's own formula.
+        rows[6] = {sentence::kRowCVoltage, InitialCurrent(out_.c_max, un, std::abs(network(out_.z_qt, true))),
+                   std::nullopt};
+
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!std::isfinite(rows[i].current_ka) || !(rows[i].current_ka > 0)) {
+                Stop(IecInput::SourceLevel, sentence::kBeyondRange);
+            }
+            if (i > 0) rows[i].change_pct = 100 * (rows[i].current_ka - rows[i - 1].current_ka) / rows[i - 1].current_ka;
+        }
+    }
+
+    const IecCase& in_;
+    const IecOptions& o_;
+    Recorder& rec_;
+    IecResult& out_;
+    double f_ = kDefaultFrequency;
+    double hv_ = 0;  // U_rTHV
+    double lv_ = 0;  // U_rTLV
+};
+
+}  // namespace
+
+std::string_view IecInputName(IecInput input) {
+    switch (input) {
+        case IecInput::PrimaryVoltage: return "U_nQ";
+        case IecInput::SourceLevel: return "S\u2033kQ";
+        case IecInput::SecondaryVoltage: return "U_n";
+        case IecInput::Rating1: return "S_rT1";
+        case IecInput::Impedance1: return "u_kr1";
+        case IecInput::Rating2: return "S_rT2";
+        case IecInput::Impedance2: return "u_kr2";
+        case IecInput::XrT1: return "xr_t1";
+        case IecInput::XrT2: return "xr_t2";
+        case IecInput::RxSource: return "rx_source";
+        case IecInput::SourceMinMva: return "source_min_mva";
+        case IecInput::HvRatedKv: return "hv_rated_kv";
+        case IecInput::LvRatedKv: return "lv_rated_kv";
+        case IecInput::LvTolerancePct: return "lv_tolerance_pct";
+        case IecInput::FrequencyHz: return "frequency_hz";
+        case IecInput::TkS: return "tk_s";
+        case IecInput::TMinS: return "t_min_s";
+        case IecInput::BreakerTauMs: return "breaker_tau_ms";
+        case IecInput::MakingKa: return "making_ka";
+        case IecInput::BreakingKa: return "breaking_ka";
+    }
+    return {};
+}
+
+std::string_view IecColumnName(IecInput input, bool pair) {
+    if (!pair && input == IecInput::XrT1) return "xr_t";
+    if (!pair && input == IecInput::XrT2) return {};
+    return IecInputName(input);
+}
+
+VoltageFactor VoltageFactorFor(double nominal_kv, int tolerance_pct) {
+    if (nominal_kv > 1) return {1.10, 1.00};
+    if (tolerance_pct == 6) return {1.05, 0.95};
+    return {1.10, 0.90};
+}
+
+IecOutcome RunIec60909(const IecCase& inputs, const IecOptions& options, std::string_view separator) {
+    IecResult result;
+    Recorder recorder(result.steps, separator.empty() ? LocaleDecimalSeparator() : std::string(separator));
+    try {
+        Validate(inputs, options);
+        Calculation(inputs, options, recorder, result).Run();
+    } catch (const StopHere& stopped) {
+        return stopped.stop;
+    }
+    return result;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool Reads(std::string_view text, std::string_view separator) {
+    return std::holds_alternative<double>(NumberFromText(text, separator));
+}
+
+// A number followed by what looks like a unit: letters, "%", or a non-ASCII
+// sign such as the ohm's.
+bool NumberWithUnit(std::string_view text, std::string_view separator, std::string_view other) {
+    std::size_t end = text.size();
+    const auto unit_char = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '%' || byte == '/' ||
+               byte >= 0x80 || IsBlank(c);
+    };
+    while (end > 0 && unit_char(text[end - 1])) --end;
+    if (end == 0 || end == text.size()) return false;
+    const std::string_view number = text.substr(0, end);
+    return Reads(number, separator) || Reads(number, other);
+}
+
+std::string_view RangeAdvice(IecInput input, double value) {
+    switch (input) {
+        case IecInput::FrequencyHz:
+            return value == 50 || value == 60 ? std::string_view() : sentence::kFrequency;
+        case IecInput::LvTolerancePct:
+            return value == 6 || value == 10 ? std::string_view() : sentence::kTolerance;
+        case IecInput::RxSource:
+        case IecInput::TMinS:
+            return NotNegative(value) ? std::string_view() : sentence::kNotNegative;
+        default:
+            return Positive(value) ? std::string_view() : sentence::kPositive;
+    }
+}
+
+}  // namespace
+
+IecInputText ReadIecInput(IecInput input, std::string_view text, std::string_view separator) {
+    const std::string own = separator.empty() ? LocaleDecimalSeparator() : std::string(separator);
+    const std::string_view other = own == "," ? "." : ",";
+    const std::string_view trimmed = Trimmed(text);
+    if (trimmed.empty()) return {};
+    const NumberOrFailure number = NumberFromText(trimmed, own);
+    if (const double* value = std::get_if<double>(&number)) {
+        const std::string_view advice = RangeAdvice(input, *value);
+        if (!advice.empty()) return {std::nullopt, advice};
+        return {*value, {}};
+    }
+    if (std::get<CalcFailure>(number) == CalcFailure::Overflow) return {std::nullopt, sentence::kBeyondRange};
+    if (Reads(trimmed, other)) return {std::nullopt, own == "," ? sentence::kUseComma : sentence::kUsePoint};
+    if (NumberWithUnit(trimmed, own, other)) return {std::nullopt, sentence::kNoUnit};
+    return {std::nullopt, own == "," ? sentence::kNumberComma : sentence::kNumberPoint};
+}
+
+std::optional<IecStop> ReadIecOption(IecOptions& options, IecInput input, std::string_view text,
+                                     std::string_view separator) {
+    const IecInputText read = ReadIecInput(input, text, separator);
+    if (!read.advice.empty()) return IecStop{input, read.advice};
+    const std::optional<double> v = read.value;
+    // 50, 60, 6 and 10 are the only whole numbers these two keep.
+    const auto whole = [&] { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
+    switch (input) {
+        case IecInput::XrT1: options.xr_t1 = v; break;
+        case IecInput::XrT2: options.xr_t2 = v; break;
+        case IecInput::RxSource: options.rx_source = v; break;
+        case IecInput::SourceMinMva: options.source_min_mva = v; break;
+        case IecInput::HvRatedKv: options.hv_rated_kv = v; break;
+        case IecInput::LvRatedKv: options.lv_rated_kv = v; break;
+        case IecInput::LvTolerancePct: options.lv_tolerance_pct = whole(); break;
+        case IecInput::FrequencyHz: options.frequency_hz = whole(); break;
+        case IecInput::TkS: options.tk_s = v; break;
+        case IecInput::TMinS: options.t_min_s = v; break;
+        case IecInput::BreakerTauMs: options.breaker_tau_ms = v; break;
+        case IecInput::MakingKa: options.making_ka = v; break;
+        case IecInput::BreakingKa: options.breaking_ka = v; break;
+        default: break;  // a page input is not an option
+    }
+    return std::nullopt;
+}
+
+}  // namespace calc
