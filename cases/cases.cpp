@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -13,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "batch/csv.h"
+#include "cases/chooser.h"
 #include "cases/file.h"
 #include "pages/page.h"
 #include "pages/pages.h"
@@ -88,14 +88,11 @@ QString AskOpenPath(QWidget* parent, const QString& folder) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open case"), folder, kFilter);
 }
 
-std::optional<int> AskRow(QWidget* parent, const QStringList& rows) {
-    if (row_chooser) return row_chooser(parent, rows);
-    bool chosen = false;
-    const QString row = QInputDialog::getItem(parent, QStringLiteral("Open case"),
-                                              QStringLiteral("The file holds several cases. Open:"), rows, 0,
-                                              false, &chosen);
-    if (!chosen) return std::nullopt;
-    return static_cast<int>(rows.indexOf(row));
+std::optional<int> AskRow(QWidget* parent, const ReadCases& read) {
+    if (row_chooser) return row_chooser(parent, read.names);
+    CaseChooser chooser(read, parent);
+    if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+    return chooser.Chosen();
 }
 
 void OpenRecent(pages::Page& page, const QString& path) {
@@ -203,12 +200,14 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
     if (!read.error.isEmpty()) return refuse(read.error);
 
     int row = 0;
-    if (read.cases.size() > 1) {
-        const std::optional<int> chosen = AskRow(&from, read.names);
-        if (!chosen || *chosen < 0 || *chosen >= read.cases.size()) return nullptr;
+    if (read.Count() > 1) {
+        const std::optional<int> chosen = AskRow(&from, read);
+        if (!chosen || *chosen < 0 || *chosen >= read.Count()) return nullptr;
         row = *chosen;
     }
-    const PageCase& page_case = read.cases[row];
+    const std::optional<PageCase> found = CaseAt(read, row);
+    if (!found) return refuse(QStringLiteral("its case could not be read again"));
+    const PageCase& page_case = *found;
     const pages::PageId id = page_case.pair ? pages::PageId::Form2 : pages::PageId::Form1;
     pages::Page& page = pages::GetPage(id);
     FillPage(page, page_case);

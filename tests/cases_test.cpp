@@ -3,6 +3,7 @@
 // command line, a drop, and the recent list.
 
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -17,6 +19,8 @@
 #include "calc/calc.h"
 #include "calc/quantities.h"
 #include "cases/cases.h"
+#include "cases/chooser.h"
+#include "cases/file.h"
 #include "sheet/case_notes.h"
 #include "tests/page_driver.h"
 
@@ -145,6 +149,10 @@ private slots:
     void OpensOneRowOfAScreening();
     void OpensTheRowChosenAmongLikeNames();
     void OpensADecimalCommaScreening();
+    void ChooserShowsWhatTellsRowsApart_data();
+    void ChooserShowsWhatTellsRowsApart();
+    void ChooserFindsTheRowToOpen_data();
+    void ChooserFindsTheRowToOpen();
     void BadFileLeavesThePageAsItWas_data();
     void BadFileLeavesThePageAsItWas();
     void OpensFromCommandLineAndDrop_data();
@@ -422,6 +430,132 @@ void CasesTest::OpensOneRowOfAScreening() {
     const PageState before = StateOf(*opened);
     QCOMPARE(cases::OpenCase(*opened, path), nullptr);
     QVERIFY(StateOf(*opened) == before);
+}
+
+// The chooser's table: the name, then only the inputs that differ from row to
+// row, as the file writes them; each cell row by row, "|" between.
+void CasesTest::ChooserShowsWhatTellsRowsApart_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("named, two inputs differ")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                      "North,132,1000,33,10,10\n"
+                      "South,132,2500.5,33,10,12.5\n")
+        << QStringList{"substation", "source_mva", "impedance_pct"}
+        << QStringList{"North|1000|10", "South|2500.5|12.5"};
+    QTest::newRow("one name twice, nothing else differs")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                      "North,132,100,33,10,10\n"
+                      "North,132,100,33,10,10\n")
+        << QStringList{"substation"} << QStringList{"North (line 2)", "North (line 3)"};
+    QTest::newRow("pairs by line, the box and the rating differ")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
+                      "ignore_source,breaking_ka\n"
+                      "132,1000,33,20,10,20,10,0,25\n"
+                      "\n"
+                      "132,1000,33,20,10,15,8,1,31.5\n")
+        << QStringList{"Case", "rating2_mva", "impedance2_pct", "ignore_source", "breaking_ka"}
+        << QStringList{"Line 2|20|10|0|25", "Line 4|15|8|1|31.5"};
+    QTest::newRow("decimal comma, a quoted name")
+        << QByteArray("site;primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
+                      "\"Bay 1; east\";132;2500,5;33;10;12,5\n"
+                      "Bay 2;66;2500,5;11;10;12,5\n")
+        << QStringList{"site", "primary_kv", "secondary_kv"} << QStringList{"Bay 1; east|132|33", "Bay 2|66|11"};
+}
+
+void CasesTest::ChooserShowsWhatTellsRowsApart() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, headers);
+    QFETCH(QStringList, rows);
+
+    const cases::ReadCases read = cases::ReadCaseBytes(bytes);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    cases::CaseChooser chooser(read);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    const QAbstractItemModel* shown = chooser.findChild<QTableView*>()->model();
+    QStringList shown_headers;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        shown_headers << shown->headerData(column, Qt::Horizontal).toString();
+    }
+    QCOMPARE(shown_headers, headers);
+    QStringList shown_rows;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < shown->columnCount(); ++column) {
+            cells << shown->index(row, column).data().toString();
+        }
+        shown_rows << cells.join('|');
+    }
+    QCOMPARE(shown_rows, rows);
+    QCOMPARE(chooser.Chosen(), std::optional<int>(0));
+}
+
+// Typed into the filter box: the rows left, then the arrow keys and Enter
+// open the row found, the file's own row however the filter moved it.
+void CasesTest::ChooserFindsTheRowToOpen_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("down");           // Down presses in the filter box
+    QTest::addColumn<QString>("opens");      // its source level; empty: nothing opens
+
+    QTest::newRow("nothing typed") << "" << QStringList{"North", "South", "Northgate", "East", "West"} << 3
+                                   << "400";
+    QTest::newRow("part of a name, any case") << "NORTH" << QStringList{"North", "Northgate"} << 1 << "300";
+    QTest::newRow("an input's text") << "2500" << QStringList{"South"} << 0 << "2500";
+    QTest::newRow("past the last row") << "e" << QStringList{"Northgate", "East", "West"} << 5 << "500";
+    QTest::newRow("found nowhere") << "Z" << QStringList{} << 1 << "";
+}
+
+void CasesTest::ChooserFindsTheRowToOpen() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, left);
+    QFETCH(int, down);
+    QFETCH(QString, opens);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("five.csv");
+    QVERIFY(WriteAll(path,
+                     "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                     "North,132,100,33,10,10\n"
+                     "South,132,2500,33,10,10\n"
+                     "Northgate,132,300,33,10,10\n"
+                     "East,132,400,33,10,10\n"
+                     "West,132,500,33,10,10\n"));
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    FillFields(page, "Text2=7");
+    QStringList shown;
+    bool open_enabled = true;
+    bool still_open = false;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<cases::CaseChooser*>(QApplication::activeModalWidget());
+        if (chooser == nullptr) return;
+        auto* filter = chooser->findChild<QLineEdit*>();
+        QTest::keyClicks(filter, typed);
+        const QAbstractItemModel* rows = chooser->findChild<QTableView*>()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) shown << rows->index(row, 0).data().toString();
+        for (int i = 0; i < down; ++i) QTest::keyClick(filter, Qt::Key_Down);
+        open_enabled = chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->isEnabled();
+        QTest::keyClick(filter, Qt::Key_Return);
+        still_open = chooser->isVisible();
+        if (still_open) QTest::keyClick(filter, Qt::Key_Escape);
+    });
+    Messages messages;
+    Page* opened = cases::OpenCase(page, path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QCOMPARE(shown, left);
+    QCOMPARE(open_enabled, !opens.isEmpty());
+    QCOMPARE(still_open, opens.isEmpty());
+    if (opens.isEmpty()) {
+        QCOMPARE(opened, nullptr);
+        QCOMPARE(page.Text("Text2"), QStringLiteral("7"));
+    } else {
+        QCOMPARE(opened, &page);
+        QCOMPARE(page.Text("Text2"), opens);
+    }
 }
 
 void CasesTest::BadFileLeavesThePageAsItWas_data() {
