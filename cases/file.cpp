@@ -298,6 +298,8 @@ void FillPage(pages::Page& page, const PageCase& page_case) {
     // "Prepared by" is the user's own name: a file without the column (a
     // batch screening) leaves it as it is.
     if (!page_case.has_prepared_by) notes.prepared_by = sheet::NotesOf(page).Notes().prepared_by;
+    // A screening's row is known by its name: the sheet says which it is.
+    if (!page_case.has_location) notes.location = page_case.name;
     sheet::NotesOf(page).SetNotes(notes);
 }
 

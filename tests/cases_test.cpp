@@ -153,6 +153,8 @@ private slots:
     void ChooserShowsWhatTellsRowsApart();
     void ChooserFindsTheRowToOpen_data();
     void ChooserFindsTheRowToOpen();
+    void ScreeningRowNamesTheLocation_data();
+    void ScreeningRowNamesTheLocation();
     void BadFileLeavesThePageAsItWas_data();
     void BadFileLeavesThePageAsItWas();
     void OpensFromCommandLineAndDrop_data();
@@ -556,6 +558,56 @@ void CasesTest::ChooserFindsTheRowToOpen() {
         QCOMPARE(opened, &page);
         QCOMPARE(page.Text("Text2"), opens);
     }
+}
+
+// A row of a screening without a location column: its name is the sheet's
+// Location, without the line that told it apart in the choice.
+void CasesTest::ScreeningRowNamesTheLocation_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("location");
+
+    const QByteArray named = "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                             "Beta,132,100,33,10,10\n"
+                             "Alpha,132,200,33,10,10\n"
+                             "Alpha,132,300,33,10,10\n";
+    QTest::newRow("named") << named << 0 << "Beta";
+    QTest::newRow("a name twice") << named << 2 << "Alpha";
+    QTest::newRow("a blank name") << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,"
+                                                "impedance_pct\n,132,100,33,10,10\nBeta,132,100,33,10,10\n")
+                                  << 0 << "";
+    QTest::newRow("no name column")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n"
+                      "132,200,33,10,10\n")
+        << 1 << "";
+    QTest::newRow("the file's location")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
+                      "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
+        << 0 << "Bay 4";
+    QTest::newRow("the file's empty location")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
+                      "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
+        << 1 << "";
+}
+
+void CasesTest::ScreeningRowNamesTheLocation() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, row);
+    QFETCH(QString, location);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("screened.csv");
+    QVERIFY(WriteAll(path, bytes));
+    ShowPage(PageId::Form1);
+    sheet::CaseNotes earlier;
+    earlier.location = QStringLiteral("an earlier case");
+    sheet::NotesOf(GetPage(PageId::Form1)).SetNotes(earlier);
+    cases::SetRowChooser([row](QWidget*, const QStringList&) -> std::optional<int> { return row; });
+    Messages messages;
+    Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QVERIFY(opened != nullptr);
+    QCOMPARE(sheet::NotesOf(*opened).Notes().location, location);
 }
 
 void CasesTest::BadFileLeavesThePageAsItWas_data() {
