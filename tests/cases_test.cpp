@@ -125,12 +125,16 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("cases_test"));
+        // Settings of this run alone: the same test runs at once under other
+        // locales and scales, and the recent list is one file.
+        QCoreApplication::setApplicationName(
+            QStringLiteral("cases_test-%1").arg(QCoreApplication::applicationPid()));
         QSettings().clear();
         QuietenOffscreenLimits();
     }
     void cleanupTestCase() {
         QSettings().clear();
+        QFile::remove(QSettings().fileName());
         RestoreLog();
     }
     void cleanup() {
@@ -159,6 +163,9 @@ private slots:
     void BadFileLeavesThePageAsItWas();
     void OpensFromCommandLineAndDrop_data();
     void OpensFromCommandLineAndDrop();
+    void OfSeveralFilesOpensTheFirstAndSaysSo_data();
+    void OfSeveralFilesOpensTheFirstAndSaysSo();
+    void ContextMenuShowsItsKeys();
     void RecentListKeepsFiveAndDropsAVanishedFile();
 };
 
@@ -634,7 +641,17 @@ void CasesTest::BadFileLeavesThePageAsItWas_data() {
     QTest::newRow("unclosed quote")
         << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n\"132,100,33,10,10\n")
         << "line 2: ";
-    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "line 1: the header lacks";
+    // Not text at all: no header to blame.
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                               << "it is not a case file (it is a picture)";
+    QTest::newRow("a PDF") << QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\n")
+                           << "it is not a case file (it is a PDF document)";
+    QTest::newRow("a workbook") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml", 36)
+                                << "it is not a case file (it is a workbook or another archive: save the sheet "
+                                   "as CSV";
+    QTest::newRow("other bytes") << QByteArray("primary_kv,source_mva\0\x01\x02\n", 25)
+                                 << "it is not a case file (it holds bytes that are not text)";
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEp\0r\0i\0", 8) << "it is written in UTF-16: save it as UTF-8";
     QTest::newRow("no such file") << QByteArray("<missing>") << "No such file or directory";
     QTest::newRow("a folder") << QByteArray("<folder>") << "it is a folder, not a file";
 }
@@ -717,6 +734,86 @@ void CasesTest::OpensFromCommandLineAndDrop() {
     QCOMPARE(page.Text("Text7"), Localised("10.5"));
     QVERIFY(page.ControlAs<QCheckBox>("Check1")->isChecked());
     QCOMPARE(sheet::NotesOf(page).Notes().project, QStringLiteral("Upgrade"));
+}
+
+// Several files dropped or named at once: the first opens, and a message
+// says the others were left; links that are not local files do not count.
+void CasesTest::OfSeveralFilesOpensTheFirstAndSaysSo_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("files");  // "web:" a link, else a file of the folder
+    QTest::addColumn<QString>("message");    // empty: none
+
+    QTest::newRow("two dropped") << "drop" << QStringList{"pair case.csv", "other.csv"}
+                                 << "Open case: 2 files were dropped; the window opens one case at a time, so only "
+                                    "the first was taken: %1. Open the other one by itself.";
+    QTest::newRow("three named") << "command line" << QStringList{"pair case.csv", "other.csv", "third.csv"}
+                                 << "Open case: 3 files were named; the window opens one case at a time, so only "
+                                    "the first was taken: %1. Open the other 2 one by one.";
+    QTest::newRow("a link first, then a file") << "drop" << QStringList{"web:", "pair case.csv"} << "";
+    QTest::newRow("a file and a link") << "drop" << QStringList{"pair case.csv", "web:"} << "";
+}
+
+void CasesTest::OfSeveralFilesOpensTheFirstAndSaysSo() {
+    QFETCH(QString, how);
+    QFETCH(QStringList, files);
+    QFETCH(QString, message);
+
+    QTemporaryDir folder;
+    const QByteArray pair = "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
+                            "impedance2_pct\n132,1000,33,20,10.5,20,10\n";
+    const QByteArray single = "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,1000,33,20,9\n";
+    QList<QUrl> urls;
+    QStringList arguments{"faultlevel"};
+    for (const QString& file : files) {
+        if (file == "web:") {
+            urls << QUrl("https://example.com/case.csv");
+            continue;
+        }
+        QVERIFY(WriteAll(folder.filePath(file), file == "pair case.csv" ? pair : single));
+        urls << QUrl::fromLocalFile(folder.filePath(file));
+        arguments << folder.filePath(file);
+    }
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    Messages messages;
+    if (how == "command line") {
+        cases::OpenFromCommandLine(arguments);
+    } else {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(700, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPoint(700, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QVERIFY(IsShown(PageId::Form2) && !IsShown(PageId::Form1));
+    QCOMPARE(GetPage(PageId::Form2).Text("Text7"), Localised("10.5"));
+    const QStringList expected =
+        message.isEmpty() ? QStringList{} : QStringList{message.arg(folder.filePath("pair case.csv"))};
+    QCOMPARE(messages.shown, expected);
+}
+
+// The page's context menu shows the keys that do the same.
+void CasesTest::ContextMenuShowsItsKeys() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        for (QAction* action : popup->actions()) {
+            items << action->text() + "=" + action->shortcut().toString(QKeySequence::PortableText) +
+                         (action->shortcut().isEmpty() || action->isShortcutVisibleInContextMenu() ? ""
+                                                                                                   : " (hidden)");
+        }
+        popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(700, 40), page.mapToGlobal(QPoint(700, 40)));
+    QApplication::sendEvent(&page, &event);
+    QCOMPARE(items, (QStringList{"Calculation sheet\u2026=Ctrl+P", "Save case\u2026=Ctrl+S", "Open case\u2026=Ctrl+O",
+                                 "Recent cases="}));
 }
 
 // The last five, newest first, one entry a file; a file gone since is taken
