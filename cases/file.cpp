@@ -216,7 +216,10 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
             std::size_t at = 0;
             const auto add = [&](const std::string& text) {
                 if (at > 0) joined += kBetweenTexts;
+                const std::size_t from = joined.size();
                 joined += text;
+                // A field holding the mark itself would shift the columns after it.
+                std::replace(joined.begin() + static_cast<std::ptrdiff_t>(from), joined.end(), kBetweenTexts, ' ');
                 if (lines.empty()) {
                     first.push_back(text);
                 } else if (!read.varies[static_cast<qsizetype>(at)] && first[at] != text) {

@@ -472,6 +472,13 @@ void CasesTest::ChooserShowsWhatTellsRowsApart_data() {
                       "\"Bay 1; east\";132;2500,5;33;10;12,5\n"
                       "Bay 2;66;2500,5;11;10;12,5\n")
         << QStringList{"site", "primary_kv", "secondary_kv"} << QStringList{"Bay 1; east|132|33", "Bay 2|66|11"};
+    // A control character the table keeps its texts apart with, in a field.
+    QTest::newRow("a unit separator in a field")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                      "North,132,1\x1f" "000,33,10,10\n"
+                      "South,132,2500,33,10,12.5\n")
+        << QStringList{"substation", "source_mva", "impedance_pct"}
+        << QStringList{"North|1 000|10", "South|2500|12.5"};
 }
 
 void CasesTest::ChooserShowsWhatTellsRowsApart() {
