@@ -254,7 +254,8 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
     for (const QString& name : std::as_const(read.names)) ++uses[name];
     for (qsizetype i = 0; i < read.names.size(); ++i) {
         if (named[static_cast<std::size_t>(i)] && uses.value(read.names.at(i)) > 1) {
-            read.names[i] = QStringLiteral("%1 (line %2)").arg(read.names.at(i)).arg(lines[static_cast<std::size_t>(i)]);
+            const std::uint64_t line = lines[static_cast<std::size_t>(i)];
+            read.names[i] = QStringLiteral("%1 (line %2)").arg(read.names.at(i)).arg(line);
         }
     }
     return read;
