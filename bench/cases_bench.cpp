@@ -78,6 +78,11 @@ long PeakMb() {
     return -1;
 }
 
+void ResetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 // Wall and CPU time since the last print.
 struct Clocks {
     static double Cpu() {
@@ -109,8 +114,8 @@ int main(int argc, char** argv) {
     const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
     const QString path = keep > 0 ? arguments.value(keep + 1) : folder.filePath(QStringLiteral("screened.csv"));
 
-    const std::string screening = Screening();
     {
+        const std::string screening = Screening();
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(screening.data(), static_cast<qint64>(screening.size())) !=
@@ -118,10 +123,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 2;
         }
+        const auto rows = std::count(screening.begin(), screening.end(), '\n') - 1;
+        std::printf("screening: %.1f MB, %lld rows\n", static_cast<double>(screening.size()) / (1 << 20),
+                    static_cast<long long>(rows));
     }
-    const auto rows = std::count(screening.begin(), screening.end(), '\n') - 1;
-    std::printf("screening: %.1f MB, %lld rows\n", static_cast<double>(screening.size()) / (1 << 20),
-                static_cast<long long>(rows));
+    // The peak from here on is the window's, not the making of the file's.
+    ResetPeak();
 
     // The parts alone, in the process's CPU time too: the machine may be shared.
     {
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
         clocks.Print("filtered");
     }
     std::printf("peak memory:              %6ld MB\n", PeakMb());
+    ResetPeak();
 
     pages::Page& page = pages::GetPage(pages::PageId::Form1);
     pages::ShowPage(pages::PageId::Form1);
