@@ -579,7 +579,7 @@ std::optional<int> CheckValueOf(std::string_view ignore_source) {
     return std::nullopt;
 }
 
-CaseFile ReadCaseFile(CsvReader& reader) {
+CaseFile ReadCaseFile(CsvReader& reader, const CaseTaker& take) {
     const CsvPreamble& preamble = reader.Preamble();
     StringSink unused;
     CsvWriter no_output(unused, reader.Delimiter(), 64);
@@ -607,18 +607,31 @@ CaseFile ReadCaseFile(CsvReader& reader) {
         others.push_back(i);
         file.other_columns.emplace_back(record.Field(i));
     }
+    // One row's inputs, refilled for each: their texts keep their room.
+    CaseInputs inputs;
+    inputs.other.resize(others.size());
     while (reader.Next(record)) {
         if (record.Blank()) continue;
         CheckRowSize(record, layout);
-        CaseInputs& inputs = file.cases.emplace_back();
         inputs.line = record.Line();
         for (const Layout::Input& input : layout.inputs) {
             inputs.texts[IndexOf(input.quantity)] = record.Field(input.column);
         }
         if (layout.ignore_source) inputs.ignore_source = record.Field(*layout.ignore_source);
         if (layout.breaking_ka) inputs.breaking_ka = record.Field(*layout.breaking_ka);
-        for (const std::size_t i : others) inputs.other.emplace_back(record.Field(i));
+        for (std::size_t i = 0; i < others.size(); ++i) inputs.other[i] = record.Field(others[i]);
+        if (!take(file, inputs)) break;
     }
+    return file;
+}
+
+CaseFile ReadCaseFile(CsvReader& reader) {
+    std::vector<CaseInputs> cases;
+    CaseFile file = ReadCaseFile(reader, [&cases](const CaseFile&, const CaseInputs& inputs) {
+        cases.push_back(inputs);
+        return true;
+    });
+    file.cases = std::move(cases);
     return file;
 }
 

@@ -96,6 +96,11 @@ struct CaseFile {
 // status and message columns are never read. The reader's delimiter is the
 // program's default unless a "sep=" line names another.
 CaseFile ReadCaseFile(CsvReader& reader);
+// The same, handing each case to take as it is read instead of keeping it
+// (the file it gets has no cases), so that a long file needs little memory;
+// reading stops where take returns false.
+using CaseTaker = std::function<bool(const CaseFile& file, const CaseInputs& inputs)>;
+CaseFile ReadCaseFile(CsvReader& reader, const CaseTaker& take);
 
 // The box of a case from its ignore_source field, as the cases read it: 1
 // ticked, 0 or empty not, blanks around allowed; nothing for any other text.

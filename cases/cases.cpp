@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -13,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "batch/csv.h"
+#include "cases/chooser.h"
 #include "cases/file.h"
 #include "pages/page.h"
 #include "pages/pages.h"
@@ -88,14 +88,11 @@ QString AskOpenPath(QWidget* parent, const QString& folder) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open case"), folder, kFilter);
 }
 
-std::optional<int> AskRow(QWidget* parent, const QStringList& rows) {
-    if (row_chooser) return row_chooser(parent, rows);
-    bool chosen = false;
-    const QString row = QInputDialog::getItem(parent, QStringLiteral("Open case"),
-                                              QStringLiteral("The file holds several cases. Open:"), rows, 0,
-                                              false, &chosen);
-    if (!chosen) return std::nullopt;
-    return static_cast<int>(rows.indexOf(row));
+std::optional<int> AskRow(QWidget* parent, const ReadCases& read) {
+    if (row_chooser) return row_chooser(parent, read.names);
+    CaseChooser chooser(read, parent);
+    if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+    return chooser.Chosen();
 }
 
 void OpenRecent(pages::Page& page, const QString& path) {
@@ -108,6 +105,48 @@ void OpenRecent(pages::Page& page, const QString& path) {
         return;
     }
     OpenCase(page, path);
+}
+
+// What a file that is no text at all is, from its first bytes: a PDF, a
+// workbook or a picture taken for a case would otherwise be blamed on a
+// header it never had. Empty for what may be text.
+QString NotTextWhy(const QByteArray& bytes) {
+    const QByteArray head = bytes.left(4096);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        return QStringLiteral("it is written in UTF-16: save it as UTF-8 (\u201cCSV UTF-8\u201d in a spreadsheet) "
+                              "and open it again");
+    }
+    QString kind;
+    if (head.startsWith("%PDF-")) {
+        kind = QStringLiteral("it is a PDF document");
+    } else if (head.startsWith("PK\x03\x04") || head.startsWith("\xD0\xCF\x11\xE0")) {
+        kind = QStringLiteral("it is a workbook or another archive: save the sheet as CSV and open that");
+    } else if (head.startsWith("\x89PNG") || head.startsWith("\xFF\xD8\xFF") || head.startsWith("GIF8")) {
+        kind = QStringLiteral("it is a picture");
+    } else if (head.contains('\0')) {
+        kind = QStringLiteral("it holds bytes that are not text");
+    } else {
+        return {};
+    }
+    return QStringLiteral("it is not a case file (%1); a case file is the CSV text that Save case\u2026 or "
+                          "faultlevel-batch writes")
+        .arg(kind);
+}
+
+// The window opens one case at a time: the first of several files, and a
+// word on the others, which are not lost from sight silently.
+void OpenFirst(pages::Page& page, const QStringList& paths, const QString& how) {
+    if (paths.isEmpty()) return;
+    OpenCase(page, paths.front());
+    if (paths.size() < 2) return;
+    const qsizetype others = paths.size() - 1;
+    Tell(&page, QStringLiteral("Open case"),
+         QStringLiteral("%1 files were %2; the window opens one case at a time, so only the first was taken: %3. "
+                        "Open the %4.")
+             .arg(paths.size())
+             .arg(how, QDir::toNativeSeparators(paths.front()),
+                  others == 1 ? QStringLiteral("other one by itself")
+                              : QStringLiteral("other %1 one by one").arg(others)));
 }
 
 void AddRecentMenu(pages::Page& page, QMenu* menu) {
@@ -130,8 +169,8 @@ void SetMessageShower(MessageShower shower) { message_shower = std::move(shower)
 void OfferCases(pages::Page& page) {
     QObject::connect(&page, &pages::Page::SaveCaseRequested, &page, [&page] { SaveCase(page); });
     QObject::connect(&page, &pages::Page::OpenCaseRequested, &page, [&page] { AskAndOpenCase(page); });
-    QObject::connect(&page, &pages::Page::FileDropped, &page,
-                     [&page](const QString& path) { OpenCase(page, path); });
+    QObject::connect(&page, &pages::Page::FilesDropped, &page,
+                     [&page](const QStringList& paths) { OpenFirst(page, paths, QStringLiteral("dropped")); });
     QObject::connect(&page, &pages::Page::ContextMenuShowing, &page,
                      [&page](QMenu* menu) { AddRecentMenu(page, menu); });
 }
@@ -199,16 +238,19 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
     }
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
+    if (const QString why = NotTextWhy(bytes); !why.isEmpty()) return refuse(why);
     const ReadCases read = ReadCaseBytes(bytes);
     if (!read.error.isEmpty()) return refuse(read.error);
 
     int row = 0;
-    if (read.cases.size() > 1) {
-        const std::optional<int> chosen = AskRow(&from, read.names);
-        if (!chosen || *chosen < 0 || *chosen >= read.cases.size()) return nullptr;
+    if (read.Count() > 1) {
+        const std::optional<int> chosen = AskRow(&from, read);
+        if (!chosen || *chosen < 0 || *chosen >= read.Count()) return nullptr;
         row = *chosen;
     }
-    const PageCase& page_case = read.cases[row];
+    const std::optional<PageCase> found = CaseAt(read, row);
+    if (!found) return refuse(QStringLiteral("its case could not be read again"));
+    const PageCase& page_case = *found;
     const pages::PageId id = page_case.pair ? pages::PageId::Form2 : pages::PageId::Form1;
     pages::Page& page = pages::GetPage(id);
     FillPage(page, page_case);
@@ -230,8 +272,7 @@ void OpenFromCommandLine(const QStringList& arguments) {
     // leave the file unopened.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     (void)parser.parse(arguments);
-    if (parser.positionalArguments().isEmpty()) return;
-    OpenCase(pages::GetPage(pages::PageId::Form1), parser.positionalArguments().front());
+    OpenFirst(pages::GetPage(pages::PageId::Form1), parser.positionalArguments(), QStringLiteral("named"));
 }
 
 }  // namespace cases

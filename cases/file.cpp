@@ -1,7 +1,9 @@
 #include "cases/file.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QUtf8StringView>
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -131,27 +133,21 @@ char DelimiterOf(const QByteArray& bytes) {
 
 }  // namespace
 
-ReadCases ReadCaseBytes(const QByteArray& bytes) {
-    ReadCases read;
-    const std::string text = bytes.toStdString();
-    batch::MemorySource source(text);
-    batch::CsvReader reader(source, DelimiterOf(bytes));
-    batch::CaseFile file;
-    try {
-        file = batch::ReadCaseFile(reader);
-    } catch (const batch::CsvError& error) {
-        read.error = QStringLiteral("line %1: %2").arg(error.line).arg(FromUtf8(error.what));
-        return read;
-    }
-    if (file.cases.empty()) {
-        read.error = QStringLiteral(
-            "line 2: the file names its columns but holds no case (each row after the first line is a case)");
-        return read;
-    }
+namespace {
+
+std::string_view ViewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Between a row's texts in ReadCases::texts: no CSV field a person types holds it.
+constexpr char kBetweenTexts = '\x1f';
+
+// One row as the page takes it, in the page's locale.
+PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char delimiter) {
     const QString separator = LocaleSeparator();
     // The file's numbers: with "," where ";" stands between the columns, as
     // faultlevel-batch --decimal-comma writes them; with "." otherwise.
-    const QString point = reader.Delimiter() == ';' ? QStringLiteral(",") : QStringLiteral(".");
+    const QString point = delimiter == ';' ? QStringLiteral(",") : QStringLiteral(".");
     auto column = [&file](const char* name) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < file.other_columns.size(); ++i) {
             if (file.other_columns[i] == name) return i;
@@ -161,48 +157,137 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
     const std::optional<std::size_t> project = column(kProject), location = column(kLocation),
                                      prepared_by = column(kPreparedBy), checked_by = column(kCheckedBy),
                                      reference = column(kReference);
-    for (const batch::CaseInputs& row : file.cases) {
-        const std::optional<int> box = batch::CheckValueOf(row.ignore_source);
-        if (!box) {
-            read.error = QStringLiteral("line %1: %2 (write 1 to ignore the source, 0 or nothing not to)")
-                             .arg(row.line)
-                             .arg(FromUtf8(std::string(batch::kBadIgnoreSource)));
-            read.cases.clear();
-            read.names.clear();
-            return read;
-        }
-        PageCase page_case;
-        page_case.pair = file.pair;
-        for (const batch::InputColumn& input : batch::InputColumns(file.pair)) {
-            page_case.inputs[static_cast<std::size_t>(input.quantity)] =
-                WithSeparator(FromUtf8(row.texts[static_cast<std::size_t>(input.quantity)]), point, separator);
-        }
-        page_case.ignore_source = *box == 1;
-        auto note = [&row](const std::optional<std::size_t>& at) { return at ? FromUtf8(row.other[*at]) : QString(); };
-        page_case.notes = {.project = note(project),
-                           .location = note(location),
-                           .prepared_by = note(prepared_by),
-                           .checked_by = note(checked_by),
-                           .reference = note(reference),
-                           .breaking_ka = WithSeparator(FromUtf8(row.breaking_ka), point, separator)};
-        page_case.has_prepared_by = prepared_by.has_value();
-        read.cases.push_back(page_case);
-        // Named by the first column the program does not read, a
-        // substation's name say, else by its line.
-        QString name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
-        if (name.isEmpty()) name = QStringLiteral("Line %1").arg(row.line);
-        read.names.push_back(name);
+    PageCase page_case;
+    page_case.pair = file.pair;
+    for (const batch::InputColumn& input : batch::InputColumns(file.pair)) {
+        page_case.inputs[static_cast<std::size_t>(input.quantity)] =
+            WithSeparator(FromUtf8(row.texts[static_cast<std::size_t>(input.quantity)]), point, separator);
     }
-    // Rows of one name (a substation screened twice) are told apart by line.
-    QStringList unique = read.names;
-    for (qsizetype i = 0; i < unique.size(); ++i) {
-        if (read.names.count(read.names.at(i)) > 1 && !read.names.at(i).startsWith(QStringLiteral("Line "))) {
-            const auto line = file.cases[static_cast<std::size_t>(i)].line;
-            unique[i] = QStringLiteral("%1 (line %2)").arg(read.names.at(i)).arg(line);
+    page_case.ignore_source = batch::CheckValueOf(row.ignore_source) == 1;
+    auto note = [&row](const std::optional<std::size_t>& at) { return at ? FromUtf8(row.other[*at]) : QString(); };
+    page_case.notes = {.project = note(project),
+                       .location = note(location),
+                       .prepared_by = note(prepared_by),
+                       .checked_by = note(checked_by),
+                       .reference = note(reference),
+                       .breaking_ka = WithSeparator(FromUtf8(row.breaking_ka), point, separator)};
+    page_case.has_prepared_by = prepared_by.has_value();
+    page_case.has_location = location.has_value();
+    // Named by the first column the program does not read, a substation's
+    // name say.
+    page_case.name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
+    return page_case;
+}
+
+}  // namespace
+
+// Read in one pass that keeps, of each row, only what the choice among the
+// rows shows: a screening of half a million rows takes a few times its own
+// size, and the row chosen is read again whole.
+ReadCases ReadCaseBytes(const QByteArray& bytes) {
+    ReadCases read;
+    read.bytes = bytes;
+    batch::MemorySource source(ViewOf(bytes));
+    batch::CsvReader reader(source, DelimiterOf(bytes));
+    std::vector<std::uint64_t> lines;
+    std::vector<bool> named;
+    std::vector<std::string> first;  // the first row's texts, to see which differ
+    std::string joined;
+    std::vector<batch::InputColumn> inputs;
+    // Room for every line: growing the lists would copy them over and over.
+    const auto line_ends = static_cast<qsizetype>(std::count(bytes.cbegin(), bytes.cend(), '\n'));
+    read.names.reserve(line_ends);
+    read.texts.reserve(line_ends);
+    try {
+        (void)batch::ReadCaseFile(reader, [&](const batch::CaseFile& file, const batch::CaseInputs& row) {
+            if (!batch::CheckValueOf(row.ignore_source)) {
+                throw batch::CsvError{row.line, std::string(batch::kBadIgnoreSource) +
+                                                    " (write 1 to ignore the source, 0 or nothing not to)"};
+            }
+            if (lines.empty()) {
+                inputs = batch::InputColumns(file.pair);
+                read.pair = file.pair;
+                if (!file.other_columns.empty()) read.name_column = FromUtf8(file.other_columns.front());
+                for (const batch::InputColumn& input : inputs) read.columns << FromUtf8(std::string(input.name));
+                read.columns << FromUtf8(std::string(batch::kIgnoreSourceColumn)) << QString::fromUtf8(kBreakingKa);
+                read.varies = QList<bool>(read.columns.size(), false);
+            }
+            joined.clear();
+            std::size_t at = 0;
+            const auto add = [&](const std::string& text) {
+                if (at > 0) joined += kBetweenTexts;
+                const std::size_t from = joined.size();
+                joined += text;
+                // A field holding the mark itself would shift the columns after it.
+                std::replace(joined.begin() + static_cast<std::ptrdiff_t>(from), joined.end(), kBetweenTexts, ' ');
+                if (lines.empty()) {
+                    first.push_back(text);
+                } else if (!read.varies[static_cast<qsizetype>(at)] && first[at] != text) {
+                    read.varies[static_cast<qsizetype>(at)] = true;
+                }
+                ++at;
+            };
+            for (const batch::InputColumn& input : inputs) add(row.texts[static_cast<std::size_t>(input.quantity)]);
+            add(row.ignore_source);
+            add(row.breaking_ka);
+            read.texts.push_back(QString::fromStdString(joined));
+            const QString name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
+            named.push_back(!name.isEmpty());
+            read.names.push_back(name.isEmpty() ? QStringLiteral("Line %1").arg(row.line) : name);
+            lines.push_back(row.line);
+            return true;
+        });
+    } catch (const batch::CsvError& error) {
+        read = ReadCases{};
+        read.error = QStringLiteral("line %1: %2").arg(error.line).arg(FromUtf8(error.what));
+        return read;
+    }
+    if (read.names.isEmpty()) {
+        read.error = QStringLiteral(
+            "line 2: the file names its columns but holds no case (each row after the first line is a case)");
+        return read;
+    }
+    // Rows of one name (a substation screened twice) are told apart by line;
+    // counted once, so that a long screening is named in one pass.
+    QHash<QString, qsizetype> uses;
+    uses.reserve(read.names.size());
+    for (const QString& name : std::as_const(read.names)) ++uses[name];
+    for (qsizetype i = 0; i < read.names.size(); ++i) {
+        if (named[static_cast<std::size_t>(i)] && uses.value(read.names.at(i)) > 1) {
+            const std::uint64_t line = lines[static_cast<std::size_t>(i)];
+            read.names[i] = QStringLiteral("%1 (line %2)").arg(read.names.at(i)).arg(line);
         }
     }
-    read.names = unique;
     return read;
+}
+
+QStringView ReadCases::Text(qsizetype row, qsizetype column) const {
+    QStringView rest = texts.at(row);
+    for (qsizetype i = 0; i < column; ++i) {
+        const qsizetype next = rest.indexOf(QLatin1Char(kBetweenTexts));
+        if (next < 0) return {};
+        rest = rest.mid(next + 1);
+    }
+    const qsizetype end = rest.indexOf(QLatin1Char(kBetweenTexts));
+    return end < 0 ? rest : rest.left(end);
+}
+
+std::optional<PageCase> CaseAt(const ReadCases& read, qsizetype index) {
+    batch::MemorySource source(ViewOf(read.bytes));
+    batch::CsvReader reader(source, DelimiterOf(read.bytes));
+    std::optional<PageCase> page_case;
+    qsizetype at = 0;
+    try {
+        (void)batch::ReadCaseFile(reader, [&](const batch::CaseFile& file, const batch::CaseInputs& row) {
+            if (at++ < index) return true;
+            page_case = CaseOf(file, row, reader.Delimiter());
+            return false;
+        });
+    } catch (const batch::CsvError&) {
+        // The bytes were read whole before; an error now means none is to be had.
+        return std::nullopt;
+    }
+    return page_case;
 }
 
 void FillPage(pages::Page& page, const PageCase& page_case) {
@@ -217,6 +302,8 @@ void FillPage(pages::Page& page, const PageCase& page_case) {
     // "Prepared by" is the user's own name: a file without the column (a
     // batch screening) leaves it as it is.
     if (!page_case.has_prepared_by) notes.prepared_by = sheet::NotesOf(page).Notes().prepared_by;
+    // A screening's row is known by its name: the sheet says which it is.
+    if (!page_case.has_location) notes.location = page_case.name;
     sheet::NotesOf(page).SetNotes(notes);
 }
 

@@ -222,12 +222,16 @@ void Page::OfferSheetAndCases() {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        QAction* sheet = menu.addAction(QStringLiteral("Calculation sheet\u2026"));
-        connect(sheet, &QAction::triggered, this, &Page::SheetRequested);
-        QAction* save_case = menu.addAction(QStringLiteral("Save case\u2026"));
-        connect(save_case, &QAction::triggered, this, &Page::SaveCaseRequested);
-        QAction* open_case = menu.addAction(QStringLiteral("Open case\u2026"));
-        connect(open_case, &QAction::triggered, this, &Page::OpenCaseRequested);
+        // Each with the key that does the same, shown beside it.
+        const auto add = [&menu, this](const QString& text, const QKeySequence& key, void (Page::*request)()) {
+            QAction* action = menu.addAction(text);
+            action->setShortcut(key);
+            action->setShortcutVisibleInContextMenu(true);
+            connect(action, &QAction::triggered, this, request);
+        };
+        add(QStringLiteral("Calculation sheet\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P), &Page::SheetRequested);
+        add(QStringLiteral("Save case\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S), &Page::SaveCaseRequested);
+        add(QStringLiteral("Open case\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &Page::OpenCaseRequested);
         emit ContextMenuShowing(&menu);
         menu.exec(mapToGlobal(at));
     });
@@ -236,15 +240,18 @@ void Page::OfferSheetAndCases() {
 namespace {
 
 // Only local files: a case is opened from a path.
-QString DroppedFile(const QDropEvent& event) {
-    const QList<QUrl> urls = event.mimeData()->urls();
-    return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+QStringList DroppedFiles(const QDropEvent& event) {
+    QStringList paths;
+    for (const QUrl& url : event.mimeData()->urls()) {
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    }
+    return paths;
 }
 
 }  // namespace
 
 void Page::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedFile(*event).isEmpty()) {
+    if (DroppedFiles(*event).isEmpty()) {
         QWidget::dragEnterEvent(event);
     } else {
         event->acceptProposedAction();
@@ -252,20 +259,20 @@ void Page::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void Page::dropEvent(QDropEvent* event) {
-    const QString path = DroppedFile(*event);
-    if (path.isEmpty()) {
+    const QStringList paths = DroppedFiles(*event);
+    if (paths.isEmpty()) {
         QWidget::dropEvent(event);
         return;
     }
     event->acceptProposedAction();
-    emit FileDropped(path);
+    emit FilesDropped(paths);
 }
 
 bool Page::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!DroppedFile(*drop).isEmpty()) {
+        if (!DroppedFiles(*drop).isEmpty()) {
             if (type == QEvent::Drop) {
                 dropEvent(drop);
             } else {

@@ -94,8 +94,8 @@ signals:
     // Ctrl+S, Ctrl+O or the background's context menu, on a calculation page.
     void SaveCaseRequested();
     void OpenCaseRequested();
-    // A local file dropped on a calculation page.
-    void FileDropped(const QString& path);
+    // Local files dropped on a calculation page, in the drag's order.
+    void FilesDropped(const QStringList& paths);
     // The background's context menu, built and about to be shown: owners may
     // add items of their own after the page's.
     void ContextMenuShowing(QMenu* menu);

@@ -152,6 +152,11 @@ SheetWindow::SheetWindow(Page& page)
     view_->setFocus();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // As on the page: Ctrl+P prints the sheet, Ctrl+S saves the page's case.
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, &SheetWindow::Print);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, &page_, &Page::SaveCaseRequested);
 
     // The sheet follows its page: worked out afresh once the event loop is
     // free after a change, so a burst of keystrokes costs one refresh and the
@@ -330,6 +335,8 @@ SheetWindow& OpenSheet(Page& page) {
                                                Qt::FindDirectChildrenOnly);
     if (sheet == nullptr) sheet = new SheetWindow(page);
     sheet->Refresh();
+    // A minimised sheet comes back as it was left, maximised or not.
+    if (sheet->isMinimized()) sheet->setWindowState(sheet->windowState() & ~Qt::WindowMinimized);
     sheet->show();
     sheet->raise();
     sheet->activateWindow();

@@ -3,6 +3,7 @@
 // command line, a drop, and the recent list.
 
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -17,6 +19,8 @@
 #include "calc/calc.h"
 #include "calc/quantities.h"
 #include "cases/cases.h"
+#include "cases/chooser.h"
+#include "cases/file.h"
 #include "sheet/case_notes.h"
 #include "tests/page_driver.h"
 
@@ -121,12 +125,16 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("cases_test"));
+        // Settings of this run alone: the same test runs at once under other
+        // locales and scales, and the recent list is one file.
+        QCoreApplication::setApplicationName(
+            QStringLiteral("cases_test-%1").arg(QCoreApplication::applicationPid()));
         QSettings().clear();
         QuietenOffscreenLimits();
     }
     void cleanupTestCase() {
         QSettings().clear();
+        QFile::remove(QSettings().fileName());
         RestoreLog();
     }
     void cleanup() {
@@ -145,10 +153,19 @@ private slots:
     void OpensOneRowOfAScreening();
     void OpensTheRowChosenAmongLikeNames();
     void OpensADecimalCommaScreening();
+    void ChooserShowsWhatTellsRowsApart_data();
+    void ChooserShowsWhatTellsRowsApart();
+    void ChooserFindsTheRowToOpen_data();
+    void ChooserFindsTheRowToOpen();
+    void ScreeningRowNamesTheLocation_data();
+    void ScreeningRowNamesTheLocation();
     void BadFileLeavesThePageAsItWas_data();
     void BadFileLeavesThePageAsItWas();
     void OpensFromCommandLineAndDrop_data();
     void OpensFromCommandLineAndDrop();
+    void OfSeveralFilesOpensTheFirstAndSaysSo_data();
+    void OfSeveralFilesOpensTheFirstAndSaysSo();
+    void ContextMenuShowsItsKeys();
     void RecentListKeepsFiveAndDropsAVanishedFile();
 };
 
@@ -424,6 +441,189 @@ void CasesTest::OpensOneRowOfAScreening() {
     QVERIFY(StateOf(*opened) == before);
 }
 
+// The chooser's table: the name, then only the inputs that differ from row to
+// row, as the file writes them; each cell row by row, "|" between.
+void CasesTest::ChooserShowsWhatTellsRowsApart_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("named, two inputs differ")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                      "North,132,1000,33,10,10\n"
+                      "South,132,2500.5,33,10,12.5\n")
+        << QStringList{"substation", "source_mva", "impedance_pct"}
+        << QStringList{"North|1000|10", "South|2500.5|12.5"};
+    QTest::newRow("one name twice, nothing else differs")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                      "North,132,100,33,10,10\n"
+                      "North,132,100,33,10,10\n")
+        << QStringList{"substation"} << QStringList{"North (line 2)", "North (line 3)"};
+    QTest::newRow("pairs by line, the box and the rating differ")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
+                      "ignore_source,breaking_ka\n"
+                      "132,1000,33,20,10,20,10,0,25\n"
+                      "\n"
+                      "132,1000,33,20,10,15,8,1,31.5\n")
+        << QStringList{"Case", "rating2_mva", "impedance2_pct", "ignore_source", "breaking_ka"}
+        << QStringList{"Line 2|20|10|0|25", "Line 4|15|8|1|31.5"};
+    QTest::newRow("decimal comma, a quoted name")
+        << QByteArray("site;primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
+                      "\"Bay 1; east\";132;2500,5;33;10;12,5\n"
+                      "Bay 2;66;2500,5;11;10;12,5\n")
+        << QStringList{"site", "primary_kv", "secondary_kv"} << QStringList{"Bay 1; east|132|33", "Bay 2|66|11"};
+    // A control character the table keeps its texts apart with, in a field.
+    QTest::newRow("a unit separator in a field")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                      "North,132,1\x1f" "000,33,10,10\n"
+                      "South,132,2500,33,10,12.5\n")
+        << QStringList{"substation", "source_mva", "impedance_pct"}
+        << QStringList{"North|1 000|10", "South|2500|12.5"};
+}
+
+void CasesTest::ChooserShowsWhatTellsRowsApart() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, headers);
+    QFETCH(QStringList, rows);
+
+    const cases::ReadCases read = cases::ReadCaseBytes(bytes);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    cases::CaseChooser chooser(read);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    const QAbstractItemModel* shown = chooser.findChild<QTableView*>()->model();
+    QStringList shown_headers;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        shown_headers << shown->headerData(column, Qt::Horizontal).toString();
+    }
+    QCOMPARE(shown_headers, headers);
+    QStringList shown_rows;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < shown->columnCount(); ++column) {
+            cells << shown->index(row, column).data().toString();
+        }
+        shown_rows << cells.join('|');
+    }
+    QCOMPARE(shown_rows, rows);
+    QCOMPARE(chooser.Chosen(), std::optional<int>(0));
+}
+
+// Typed into the filter box: the rows left, then the arrow keys and Enter
+// open the row found, the file's own row however the filter moved it.
+void CasesTest::ChooserFindsTheRowToOpen_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("down");           // Down presses in the filter box
+    QTest::addColumn<QString>("opens");      // its source level; empty: nothing opens
+
+    QTest::newRow("nothing typed") << "" << QStringList{"North", "South", "Northgate", "East", "West"} << 3
+                                   << "400";
+    QTest::newRow("part of a name, any case") << "NORTH" << QStringList{"North", "Northgate"} << 1 << "300";
+    QTest::newRow("an input's text") << "2500" << QStringList{"South"} << 0 << "2500";
+    QTest::newRow("past the last row") << "e" << QStringList{"Northgate", "East", "West"} << 5 << "500";
+    QTest::newRow("found nowhere") << "Z" << QStringList{} << 1 << "";
+}
+
+void CasesTest::ChooserFindsTheRowToOpen() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, left);
+    QFETCH(int, down);
+    QFETCH(QString, opens);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("five.csv");
+    QVERIFY(WriteAll(path,
+                     "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                     "North,132,100,33,10,10\n"
+                     "South,132,2500,33,10,10\n"
+                     "Northgate,132,300,33,10,10\n"
+                     "East,132,400,33,10,10\n"
+                     "West,132,500,33,10,10\n"));
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    FillFields(page, "Text2=7");
+    QStringList shown;
+    bool open_enabled = true;
+    bool still_open = false;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<cases::CaseChooser*>(QApplication::activeModalWidget());
+        if (chooser == nullptr) return;
+        auto* filter = chooser->findChild<QLineEdit*>();
+        QTest::keyClicks(filter, typed);
+        const QAbstractItemModel* rows = chooser->findChild<QTableView*>()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) shown << rows->index(row, 0).data().toString();
+        for (int i = 0; i < down; ++i) QTest::keyClick(filter, Qt::Key_Down);
+        open_enabled = chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->isEnabled();
+        QTest::keyClick(filter, Qt::Key_Return);
+        still_open = chooser->isVisible();
+        if (still_open) QTest::keyClick(filter, Qt::Key_Escape);
+    });
+    Messages messages;
+    Page* opened = cases::OpenCase(page, path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QCOMPARE(shown, left);
+    QCOMPARE(open_enabled, !opens.isEmpty());
+    QCOMPARE(still_open, opens.isEmpty());
+    if (opens.isEmpty()) {
+        QCOMPARE(opened, nullptr);
+        QCOMPARE(page.Text("Text2"), QStringLiteral("7"));
+    } else {
+        QCOMPARE(opened, &page);
+        QCOMPARE(page.Text("Text2"), opens);
+    }
+}
+
+// A row of a screening without a location column: its name is the sheet's
+// Location, without the line that told it apart in the choice.
+void CasesTest::ScreeningRowNamesTheLocation_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("location");
+
+    const QByteArray named = "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                             "Beta,132,100,33,10,10\n"
+                             "Alpha,132,200,33,10,10\n"
+                             "Alpha,132,300,33,10,10\n";
+    QTest::newRow("named") << named << 0 << "Beta";
+    QTest::newRow("a name twice") << named << 2 << "Alpha";
+    QTest::newRow("a blank name") << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,"
+                                                "impedance_pct\n,132,100,33,10,10\nBeta,132,100,33,10,10\n")
+                                  << 0 << "";
+    QTest::newRow("no name column")
+        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n"
+                      "132,200,33,10,10\n")
+        << 1 << "";
+    QTest::newRow("the file's location")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
+                      "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
+        << 0 << "Bay 4";
+    QTest::newRow("the file's empty location")
+        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
+                      "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
+        << 1 << "";
+}
+
+void CasesTest::ScreeningRowNamesTheLocation() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, row);
+    QFETCH(QString, location);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("screened.csv");
+    QVERIFY(WriteAll(path, bytes));
+    ShowPage(PageId::Form1);
+    sheet::CaseNotes earlier;
+    earlier.location = QStringLiteral("an earlier case");
+    sheet::NotesOf(GetPage(PageId::Form1)).SetNotes(earlier);
+    cases::SetRowChooser([row](QWidget*, const QStringList&) -> std::optional<int> { return row; });
+    Messages messages;
+    Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QVERIFY(opened != nullptr);
+    QCOMPARE(sheet::NotesOf(*opened).Notes().location, location);
+}
+
 void CasesTest::BadFileLeavesThePageAsItWas_data() {
     QTest::addColumn<QByteArray>("bytes");  // "<missing>", "<folder>": no such file, a folder
     QTest::addColumn<QString>("message");
@@ -448,7 +648,17 @@ void CasesTest::BadFileLeavesThePageAsItWas_data() {
     QTest::newRow("unclosed quote")
         << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n\"132,100,33,10,10\n")
         << "line 2: ";
-    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "line 1: the header lacks";
+    // Not text at all: no header to blame.
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                               << "it is not a case file (it is a picture)";
+    QTest::newRow("a PDF") << QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\n")
+                           << "it is not a case file (it is a PDF document)";
+    QTest::newRow("a workbook") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml", 36)
+                                << "it is not a case file (it is a workbook or another archive: save the sheet "
+                                   "as CSV";
+    QTest::newRow("other bytes") << QByteArray("primary_kv,source_mva\0\x01\x02\n", 25)
+                                 << "it is not a case file (it holds bytes that are not text)";
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEp\0r\0i\0", 8) << "it is written in UTF-16: save it as UTF-8";
     QTest::newRow("no such file") << QByteArray("<missing>") << "No such file or directory";
     QTest::newRow("a folder") << QByteArray("<folder>") << "it is a folder, not a file";
 }
@@ -531,6 +741,86 @@ void CasesTest::OpensFromCommandLineAndDrop() {
     QCOMPARE(page.Text("Text7"), Localised("10.5"));
     QVERIFY(page.ControlAs<QCheckBox>("Check1")->isChecked());
     QCOMPARE(sheet::NotesOf(page).Notes().project, QStringLiteral("Upgrade"));
+}
+
+// Several files dropped or named at once: the first opens, and a message
+// says the others were left; links that are not local files do not count.
+void CasesTest::OfSeveralFilesOpensTheFirstAndSaysSo_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("files");  // "web:" a link, else a file of the folder
+    QTest::addColumn<QString>("message");    // empty: none
+
+    QTest::newRow("two dropped") << "drop" << QStringList{"pair case.csv", "other.csv"}
+                                 << "Open case: 2 files were dropped; the window opens one case at a time, so only "
+                                    "the first was taken: %1. Open the other one by itself.";
+    QTest::newRow("three named") << "command line" << QStringList{"pair case.csv", "other.csv", "third.csv"}
+                                 << "Open case: 3 files were named; the window opens one case at a time, so only "
+                                    "the first was taken: %1. Open the other 2 one by one.";
+    QTest::newRow("a link first, then a file") << "drop" << QStringList{"web:", "pair case.csv"} << "";
+    QTest::newRow("a file and a link") << "drop" << QStringList{"pair case.csv", "web:"} << "";
+}
+
+void CasesTest::OfSeveralFilesOpensTheFirstAndSaysSo() {
+    QFETCH(QString, how);
+    QFETCH(QStringList, files);
+    QFETCH(QString, message);
+
+    QTemporaryDir folder;
+    const QByteArray pair = "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
+                            "impedance2_pct\n132,1000,33,20,10.5,20,10\n";
+    const QByteArray single = "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,1000,33,20,9\n";
+    QList<QUrl> urls;
+    QStringList arguments{"faultlevel"};
+    for (const QString& file : files) {
+        if (file == "web:") {
+            urls << QUrl("https://example.com/case.csv");
+            continue;
+        }
+        QVERIFY(WriteAll(folder.filePath(file), file == "pair case.csv" ? pair : single));
+        urls << QUrl::fromLocalFile(folder.filePath(file));
+        arguments << folder.filePath(file);
+    }
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    Messages messages;
+    if (how == "command line") {
+        cases::OpenFromCommandLine(arguments);
+    } else {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(700, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPoint(700, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QVERIFY(IsShown(PageId::Form2) && !IsShown(PageId::Form1));
+    QCOMPARE(GetPage(PageId::Form2).Text("Text7"), Localised("10.5"));
+    const QStringList expected =
+        message.isEmpty() ? QStringList{} : QStringList{message.arg(folder.filePath("pair case.csv"))};
+    QCOMPARE(messages.shown, expected);
+}
+
+// The page's context menu shows the keys that do the same.
+void CasesTest::ContextMenuShowsItsKeys() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        for (QAction* action : popup->actions()) {
+            items << action->text() + "=" + action->shortcut().toString(QKeySequence::PortableText) +
+                         (action->shortcut().isEmpty() || action->isShortcutVisibleInContextMenu() ? ""
+                                                                                                   : " (hidden)");
+        }
+        popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(700, 40), page.mapToGlobal(QPoint(700, 40)));
+    QApplication::sendEvent(&page, &event);
+    QCOMPARE(items, (QStringList{"Calculation sheet\u2026=Ctrl+P", "Save case\u2026=Ctrl+S", "Open case\u2026=Ctrl+O",
+                                 "Recent cases="}));
 }
 
 // The last five, newest first, one entry a file; a file gone since is taken

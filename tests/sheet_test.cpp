@@ -138,6 +138,8 @@ private slots:
     void OpeningLeavesThePageUntouched_data();
     void OpeningLeavesThePageUntouched();
     void OneWindowPerPageOpenedByKeyOrMenu();
+    void KeysReachTheSheetAndItsPage_data();
+    void KeysReachTheSheetAndItsPage();
     void PdfHoldsTextLinesAndEmbeddedFonts();
     void PdfFailureLeavesNothingBehind();
     void PrintGoesThroughThePrintDialog();
@@ -352,6 +354,61 @@ void SheetTest::OneWindowPerPageOpenedByKeyOrMenu() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(sheets().isEmpty());
     QVERIFY(page.isVisible());
+}
+
+// Ctrl+P on the page brings its sheet back however it was left; inside the
+// sheet's window, Ctrl+P prints it and Ctrl+S asks the page to save its case.
+void SheetTest::KeysReachTheSheetAndItsPage_data() {
+    QTest::addColumn<int>("left");  // the sheet window's state before the key
+    QTest::addColumn<bool>("in_sheet");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("state");  // after it
+    QTest::addColumn<int>("printed");
+    QTest::addColumn<int>("saved");
+
+    const int normal = Qt::WindowNoState, minimised = Qt::WindowMinimized, maximised = Qt::WindowMaximized;
+    QTest::newRow("page's Ctrl+P, sheet on view") << normal << false << int(Qt::Key_P) << normal << 0 << 0;
+    QTest::newRow("page's Ctrl+P, sheet minimised") << minimised << false << int(Qt::Key_P) << normal << 0 << 0;
+    QTest::newRow("page's Ctrl+P, sheet maximised then minimised")
+        << (maximised | minimised) << false << int(Qt::Key_P) << maximised << 0 << 0;
+    QTest::newRow("sheet's Ctrl+P") << normal << true << int(Qt::Key_P) << normal << 1 << 0;
+    QTest::newRow("sheet's Ctrl+S") << normal << true << int(Qt::Key_S) << normal << 0 << 1;
+}
+
+void SheetTest::KeysReachTheSheetAndItsPage() {
+    QFETCH(int, left);
+    QFETCH(bool, in_sheet);
+    QFETCH(int, key);
+    QFETCH(int, state);
+    QFETCH(int, printed);
+    QFETCH(int, saved);
+
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SheetWindow& sheet = OpenSheet(page);
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.setWindowState(Qt::WindowStates(left));
+    int save_requests = 0;
+    connect(&page, &Page::SaveCaseRequested, &sheet, [&save_requests] { ++save_requests; });
+    int print_dialogs = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            ++print_dialogs;
+            dialog->reject();
+        }
+    });
+    QWidget* target = in_sheet ? static_cast<QWidget*>(sheet.View()) : &page;
+    target->window()->activateWindow();
+    // Not qWaitForWindowActive: a window counts as active while its sheet is.
+    QTRY_COMPARE(QApplication::activeWindow(), target->window());
+    QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(page.findChildren<SheetWindow*>().size(), 1);
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(int(sheet.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)), state);
+    QCOMPARE(print_dialogs, printed);
+    QCOMPARE(save_requests, saved);
 }
 
 void SheetTest::PdfHoldsTextLinesAndEmbeddedFonts() {

@@ -216,6 +216,46 @@ CasesOutcome RunCasesOn(std::string_view input, char delimiter, std::string_view
     return outcome;
 }
 
+// A file's cases as one opened in the window reads them: all at once, or
+// handed over one by one and stopped at a row.
+struct CaseFileOutcome {
+    std::vector<batch::CaseInputs> cases;
+    std::uint64_t line = 0;  // of the refusal; 0 when read
+};
+
+CaseFileOutcome ReadCaseFileOn(std::string_view input, char delimiter, std::size_t chunk, std::size_t block) {
+    batch::MemorySource source(input, chunk);
+    batch::CsvReader reader(source, delimiter, block);
+    CaseFileOutcome outcome;
+    try {
+        outcome.cases = batch::ReadCaseFile(reader).cases;
+    } catch (const batch::CsvError& error) {
+        outcome.line = error.line;
+        Require(!error.what.empty(), "cases of a file refused without saying why", input);
+    } catch (const batch::OptionConflict&) {
+        Require(false, "a file's cases refused for options none gave", input);
+    }
+    return outcome;
+}
+
+std::optional<batch::CaseInputs> CaseAt(std::string_view input, char delimiter, std::size_t index) {
+    batch::MemorySource source(input);
+    batch::CsvReader reader(source, delimiter);
+    std::optional<batch::CaseInputs> found;
+    std::size_t at = 0;
+    (void)batch::ReadCaseFile(reader, [&](const batch::CaseFile&, const batch::CaseInputs& row) {
+        if (at++ < index) return true;
+        found = row;
+        return false;
+    });
+    return found;
+}
+
+bool SameCase(const batch::CaseInputs& a, const batch::CaseInputs& b) {
+    return a.line == b.line && a.texts == b.texts && a.ignore_source == b.ignore_source &&
+           a.breaking_ka == b.breaking_ka && a.other == b.other;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -272,6 +312,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(output.records->size() == cases_whole.counts.cases + 1, "not one output row a case", input);
     } else {
         Require(cases_whole.line <= lines, "cases refused at a line outside the input", input);
+    }
+
+    // A file's cases read whole, in pieces, and one row at a time up to a
+    // row: the same cases, the row stopped at the whole reading's.
+    const CaseFileOutcome file_whole = ReadCaseFileOn(input, delimiter, SIZE_MAX, 8192);
+    const CaseFileOutcome file_pieces = ReadCaseFileOn(input, delimiter, chunk, 7);
+    Require(file_whole.line == file_pieces.line && file_whole.cases.size() == file_pieces.cases.size(),
+            "read in pieces, a file's cases come out otherwise than read whole", input);
+    if (file_whole.line == 0) {
+        for (std::size_t i = 0; i < file_whole.cases.size(); ++i) {
+            Require(SameCase(file_whole.cases[i], file_pieces.cases[i]), "read in pieces, a case differs", input);
+        }
+        const std::size_t index = file_whole.cases.empty() ? 0 : data[0] % file_whole.cases.size();
+        const std::optional<batch::CaseInputs> one = CaseAt(input, delimiter, index);
+        Require(one.has_value() == !file_whole.cases.empty(), "a row read alone is missing", input);
+        if (one) Require(SameCase(*one, file_whole.cases[index]), "a row read alone differs", input);
+    } else {
+        Require(file_whole.line <= lines, "a file's cases refused at a line outside the input", input);
     }
     return 0;
 }
