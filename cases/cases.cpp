@@ -14,7 +14,7 @@
 
 #include "batch/csv.h"
 #include "cases/file.h"
-#include "cases/pdf_case.h"
+#include "cases/pdf_module.h"
 #include "pages/page.h"
 #include "pages/pages.h"
 #include "sheet/sheet.h"
@@ -218,7 +218,8 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
     const bool pdf = LooksLikePdf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
                      path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
     if (pdf) {
-        const PdfCase carried = CaseInPdf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const PdfCase carried =
+            CaseInPdfThroughModule(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         if (!carried.error.empty()) {
             Tell(&from, QStringLiteral("Open case"),
                  QStringLiteral("%1 cannot be opened as a case. %2 Nothing on the page was changed.")

@@ -91,10 +91,6 @@ std::string Damaged(const std::string& detail) {
 
 }  // namespace
 
-bool LooksLikePdf(std::string_view bytes) {
-    return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos;
-}
-
 PdfCase CaseInPdf(std::string_view bytes) {
     PdfCase read;
     try {

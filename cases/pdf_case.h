@@ -15,7 +15,9 @@ namespace cases {
 inline constexpr std::size_t kMaxAttachedCaseBytes = 64 << 20;
 
 // A PDF's first bytes: "%PDF-" within the first 1024, as PDF readers accept.
-bool LooksLikePdf(std::string_view bytes);
+inline bool LooksLikePdf(std::string_view bytes) {
+    return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos;
+}
 
 struct PdfCase {
     std::string csv;    // the attached case file's bytes
