@@ -189,6 +189,32 @@ QByteArray PlainPdf(const QList<std::pair<QString, QByteArray>>& attachments, co
     return bytes;
 }
 
+// A PDF of one blank page with `attached` as its one attachment, "case.csv",
+// its bytes compressed; its cross-reference table exact.
+QByteArray PdfWithCompressedCase(const QByteArray& attached) {
+    const QByteArray zlib = qCompress(attached, 1).mid(4);  // without Qt's length prefix
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(case.csv) 4 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+        "<< /Type /Filespec /F (case.csv) /EF << /F 5 0 R >> >>",
+        "<< /Type /EmbeddedFile /Subtype /text#2Fcsv /Filter /FlateDecode /Length " +
+            QByteArray::number(zlib.size()) + " >>\nstream\n" + zlib + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 const QString kSingle = QStringLiteral("Text1=132;Text2=1500.5;Text3=33;Text9=10;Text7=7.25");
 const QString kPair = QStringLiteral("Text1=132;Text2=2500;Text3=11;Text9=20.5;Text7=10;Text8=15;Text12=8.5");
 // Stopped: a rating that is no number.
@@ -226,6 +252,8 @@ private slots:
     void PdfWithoutItsCaseIsRefused();
     void CaseFoundByTypeOrName_data();
     void CaseFoundByTypeOrName();
+    void CaseUnpackedUpToTheLimit_data();
+    void CaseUnpackedUpToTheLimit();
     void PrintToAPdfFileCarriesTheCase();
     void NoPdfWhenItsCaseWouldBeMisread();
 };
@@ -449,6 +477,32 @@ void PdfCaseTest::CaseFoundByTypeOrName() {
     const cases::PdfCase read = cases::CaseInPdf(std::string_view(pdf.constData(), pdf.size()));
     QCOMPARE(QByteArray::fromStdString(read.csv), found >= 0 ? case_file : QByteArray());
     QCOMPARE(read.error.empty(), found >= 0);
+}
+
+void PdfCaseTest::CaseUnpackedUpToTheLimit_data() {
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("read");
+    const auto limit = static_cast<qsizetype>(cases::kMaxAttachedCaseBytes);
+    QTest::newRow("a small case") << qsizetype{80} << true;
+    QTest::newRow("at the limit") << limit << true;
+    QTest::newRow("a byte beyond it") << limit + 1 << false;
+}
+
+// A small PDF may carry a file that unpacks to far more than memory holds:
+// unpacked up to the limit the window reads, and refused beyond.
+void PdfCaseTest::CaseUnpackedUpToTheLimit() {
+    QFETCH(qsizetype, size);
+    QFETCH(bool, read);
+    const QByteArray attached(size, '7');
+    const QByteArray pdf = PdfWithCompressedCase(attached);
+    QVERIFY(pdf.size() < size / 100 + 1000);
+    const cases::PdfCase found = cases::CaseInPdf(std::string_view(pdf.constData(), pdf.size()));
+    QCOMPARE(found.csv.size(), read ? static_cast<std::size_t>(size) : 0);
+    QVERIFY(!read || QByteArray::fromStdString(found.csv) == attached);
+    QCOMPARE(QString::fromStdString(found.error),
+             read ? QString()
+                  : QStringLiteral("The case the PDF carries is larger than 64 MB, too large for the window. Open "
+                                   "the case file itself with faultlevel-batch."));
 }
 
 // "Print to file" writes the PDF as Save as PDF does: its information, the
