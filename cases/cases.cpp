@@ -14,8 +14,10 @@
 #include "batch/csv.h"
 #include "cases/chooser.h"
 #include "cases/file.h"
+#include "cases/pdf_module.h"
 #include "pages/page.h"
 #include "pages/pages.h"
+#include "sheet/sheet.h"
 
 namespace cases {
 
@@ -28,6 +30,9 @@ constexpr int kRecentCount = 5;
 constexpr qint64 kMaxFileBytes = 64 << 20;
 
 const QString kFilter = QStringLiteral("Case files (*.csv);;All files (*)");
+// A PDF of the sheet opens as the case it carries.
+const QString kOpenFilter =
+    QStringLiteral("Cases (*.csv *.pdf);;Case files (*.csv);;Sheets as PDF (*.pdf);;All files (*)");
 
 SavePathChooser save_path_chooser;
 OpenPathChooser open_path_chooser;
@@ -85,7 +90,7 @@ QString AskSavePath(QWidget* parent, const QString& suggested) {
 
 QString AskOpenPath(QWidget* parent, const QString& folder) {
     if (open_path_chooser) return open_path_chooser(parent, folder);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open case"), folder, kFilter);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open case"), folder, kOpenFilter);
 }
 
 std::optional<int> AskRow(QWidget* parent, const ReadCases& read) {
@@ -166,6 +171,16 @@ void SetOpenPathChooser(OpenPathChooser chooser) { open_path_chooser = std::move
 void SetRowChooser(RowChooser chooser) { row_chooser = std::move(chooser); }
 void SetMessageShower(MessageShower shower) { message_shower = std::move(shower); }
 
+void AttachCasesToSheets() {
+    sheet::SetCaseFileSource([](pages::Page& page) -> sheet::CaseFile {
+        try {
+            return {.bytes = CaseFileBytes(page), .error = {}};
+        } catch (const batch::CsvError& csv) {
+            return {.bytes = {}, .error = QString::fromStdString(csv.what)};
+        }
+    });
+}
+
 void OfferCases(pages::Page& page) {
     QObject::connect(&page, &pages::Page::SaveCaseRequested, &page, [&page] { SaveCase(page); });
     QObject::connect(&page, &pages::Page::OpenCaseRequested, &page, [&page] { AskAndOpenCase(page); });
@@ -236,11 +251,25 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
                                      "reads it)")
                           .arg(kMaxFileBytes >> 20));
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
+    // A PDF of the sheet opens as the case file it carries would.
+    const bool pdf = LooksLikePdf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+                     path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    if (pdf) {
+        const PdfCase carried =
+            CaseInPdfThroughModule(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (!carried.error.empty()) {
+            Tell(&from, QStringLiteral("Open case"),
+                 QStringLiteral("%1 cannot be opened as a case. %2 Nothing on the page was changed.")
+                     .arg(shown, QString::fromStdString(carried.error)));
+            return nullptr;
+        }
+        bytes = QByteArray::fromStdString(carried.csv);
+    }
     if (const QString why = NotTextWhy(bytes); !why.isEmpty()) return refuse(why);
     const ReadCases read = ReadCaseBytes(bytes);
-    if (!read.error.isEmpty()) return refuse(read.error);
+    if (!read.error.isEmpty()) return refuse(pdf ? QStringLiteral("the case it carries, ") + read.error : read.error);
 
     int row = 0;
     if (read.Count() > 1) {

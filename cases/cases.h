@@ -30,11 +30,12 @@ bool WriteCase(pages::Page& page, const QString& path, QString* error);
 
 // Asks for a file name and saves the page's case there.
 void SaveCase(pages::Page& page);
-// Asks for a file and opens its case.
+// Asks for a file (a case file, or a PDF of a sheet) and opens its case.
 void AskAndOpenCase(pages::Page& page);
 // Opens the case in path, asked for from the page `from`: the page of its kind
 // (one transformer: the first page; two: the second) gets its inputs, box and
-// case notes, with its results hidden, and is shown. A file with several cases
+// case notes, with its results hidden, and is shown. A PDF of a sheet opens as
+// the case file it carries would. A file with several cases
 // asks which. A file that cannot be opened leaves every page as it was and
 // says why. The page that shows the case, or nullptr.
 pages::Page* OpenCase(pages::Page& from, const QString& path);
@@ -45,6 +46,9 @@ void OpenFromCommandLine(const QStringList& arguments);
 // "Recent cases" to its context menu. A program that links the cases does it
 // for every page (offer_on_pages.cpp says how).
 void OfferCases(pages::Page& page);
+
+// Every PDF of a page's sheet carries the page's case file from now on.
+void AttachCasesToSheets();
 
 // The last files opened or saved, newest first (at most five).
 QStringList RecentCases();

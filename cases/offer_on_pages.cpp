@@ -2,7 +2,8 @@
 // from a static library the linker would leave out a start-up function that
 // nothing calls. When the application object is made, the cases ask the page
 // registry to connect each page's save, open and drop requests and to add
-// "Recent cases" to its context menu.
+// "Recent cases" to its context menu, and every PDF of a sheet to carry its
+// case.
 
 #include <QCoreApplication>
 
@@ -11,7 +12,10 @@
 
 namespace {
 
-void OfferCasesOnEveryPage() { pages::AddPageSetup(cases::OfferCases); }
+void OfferCasesOnEveryPage() {
+    pages::AddPageSetup(cases::OfferCases);
+    cases::AttachCasesToSheets();
+}
 
 }  // namespace
 

@@ -335,8 +335,9 @@ void SetDpi(QImage& image, qreal dpi) {
 
 QString Xml(const QString& text) { return text.toHtmlEscaped(); }
 
-// The PDF's XMP packet: title, author ("Prepared by") as dc:creator, and the
-// program as the creator tool; Qt 6.4's writer has no author of its own.
+// The PDF's XMP packet: title, author ("Prepared by") as dc:creator, the
+// program as the creator tool, and the case's fingerprint, by which a reviewer
+// matches the PDF with its case; Qt 6.4's writer has no author of its own.
 QByteArray XmpMetadata(const SheetContent& sheet) {
     const QString program = sheet.program.isEmpty() ? QStringLiteral("Fault Level") : sheet.program;
     QString author;
@@ -353,8 +354,11 @@ QByteArray XmpMetadata(const SheetContent& sheet) {
                "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
                "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
                "%2\n<xmp:CreatorTool>%3</xmp:CreatorTool>\n<pdf:Producer>%3</pdf:Producer>\n"
-               "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
-        .arg(Xml(title), author, Xml(program))
+               "</rdf:Description>\n"
+               "<rdf:Description rdf:about=\"\" xmlns:faultlevel=\"https://faultlevel.github.io/ns/case/1.0/\">\n"
+               "<faultlevel:fingerprint>%4</faultlevel:fingerprint>\n</rdf:Description>\n"
+               "</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
+        .arg(Xml(title), author, Xml(program), Xml(sheet.fingerprint))
         .toUtf8();
 }
 

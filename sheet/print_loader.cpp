@@ -20,7 +20,8 @@ QStringList ModuleCandidates() {
 }  // namespace
 
 bool PrintWithDialog(QWidget* parent, const QString& document_name, const QString& file_name,
-                     const QPageSize& paper, PaintOnDevice paint, void* context, QString* error) {
+                     const QPageSize& paper, PaintOnDevice paint, WritePdfFile write_pdf, void* context,
+                     QString* error) {
     static PrintEntry entry = nullptr;
     QStringList tried;
     for (const QString& candidate : ModuleCandidates()) {
@@ -34,7 +35,7 @@ bool PrintWithDialog(QWidget* parent, const QString& document_name, const QStrin
                      .arg(tried.join(QStringLiteral("; ")));
         return false;
     }
-    return entry(parent, document_name, file_name, paper, paint, context);
+    return entry(parent, document_name, file_name, paper, paint, write_pdf, context);
 }
 
 }  // namespace sheet

@@ -8,7 +8,8 @@
 
 extern "C" Q_DECL_EXPORT bool FaultLevelPrint(QWidget* parent, const QString& document_name,
                                               const QString& file_name, const QPageSize& paper,
-                                              sheet::PaintOnDevice paint, void* context) {
+                                              sheet::PaintOnDevice paint, sheet::WritePdfFile write_pdf,
+                                              void* context) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(paper);
     printer.setDocName(document_name);
@@ -18,6 +19,14 @@ extern "C" Q_DECL_EXPORT bool FaultLevelPrint(QWidget* parent, const QString& do
     printer.setOutputFileName(file_name);
     printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted) paint(context, printer);
+    if (dialog.exec() != QDialog::Accepted) return true;
+    // A PDF file is written by the program's own PDF writer, as Save as PDF
+    // writes it: the printer's would leave out the document's information and
+    // the case it carries.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        write_pdf(context, printer.outputFileName(), printer.pageLayout());
+    } else {
+        paint(context, printer);
+    }
     return true;
 }

@@ -4,7 +4,9 @@
 // own numbers, step by step, beside the page's one-line diagram; read on
 // screen, printed, saved as PDF or copied.
 
+#include <QByteArray>
 #include <QImage>
+#include <QPageLayout>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -103,6 +105,16 @@ QString SheetHtml(const SheetContent& sheet, const QImage& diagram = {}, const Q
 using PdfPathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
 void SetPdfPathChooser(PdfPathChooser chooser);  // empty: back to the file dialog
 
+// The page's case file, which every PDF of its sheet carries as an
+// attachment: the bytes Save case writes, or why they cannot be written.
+struct CaseFile {
+    QByteArray bytes;
+    QString error;  // empty when bytes is the case file
+};
+using CaseFileSource = std::function<CaseFile(pages::Page& page)>;
+// The cases give it; empty (a program without them): PDFs carry no case.
+void SetCaseFileSource(CaseFileSource source);
+
 class SheetWindow : public QWidget {
     Q_OBJECT
 
@@ -120,8 +132,11 @@ public:
     void SaveAsPdf();
     void Copy();
     // Writes the PDF through a temporary file beside path, renamed at the end;
-    // on failure, the reason in words and nothing left behind.
-    bool WritePdf(const QString& path, QString* error) const;
+    // on failure, the reason in words and nothing left behind. On the paper
+    // and orientation of `paper` when valid (the print dialog's), else the
+    // locale's paper upright. The page's case file goes inside it, named
+    // after the PDF with ".csv".
+    bool WritePdf(const QString& path, QString* error, const QPageLayout& paper = {}) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -43,6 +43,7 @@ using pages::Page;
 namespace {
 
 PdfPathChooser pdf_path_chooser;
+CaseFileSource case_file_source;
 
 constexpr const char* kPdfFolderKey = "sheet/pdf_folder";
 
@@ -87,9 +88,25 @@ QString ChoosePdfPath(QWidget* parent, const QString& suggested) {
     return dialog.selectedFiles().constFirst();
 }
 
+// The case's name inside the PDF: the PDF's own, ending ".csv".
+QString AttachmentName(const QString& pdf_path) {
+    QString name = QFileInfo(pdf_path).fileName();
+    if (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name.chop(4);
+    return name + QStringLiteral(".csv");
+}
+
+// Why the case cannot go inside its PDF; empty when it can.
+QString Refusal(const CaseFile& file) {
+    if (file.error.isEmpty()) return {};
+    QString why = file.error;
+    if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+    return QStringLiteral("The PDF was not saved, as the case it carries could not be written: ") + why;
+}
+
 }  // namespace
 
 void SetPdfPathChooser(PdfPathChooser chooser) { pdf_path_chooser = std::move(chooser); }
+void SetCaseFileSource(CaseFileSource source) { case_file_source = std::move(source); }
 
 SheetWindow::SheetWindow(Page& page)
     : QWidget(&page, Qt::Window), page_(page), view_(new QTextBrowser(this)) {
@@ -236,8 +253,15 @@ void SheetWindow::Print() {
         const auto* sheet = static_cast<const SheetWindow*>(context);
         PaintSheet(sheet->content_, sheet->page_.Layout(), printer);
     };
+    // Printed to a PDF file: written as Save as PDF writes it, with its
+    // document information and its case.
+    const auto write_pdf = [](void* context, const QString& path, const QPageLayout& paper) {
+        auto* sheet = static_cast<SheetWindow*>(context);
+        QString error;
+        if (!sheet->WritePdf(path, &error, paper)) QMessageBox::warning(sheet, QStringLiteral("Print"), error);
+    };
     QString error;
-    if (!PrintWithDialog(this, content_.title, SuggestedPdfPath(), LocalePaper(), paint, this, &error)) {
+    if (!PrintWithDialog(this, content_.title, SuggestedPdfPath(), LocalePaper(), paint, write_pdf, this, &error)) {
         QMessageBox::warning(this, QStringLiteral("Print"), error);
     }
 }
@@ -258,6 +282,11 @@ QString SheetWindow::SuggestedPdfPath() const {
 void SheetWindow::SaveAsPdf() { SaveAsPdfAt(SuggestedPdfPath()); }
 
 void SheetWindow::SaveAsPdfAt(const QString& suggested) {
+    // Said before a name is asked for: no other name mends it.
+    if (const QString refusal = case_file_source ? Refusal(case_file_source(page_)) : QString(); !refusal.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Save as PDF"), refusal);
+        return;
+    }
     const QString path = ChoosePdfPath(this, suggested);
     if (path.isEmpty()) return;
     RefreshIfDue();
@@ -272,7 +301,17 @@ void SheetWindow::SaveAsPdfAt(const QString& suggested) {
     QTimer::singleShot(0, this, [this, path] { SaveAsPdfAt(path); });
 }
 
-bool SheetWindow::WritePdf(const QString& path, QString* error) const {
+bool SheetWindow::WritePdf(const QString& path, QString* error, const QPageLayout& paper) const {
+    // A reviewer holding the PDF has the case to re-run: every PDF carries it.
+    QByteArray case_file;
+    if (case_file_source) {
+        const CaseFile attached = case_file_source(page_);
+        if (!attached.error.isEmpty()) {
+            *error = Refusal(attached);
+            return false;
+        }
+        case_file = attached.bytes;
+    }
     // Written under a temporary name beside the target and renamed at the
     // end: a failure leaves neither a half-written PDF nor a changed file.
     QSaveFile file(path);
@@ -286,7 +325,11 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
     {
         QPdfWriter writer(&file);
         writer.setResolution(300);
-        writer.setPageSize(LocalePaper());
+        writer.setPageSize(paper.isValid() ? paper.pageSize() : LocalePaper());
+        writer.setPageOrientation(paper.isValid() ? paper.orientation() : QPageLayout::Portrait);
+        if (case_file_source) {
+            writer.addFileAttachment(AttachmentName(path), case_file, QStringLiteral("text/csv"));
+        }
         // The margins and the document information come with the painting.
         PaintSheet(content_, page_.Layout(), writer);
     }

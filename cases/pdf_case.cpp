@@ -1,0 +1,139 @@
+// Read with qpdf: a well-kept C++ library with an API for a PDF's attached
+// files, which tolerates and recovers damaged files and renders nothing.
+// It reports what it cannot read by exceptions: every one is caught here.
+
+#include "cases/pdf_case.h"
+
+#include <qpdf/Constants.h>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEFStreamObjectHelper.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <map>
+#include <memory>
+
+namespace cases {
+
+namespace {
+
+struct TooLarge {};
+
+// Collects a stream's unpacked bytes, up to a limit: a small damaged or
+// hostile file may unpack to far more than memory holds. Past the limit it
+// throws to stop the unpacking, and remembers it should qpdf catch that.
+class CappedSink final : public Pipeline {
+public:
+    explicit CappedSink(std::string& bytes) : Pipeline("attached case", nullptr), bytes_(bytes) {}
+    void write(unsigned char const* data, size_t length) override {
+        if (overflowed_ || length > kMaxAttachedCaseBytes - bytes_.size()) {
+            overflowed_ = true;
+            throw TooLarge{};
+        }
+        bytes_.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+    bool Overflowed() const { return overflowed_; }
+
+private:
+    std::string& bytes_;
+    bool overflowed_ = false;
+};
+
+bool EndsWithCsv(const std::string& name) {
+    constexpr std::string_view kSuffix = ".csv";
+    if (name.size() < kSuffix.size()) return false;
+    return std::equal(kSuffix.begin(), kSuffix.end(), name.end() - static_cast<std::ptrdiff_t>(kSuffix.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The attached file's stream: the first of type text/csv, else the first
+// named "*.csv" (in the order of the PDF's name tree); a null handle when
+// there is neither.
+QPDFObjectHandle AttachedCase(QPDF& pdf) {
+    struct Attached {
+        std::string name;
+        std::string type;
+        QPDFObjectHandle stream;
+    };
+    QPDFEmbeddedFileDocumentHelper attachments(pdf);
+    std::vector<Attached> files;
+    for (const auto& [key, spec] : attachments.getEmbeddedFiles()) {
+        QPDFObjectHandle stream = spec->getEmbeddedFileStream();
+        if (!stream.isStream()) continue;
+        // The type belongs on the stream; Qt 6.4 writes it on the file's
+        // specification instead.
+        std::string type = QPDFEFStreamObjectHelper(stream).getSubtype();
+        if (QPDFObjectHandle on_spec = spec->getObjectHandle().getKey("/Subtype");
+            type.empty() && on_spec.isName()) {
+            type = on_spec.getName().substr(1);  // without the name's leading "/"
+        }
+        files.push_back({spec->getFilename(), type, stream});
+    }
+    for (const Attached& file : files) {
+        if (file.type == "text/csv") return file.stream;
+    }
+    for (const Attached& file : files) {
+        if (EndsWithCsv(file.name)) return file.stream;
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+std::string Damaged(const std::string& detail) {
+    return "The PDF is damaged (" + detail +
+           "): the case it carries cannot be read. Open an undamaged copy of it, or the case file itself.";
+}
+
+}  // namespace
+
+PdfCase CaseInPdf(std::string_view bytes) {
+    PdfCase read;
+    try {
+        QPDF pdf;
+        // Its warnings would go to standard error, where no user sees them:
+        // what matters is said in the message.
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("the PDF", bytes.data(), bytes.size());
+        QPDFObjectHandle stream = AttachedCase(pdf);
+        if (stream.isNull()) {
+            read.error =
+                "This PDF holds no case: it was not written by this program, or was written before cases were "
+                "attached. Open its case file instead, if one was kept.";
+            return read;
+        }
+        // Unpacked (compression and the like); a filter qpdf cannot undo
+        // leaves bytes that are not the file.
+        CappedSink sink(read.csv);
+        bool unpacked = false;
+        const bool piped = stream.pipeStreamData(&sink, &unpacked, 0, qpdf_dl_specialized, true);
+        if (sink.Overflowed()) throw TooLarge{};
+        if (!piped || (!unpacked && !stream.getDict().getKey("/Filter").isNull())) {
+            read.csv.clear();
+            read.error = Damaged("the attached file cannot be unpacked");
+        }
+    } catch (const TooLarge&) {
+        read.csv.clear();
+        read.error = "The case the PDF carries is larger than " + std::to_string(kMaxAttachedCaseBytes >> 20) +
+                     " MB, too large for the window. Open the case file itself with faultlevel-batch.";
+    } catch (const QPDFExc& error) {
+        read.csv.clear();
+        read.error = error.getErrorCode() == qpdf_e_password
+                         ? "The PDF is locked by a password, which this program does not open. Open an unlocked "
+                           "copy of it, or the case file itself."
+                         : Damaged(error.getMessageDetail());
+    } catch (const std::exception& error) {
+        read.csv.clear();
+        read.error = Damaged(error.what());
+    } catch (...) {
+        read.csv.clear();
+        read.error = Damaged("unreadable");
+    }
+    return read;
+}
+
+}  // namespace cases
