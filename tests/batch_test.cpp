@@ -1,3 +1,4 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -6,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,8 +29,7 @@
 #include "batch/output_file.h"
 #include "calc/calc.h"
 #include "calc/questions.h"
-
-extern char** environ;
+#include "tests/child_process.h"
 
 namespace batch {
 namespace {
@@ -666,6 +667,13 @@ TEST(CasesSeparator, AdviceUsesTheRunsSeparatorUnderACommaLocale) {
 
 // ---- the program itself ----
 
+// The build names the program; FAULTLEVEL_BATCH in the environment names it
+// where the tests see it under another path (a Windows build run under wine).
+std::string BatchProgram() {
+    const char* const named = std::getenv("FAULTLEVEL_BATCH");
+    return named != nullptr && *named != '\0' ? named : FAULTLEVEL_BATCH;
+}
+
 struct Process {
     int status = -1;
     std::string out;
@@ -686,9 +694,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view text) {
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "batch_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = testing_support::MakeTemporaryFolder("batch_test");
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -706,35 +712,16 @@ protected:
         const std::filesystem::path in = File(".stdin", stdin_text);
         const std::filesystem::path out = folder_ / ".stdout";
         const std::filesystem::path err = folder_ / ".stderr";
-        std::vector<std::string> args = {FAULTLEVEL_BATCH};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (!std::string_view(*e).starts_with("LC_ALL=")) environment.emplace_back(*e);
-        }
-        if (lc_all != nullptr) environment.push_back(std::string("LC_ALL=") + lc_all);
-        std::vector<char*> envp;
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::chdir(folder_.c_str()) != 0) _exit(126);
-            const int fds[] = {::open(in.c_str(), O_RDONLY),
-                               ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                               ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-            for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
-            if (in_child) in_child();
-            ::execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = testing_support::RunChild({.program = BatchProgram(),
+                                                      .arguments = arguments,
+                                                      .folder = folder_,
+                                                      .in = in,
+                                                      .out = out,
+                                                      .err = err,
+                                                      .lc_all = lc_all,
+                                                      .in_child = in_child});
         Process p;
-        p.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        p.status = status;
         p.out = ReadFile(out);
         p.err = ReadFile(err);
         std::filesystem::remove(in);
@@ -1066,16 +1053,21 @@ INSTANTIATE_TEST_SUITE_P(
 // a fault replaces nothing of the system's.
 TEST_F(ProgramTest, OutputToStandardOutput) {
     File("cases.csv", kOk);
+    std::vector<std::vector<std::string>> runs = {{"cases.csv", "-o", "-"}, {"-o-", "-"}, {"--out=-", "cases.csv"}};
+#ifndef _WIN32  // links into /proc
     std::filesystem::create_symlink("/proc/self/fd/1", folder_ / "stdout");
     std::filesystem::create_symlink("/proc/self/fd", folder_ / "fd");
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"cases.csv", "-o", "-"}, {"-o-", "-"}, {"--out=-", "cases.csv"}, {"cases.csv", "-o", "stdout"},
-             {"cases.csv", "-o", "fd/1"}}) {
+    runs.push_back({"cases.csv", "-o", "stdout"});
+    runs.push_back({"cases.csv", "-o", "fd/1"});
+#endif
+    for (const std::vector<std::string>& arguments : runs) {
         const Process p = Execute(arguments, kOk);
         EXPECT_EQ(p.status, 0) << testing::PrintToString(arguments) << p.err;
         EXPECT_EQ(p.out, RunText(kOk).output) << testing::PrintToString(arguments);
         EXPECT_THAT(OtherFiles({"cases.csv", "stdout", "fd"}), testing::IsEmpty()) << testing::PrintToString(arguments);
+#ifndef _WIN32
         EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "stdout"));
+#endif
     }
 }
 
@@ -1129,6 +1121,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "faultlevel-batch: cases.csv:2: a row of 2 fields where the header has 6\n"}));
 
 // ---- what -o names ----
+
+// POSIX only: what these name has no Windows counterpart that the same test
+// could make (modes and owners, symbolic links made without privilege, device
+// nodes, FIFOs, /proc, file size limits, SIGKILL), and a run as another user
+// or under limits needs fork().
+#ifndef _WIN32
 
 // A character device like /dev/null (minor 3) or /dev/full (minor 7), made in
 // the test's folder, so that a fault replaces only that. Without the right to
@@ -1451,6 +1449,8 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFileTest,
                          testing::Values(TemporaryCase{"Unnamed", OutputFile::Temporary::Unnamed},
                                          TemporaryCase{"Named", OutputFile::Temporary::Named}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#endif  // POSIX only
 
 // ---- the switchgear duty and one transformer out ----
 
