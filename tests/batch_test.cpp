@@ -626,7 +626,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, MalformedTest, testing::ValuesIn(kMalformed));
 TEST(CasesSeparator, PointUnderACommaLocaleAndCommaWhenAsked) {
     const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    // German by its POSIX name, or by the Windows C library's.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr) {
+        GTEST_SKIP() << "no German locale";
+    }
     ASSERT_EQ(calc::LocaleDecimalSeparator(), ",");
 
     const Table point = ReadTable(RunText(kSingleHeader + "132,100,33,10,10.0,0\n").output);
@@ -646,7 +650,11 @@ TEST(CasesSeparator, PointUnderACommaLocaleAndCommaWhenAsked) {
 TEST(CasesSeparator, AdviceUsesTheRunsSeparatorUnderACommaLocale) {
     const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    // German by its POSIX name, or by the Windows C library's.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr) {
+        GTEST_SKIP() << "no German locale";
+    }
 
     const Table point = ReadTable(RunText(kSingleHeader + "132,100,33,10,\"12,5\",0\n").output);
     const Table comma = ReadTable(RunText("primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
