@@ -1,10 +1,5 @@
 #include "batch/command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,6 +10,7 @@
 #include "batch/options.h"
 #include "batch/output_file.h"
 #include "batch/progress.h"
+#include "batch/system.h"
 
 #ifndef FAULTLEVEL_VERSION
 #define FAULTLEVEL_VERSION "unknown"
@@ -47,34 +43,50 @@ std::string Summary(const CaseCounts& counts, const std::string& input_name) {
 int Run(const Arguments& arguments) {
     const bool from_stdin = !arguments.input || *arguments.input == "-";
     const std::string input_name = from_stdin ? "standard input" : *arguments.input;
-    int input_fd = STDIN_FILENO;
+    int input_fd = kStandardInput;
     if (!from_stdin) {
-        input_fd = ::open(arguments.input->c_str(), O_RDONLY | O_CLOEXEC);
+        input_fd = OpenForReading(*arguments.input);
         if (input_fd < 0) {
-            Complain(input_name + ": cannot open: " + SystemText(errno));
+            Complain(input_name + ": cannot open: " + SystemText(LastError()));
             return 2;
         }
     }
-    struct stat input_stat {};
+    // Closed on every way out (the standard input is the caller's).
+    struct InputClosed {
+        int fd;
+        ~InputClosed() {
+            if (fd != kStandardInput) Close(fd);
+        }
+    } const input_closed{input_fd};
+    const std::optional<FileFacts> input_facts = FactsOf(input_fd);
     std::optional<std::uint64_t> input_size;
-    if (::fstat(input_fd, &input_stat) == 0) {
-        if (S_ISDIR(input_stat.st_mode)) {
+    if (input_facts) {
+        if (input_facts->kind == FileFacts::Kind::Folder) {
             Complain(input_name + ": is a folder, not a file");
             return 2;
         }
-        if (S_ISREG(input_stat.st_mode)) input_size = static_cast<std::uint64_t>(input_stat.st_size);
+        input_size = input_facts->size;
+    }
+    // Standard output onto the input file ("in.csv >> in.csv", "1<>in.csv")
+    // would append to the input as it is read, or overwrite it in place.
+    if (const std::optional<FileFacts> standard_output = FactsOf(kStandardOutput);
+        !arguments.output && input_facts && standard_output && standard_output->SameFileAs(*input_facts)) {
+        Complain(std::string("standard output is ") +
+                 (from_stdin ? "the same file as standard input" : "the input file " + input_name) +
+                 "; send it to another file, or name one with -o");
+        return 2;
     }
 
     std::optional<OutputFile> output_file;
-    int output_fd = STDOUT_FILENO;
+    int output_fd = kStandardOutput;
     std::string output_name = "standard output";
     if (arguments.output) {
         output_name = *arguments.output;
         // The output file replaces its target only at the end, but a file
         // written over its own input is still a mistake. A device (such as
         // /dev/null both ways) is no file to lose.
-        if (struct stat target {}; ::stat(output_name.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-                                   target.st_dev == input_stat.st_dev && target.st_ino == input_stat.st_ino) {
+        if (const std::optional<FileFacts> target = FactsOfNamed(output_name);
+            target && input_facts && target->SameFileAs(*input_facts)) {
             Complain(output_name + ": is the input file; write the output to another file");
             return 2;
         }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "batch/csv.h"
+#include "batch/system.h"
 
 namespace batch {
 
@@ -16,9 +17,6 @@ namespace batch {
 struct IoError {
     std::string what;
 };
-
-// The system's words for an errno value.
-std::string SystemText(int error);
 
 // Reads a descriptor the caller owns; name is for messages.
 class FdSource : public ByteSource {

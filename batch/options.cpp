@@ -1,7 +1,5 @@
 #include "batch/options.h"
 
-#include <getopt.h>
-
 #include "batch/cases.h"
 
 namespace batch {
@@ -50,7 +48,8 @@ Other columns are passed through. Added (or filled where the input has them):
 
 Exit status: 0 every case ok; 1 at least one case stopped (its status and
 message say why; a line on standard error counts them and names the first);
-2 a usage error or an input that cannot be read.
+2 a usage error, an input that cannot be read, or an output that cannot be
+written or is the input.
 )";
 
 // The delimiter's text as given: one ASCII character that cannot be part of a
@@ -71,78 +70,79 @@ constexpr int kDecimalComma = 0x100;
 constexpr int kDelimiter = 0x101;
 constexpr int kOneOut = 0x102;
 
-constexpr struct option kOptions[] = {
-    {"output", required_argument, nullptr, 'o'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"decimal-comma", no_argument, nullptr, kDecimalComma},
-    {"delimiter", required_argument, nullptr, kDelimiter},
-    {"one-out", no_argument, nullptr, kOneOut},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+struct LongOption {
+    std::string_view name;
+    bool takes_value;
+    int option;  // the short form's letter, or one of the values above
 };
 
-// The option as the user wrote it, for messages: "-o" for a short one (also
-// from a cluster such as "-qo"), else the long name as typed, without any
-// "=value".
-std::string OptionName(std::string_view typed, int option) {
-    if (!typed.starts_with("--")) return "-" + std::string(1, static_cast<char>(option));
-    return std::string(typed.substr(0, typed.find('=')));
-}
+constexpr LongOption kOptions[] = {
+    {"output", true, 'o'},          {"quiet", false, 'q'},   {"decimal-comma", false, kDecimalComma},
+    {"delimiter", true, kDelimiter}, {"one-out", false, kOneOut}, {"help", false, 'h'},
+    {"version", false, 'V'},
+};
 
-bool TakesNoValue(int option) {
-    for (const struct option* o = kOptions; o->name != nullptr; ++o) {
-        if (o->val == option) return o->has_arg == no_argument;
+// The short options: each one letter of the table, with the value of a long
+// one that takes one.
+const LongOption* ShortOption(char letter) {
+    for (const LongOption& o : kOptions) {
+        if (o.option == static_cast<unsigned char>(letter)) return &o;
     }
-    return false;
+    return nullptr;
 }
 
-// A long option getopt did not take: unknown, or the start of more than one
-// (getopt accepts an unambiguous start, such as --out).
-std::string UnknownLong(std::string_view typed) {
-    const std::string_view name = std::string_view(typed).substr(2, typed.find('=') - 2);
+// The option named by what follows "--": the exact name, else the only one it
+// is the start of (as --out for --output). Else what is wrong with it.
+const LongOption* LongOptionNamed(std::string_view name, std::string& wrong) {
+    for (const LongOption& o : kOptions) {
+        if (o.name == name) return &o;
+    }
+    const LongOption* found = nullptr;
     std::string matches;
     int count = 0;
-    for (const struct option* o = kOptions; o->name != nullptr; ++o) {
-        if (!std::string_view(o->name).starts_with(name)) continue;
-        matches += std::string(count == 0 ? "" : " or ") + "--" + o->name;
+    for (const LongOption& o : kOptions) {
+        if (!o.name.starts_with(name)) continue;
+        matches += std::string(count == 0 ? "" : " or ") + "--" + std::string(o.name);
+        found = &o;
         ++count;
     }
-    if (count > 1) return "option '--" + std::string(name) + "' is ambiguous: " + matches + "?";
-    return "unknown option '" + std::string(typed) + "'";
+    if (count == 1) return found;
+    if (count > 1) wrong = "option '--" + std::string(name) + "' is ambiguous: " + matches + "?";
+    return nullptr;
+}
+
+// The UTF-8 character that starts at text[at], whole, for messages.
+std::string_view CharacterAt(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return text.substr(at, end - at);
 }
 
 }  // namespace
 
+// Written here rather than with getopt_long, so that every system reads the
+// same command line the same way and says the same about it (C libraries
+// differ in their messages, their ordering of arguments and their global
+// state). As getopt_long reads them: options and arguments in any order, "--"
+// ends the options, "-" is an argument, short options cluster ("-qo FILE",
+// "-qoFILE"), a value follows its option as the next argument or after "=",
+// and a long option may be shortened to any start that names it alone.
 std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& arguments) {
-    // "-" first: arguments that are not options come back in their place
-    // (as option 1), so options may follow the input whatever
-    // POSIXLY_CORRECT says. ":" next: a missing value is told apart from an
-    // unknown option, and getopt prints nothing itself.
-    constexpr const char* kShort = "-:o:qhV";
-    ::optind = 0;  // a fresh scan, also for a second call
-    ::opterr = 0;
     std::optional<std::string> output_given;  // as typed, "-" included
     const auto positional = [&](std::string_view argument) -> std::optional<std::string> {
         if (arguments.input) return "more than one input: '" + std::string(argument) + "'";
         arguments.input = std::string(argument);
         return std::nullopt;
     };
-    for (;;) {
-        const int option = ::getopt_long(argc, argv, kShort, kOptions, nullptr);
-        if (option == -1) break;
-        // The argument getopt has just read, as typed.
-        const std::string typed = argv[::optind - 1];
+    // typed: the option as the user wrote it ("-o", "--out"), for messages.
+    const auto apply = [&](int option, const std::string& typed,
+                           const std::optional<std::string>& value) -> std::optional<std::string> {
         switch (option) {
-            case 1:
-                if (auto wrong = positional(::optarg)) return wrong;
-                break;
             case 'o': {
-                const std::string file = ::optarg;
-                if (file.empty()) return "option '" + OptionName(typed, 'o') + "' needs a file name";
+                const std::string& file = *value;
+                if (file.empty()) return "option '" + typed + "' needs a file name";
                 if (output_given) {
-                    return "the output is named twice ('" + *output_given + "' and '" + file +
-                           "'): give -o once";
+                    return "the output is named twice ('" + *output_given + "' and '" + file + "'): give -o once";
                 }
                 output_given = file;
                 if (file != "-") arguments.output = file;
@@ -154,32 +154,71 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& argu
             case kDecimalComma: arguments.decimal_comma = true; break;
             case kOneOut: arguments.one_out = true; break;
             case kDelimiter: {
-                const std::optional<char> delimiter = DelimiterOf(::optarg);
+                const std::optional<char> delimiter = DelimiterOf(*value);
                 if (!delimiter) {
-                    return "the delimiter '" + std::string(::optarg) +
-                           "' is not one ASCII character other than a letter, a digit, a quote or a "
-                           "line break";
+                    return "the delimiter '" + *value +
+                           "' is not one ASCII character other than a letter, a digit, a quote or a line break";
                 }
                 arguments.delimiter = delimiter;
                 break;
             }
-            case ':':
-                if (::optopt == 'o') return "option '" + OptionName(typed, 'o') + "' needs a file name";
-                return "option '" + OptionName(typed, ::optopt) + "' needs a character";
-            default:  // '?'
-                // optopt tells the three apart: 0 for an unknown long option,
-                // a flag's own value for a value given to it, else the unknown
-                // short one. (Inside a cluster such as "-xq", typed is still
-                // the argument before.)
-                if (::optopt == 0) return UnknownLong(typed);
-                if (TakesNoValue(::optopt)) {
-                    return "option '" + OptionName(typed, ::optopt) + "' takes no value";
+            default: break;
+        }
+        return std::nullopt;
+    };
+    const auto missing = [](int option, const std::string& typed) {
+        return "option '" + typed + "' " + (option == 'o' ? "needs a file name" : "needs a character");
+    };
+
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            ++i;
+            break;
+        }
+        if (argument.size() < 2 || argument[0] != '-') {
+            if (auto wrong = positional(argument)) return wrong;
+            continue;
+        }
+        if (argument.starts_with("--")) {
+            const std::size_t equals = argument.find('=');
+            const std::string_view name = argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
+            std::string wrong = "unknown option '" + std::string(argument) + "'";
+            const LongOption* o = LongOptionNamed(name, wrong);
+            if (o == nullptr) return wrong;
+            const std::string typed = "--" + std::string(name);
+            std::optional<std::string> value;
+            if (equals != std::string_view::npos) value = std::string(argument.substr(equals + 1));
+            if (!o->takes_value && value) return "option '" + typed + "' takes no value";
+            if (o->takes_value && !value) {
+                if (i + 1 >= argc) return missing(o->option, typed);
+                value = argv[++i];
+            }
+            if (auto wrong_value = apply(o->option, typed, value)) return wrong_value;
+            continue;
+        }
+        for (std::size_t at = 1; at < argument.size(); ++at) {
+            const LongOption* o = ShortOption(argument[at]);
+            if (o == nullptr) return "unknown option '-" + std::string(CharacterAt(argument, at)) + "'";
+            const std::string typed = "-" + std::string(1, argument[at]);
+            std::optional<std::string> value;
+            if (o->takes_value) {
+                // The rest of the cluster, else the next argument.
+                if (at + 1 < argument.size()) {
+                    value = std::string(argument.substr(at + 1));
+                } else if (i + 1 < argc) {
+                    value = argv[++i];
+                } else {
+                    return missing(o->option, typed);
                 }
-                return "unknown option '-" + std::string(1, static_cast<char>(::optopt)) + "'";
+            }
+            if (auto wrong = apply(o->option, typed, value)) return wrong;
+            if (o->takes_value) break;
         }
     }
     // What follows "--".
-    for (int i = ::optind; i < argc; ++i) {
+    for (; i < argc; ++i) {
         if (auto wrong = positional(argv[i])) return wrong;
     }
     if (arguments.delimiter) return DelimiterOptionProblem(*arguments.delimiter, arguments.decimal_comma ? "," : ".");

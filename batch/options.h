@@ -9,19 +9,18 @@
 namespace batch {
 
 struct Arguments {
-    std::optional<std::string> input;   // absent or "-": standard input
-    std::optional<std::string> output;  // absent: standard output (no -o, or -o -)
+    std::optional<std::string> input{};   // absent or "-": standard input
+    std::optional<std::string> output{};  // absent: standard output (no -o, or -o -)
     bool decimal_comma = false;
-    std::optional<char> delimiter;
+    std::optional<char> delimiter{};
     bool one_out = false;  // two transformers: also each alone
     bool quiet = false;  // no progress line, no summary
     bool help = false;
     bool version = false;
 };
 
-// Reads the arguments; empty when they are well formed, otherwise what is
-// wrong with them. Uses getopt_long, whose state is global: one call at a
-// time.
+// Reads the arguments (argv[0] is the program); empty when they are well
+// formed, otherwise what is wrong with them.
 std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& arguments);
 
 // What --help shows.

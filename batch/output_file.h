@@ -2,9 +2,8 @@
 
 // The file that -o names, written as the user meant it: a file is either left
 // as it was or replaced whole; a FIFO or a device is written into, as a shell
-// redirection would.
-
-#include <sys/stat.h>
+// redirection would. Part of the system layer: output_file_posix.cpp and
+// output_file_win32.cpp are its two sides.
 
 #include <string>
 #include <utility>
@@ -14,9 +13,12 @@ namespace batch {
 class OutputFile {
 public:
     // Unnamed: where the file system allows, the new file has no name until
-    // it is complete, so a run killed by any signal leaves nothing behind.
-    // Named: always a hidden file beside the target, removed on a failure or
-    // on SIGINT, SIGTERM and SIGHUP.
+    // it is complete, so a run killed by any signal leaves nothing behind,
+    // save in the instant between the hidden name the commit links and the
+    // rename onto the target. Named: always a hidden file beside the target,
+    // removed on a failure or on SIGINT, SIGTERM and SIGHUP. On Windows both
+    // are a file beside the target that the system deletes when the program
+    // ends before the commit, however it ends.
     enum class Temporary { Unnamed, Named };
 
     explicit OutputFile(std::string target, Temporary temporary = Temporary::Unnamed)
@@ -42,10 +44,12 @@ public:
     void Discard();
 
 private:
+    struct Existing;  // what each side needs of the file replaced
     int OpenInPlace();
-    int OpenBeside(const std::string& path, const struct stat* existing);
-    std::string LinkUnderTemporaryName();
+    int OpenBeside(const std::string& path, const Existing* existing);
+    std::string NameTemporary();
     void Forget();
+    std::string Shown(const std::string& path) const;
 
     std::string target_;
     Temporary temporary_kind_;

@@ -1,9 +1,9 @@
 #include "batch/progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
+
+#include "batch/system.h"
 
 namespace batch {
 
@@ -15,7 +15,7 @@ constexpr std::chrono::milliseconds kInterval{200};
 }  // namespace
 
 ProgressLine::ProgressLine(const CsvReader& reader, std::optional<std::uint64_t> size, bool wanted)
-    : reader_(reader), size_(size), shown_(wanted && ::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+    : reader_(reader), size_(size), shown_(wanted && IsTerminal(kStandardError)), start_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() {
     if (printed_) std::fputs("\r\033[K", stderr);

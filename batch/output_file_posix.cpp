@@ -1,18 +1,27 @@
 #include "batch/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include "batch/descriptors.h"
 
 namespace batch {
+
+struct OutputFile::Existing {
+    struct stat facts;
+};
 
 namespace {
 
@@ -119,10 +128,88 @@ LinksEnd FollowLinks(const std::string& target) {
 }
 
 // "FOLDER/.NAME.XXXXXX" beside path, for mkstemp, or filled in by the caller.
+// NAME is cut short (at a character's start) where the whole would exceed
+// the folder's longest name: a name the user may give must never fail for
+// the eight bytes the temporary one adds.
 std::string TemporaryPattern(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "." + path + ".XXXXXX";
-    return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = (longest > 0 ? static_cast<std::size_t>(longest) : 255) - 8;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        // Not inside a UTF-8 sequence: back to a byte that starts a character.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return (slash == std::string::npos ? "" : folder) + "." + name + ".XXXXXX";
+}
+
+// Gives the new file the target's extended attributes: its access control
+// list (without which the mode's group bits, which are then the ACL's mask,
+// would become the group's own rights) and any others, as "cp -p" does.
+// Attributes the user may not set (security.*, trusted.*) are left out, as
+// there; an ACL that cannot be kept is a failure, before the run.
+void CopyExtendedAttributes(const std::string& from, int to, const std::string& target) {
+    const auto names_of = [](ssize_t size, const auto& list) {
+        std::vector<std::string> names;
+        std::string buffer;
+        while (size > 0) {
+            buffer.assign(static_cast<std::size_t>(size), '\0');
+            size = list(buffer.data(), buffer.size());
+            if (size >= 0) {
+                buffer.resize(static_cast<std::size_t>(size));
+                break;
+            }
+            if (errno != ERANGE) return names;
+            size = list(nullptr, 0);
+        }
+        if (size <= 0) return names;
+        for (std::size_t at = 0; at < buffer.size();) {
+            const std::size_t end = buffer.find('\0', at);
+            names.push_back(buffer.substr(at, end - at));
+            at = end == std::string::npos ? buffer.size() : end + 1;
+        }
+        return names;
+    };
+    const auto target_list = [&](char* buffer, std::size_t size) { return ::listxattr(from.c_str(), buffer, size); };
+    const auto new_list = [&](char* buffer, std::size_t size) { return ::flistxattr(to, buffer, size); };
+    const std::vector<std::string> wanted = names_of(target_list(nullptr, 0), target_list);
+    // What the new file has from its folder's default ACL and the target
+    // lacks goes, so that the target's mode alone decides.
+    for (const std::string& name : names_of(new_list(nullptr, 0), new_list)) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) ::fremovexattr(to, name.c_str());
+    }
+    constexpr std::string_view kAcl = "system.posix_acl_access";
+    for (const std::string& name : wanted) {
+        std::string value;
+        ssize_t size = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+        while (size >= 0) {
+            value.assign(static_cast<std::size_t>(size), '\0');
+            size = ::getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+            if (size >= 0) {
+                value.resize(static_cast<std::size_t>(size));
+                break;
+            }
+            if (errno == ERANGE) size = ::getxattr(from.c_str(), name.c_str(), nullptr, 0);
+        }
+        const bool kept = size >= 0 && ::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0;
+        if (!kept && name == kAcl) {
+            throw IoError{target + ": cannot give the new file this file's access control list (" +
+                          SystemText(errno) + "), so it stays as it was; name another output file"};
+        }
+    }
+}
+
+// The folder that holds path: "." or "FOLDER/".
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+std::string FolderWords(const std::string& folder) {
+    return folder == "." ? "the current folder" : "the folder " + folder;
 }
 
 std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -157,11 +244,20 @@ int OutputFile::Open() {
     if (!S_ISREG(target.st_mode) || end.path.empty()) return OpenInPlace();
     // As a shell redirection would judge it: root may, and so may an ACL.
     if (::access(end.path.c_str(), W_OK) != 0) {
-        const std::string link = end.path == target_ ? "" : " (a link to " + end.path + ")";
-        throw IoError{target_ + link + ": you may not write to this file (" + SystemText(errno) +
+        throw IoError{Shown(end.path) + ": you may not write to this file (" + SystemText(errno) +
                       "), so it stays as it was; make it writable or name another output file"};
     }
-    return OpenBeside(end.path, &target);
+    // A folder with the sticky bit (such as /tmp) lets only the file's owner,
+    // the folder's owner or root rename onto the file: the run's end would
+    // fail.
+    if (struct stat folder {}; ::stat(FolderOf(end.path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+                               ::geteuid() != 0 && target.st_uid != ::geteuid() && folder.st_uid != ::geteuid()) {
+        throw IoError{Shown(end.path) + ": " + FolderWords(FolderOf(end.path)) +
+                      " lets only a file's owner replace it, and this file is another user's, so it stays as it "
+                      "was; name a file of your own or one in another folder"};
+    }
+    const Existing existing{target};
+    return OpenBeside(end.path, &existing);
 }
 
 int OutputFile::OpenInPlace() {
@@ -171,13 +267,24 @@ int OutputFile::OpenInPlace() {
     return fd_;
 }
 
-int OutputFile::OpenBeside(const std::string& path, const struct stat* existing) {
+int OutputFile::OpenBeside(const std::string& path, const Existing* existing) {
     final_ = path;
-    const std::size_t slash = path.rfind('/');
-    folder_ = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    folder_ = FolderOf(path);
     const auto cannot_create = [&](int error) {
         return IoError{target_ + ": cannot create a file in " + folder_ + ": " + SystemText(error)};
     };
+    // Said in the user's terms before anything is made: the output is a new
+    // file beside the target even when the target exists.
+    if (::access(folder_.c_str(), W_OK | X_OK) != 0) {
+        const std::string why = SystemText(errno);
+        if (existing == nullptr) {
+            throw IoError{Shown(path) + ": you may not create files in " + FolderWords(folder_) + " (" + why +
+                          "); name an output file in a folder you may write"};
+        }
+        throw IoError{Shown(path) + ": you may write this file but not create files in " + FolderWords(folder_) +
+                      " (" + why + "), and the file is replaced whole by a new one made beside it, so it stays as "
+                      "it was; make the folder writable or name an output file in another folder"};
+    }
 
     if (temporary_kind_ == Temporary::Unnamed) {
         // The mode is a new file's: 0666 less the umask (or the folder's
@@ -217,18 +324,25 @@ int OutputFile::OpenBeside(const std::string& path, const struct stat* existing)
         ::fchmod(fd_, 0666 & ~CurrentUmask());
     }
     if (existing != nullptr) {
-        // The file it replaces keeps its owner where the user may give it, and
-        // its mode. chown clears the set-ID bits, so the mode comes after.
-        if (::fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
-            [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
+        // The file it replaces keeps its owner where the user may give it, its
+        // extended attributes and its mode. chown clears the set-ID bits, so
+        // the mode comes last; it agrees with the ACL's entries.
+        if (::fchown(fd_, existing->facts.st_uid, existing->facts.st_gid) != 0) {
+            [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing->facts.st_gid);
         }
-        ::fchmod(fd_, existing->st_mode & 07777);
+        try {
+            CopyExtendedAttributes(path, fd_, target_);
+        } catch (const IoError&) {
+            Discard();
+            throw;
+        }
+        ::fchmod(fd_, existing->facts.st_mode & 07777);
     }
     return fd_;
 }
 
 // Gives the unnamed file a hidden name beside the target, for the rename.
-std::string OutputFile::LinkUnderTemporaryName() {
+std::string OutputFile::NameTemporary() {
     const std::string pattern = TemporaryPattern(final_);
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
@@ -257,7 +371,7 @@ void OutputFile::Commit() {
     if (::fsync(fd_) != 0) throw IoError{target_ + ": cannot write: " + SystemText(errno)};
     const EndingSignalsHeld held;
     try {
-        if (unnamed_) temporary_ = LinkUnderTemporaryName();
+        if (unnamed_) temporary_ = NameTemporary();
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) throw IoError{target_ + ": cannot write: " + SystemText(errno)};
@@ -277,6 +391,11 @@ void OutputFile::Discard() {
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     Forget();
+}
+
+// The target as named, and the file its links end at when that differs.
+std::string OutputFile::Shown(const std::string& path) const {
+    return path == target_ ? target_ : target_ + " (a link to " + path + ")";
 }
 
 void OutputFile::Forget() {
