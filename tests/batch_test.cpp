@@ -801,7 +801,12 @@ TEST_F(ProgramTest, UsageErrorsAreStatusTwo) {
 TEST_F(ProgramTest, NoSuchFileIsNamed) {
     const Process p = Execute({"missing.csv", "-o", "out.csv"});
     EXPECT_EQ(p.status, 2);
+#ifdef _WIN32
+    // The system's own words, which differ between versions of Windows.
+    EXPECT_THAT(p.err, testing::StartsWith("faultlevel-batch: missing.csv: cannot open: "));
+#else
     EXPECT_THAT(p.err, HasSubstr("missing.csv: cannot open: No such file or directory"));
+#endif
     EXPECT_THAT(OtherFiles({}), testing::IsEmpty());
 }
 
@@ -1459,6 +1464,49 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFileTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 #endif  // POSIX only
+
+// Names outside ASCII and outside any one Windows code page: a Greek input and
+// a Chinese output, named on the command line and in the summary as given.
+TEST_F(ProgramTest, NamesInAnyScript) {
+    WriteFile(folder_ / std::filesystem::path(u8"\u03a3\u03c4\u03b1\u03b8\u03bc\u03cc\u03c2.csv"), kOneStops);
+    const std::string input = "\u03a3\u03c4\u03b1\u03b8\u03bc\u03cc\u03c2.csv";
+    const Process p = Execute({input, "-o", "\u7ed3\u679c.csv"});
+    EXPECT_EQ(p.status, 1) << p.err;
+    EXPECT_EQ(p.err, "faultlevel-batch: 1 of 2 cases stopped; the first at " + input + ":3: " + kRatingZeroMessage + "\n");
+    EXPECT_EQ(ReadFile(folder_ / std::filesystem::path(u8"\u7ed3\u679c.csv")), RunText(kOneStops).output);
+}
+
+#ifdef _WIN32
+// The null device is written as the run goes; a read-only file is refused
+// before the run and stays as it was; an existing file is replaced whole.
+// Nothing else is left in the folder.
+TEST_F(ProgramTest, WindowsTargets) {
+    File("cases.csv", kOneStops);
+    for (const char* device : {"NUL", "nul"}) {
+        const Process p = Execute({"-q", "cases.csv", "-o", device});
+        EXPECT_EQ(p.status, 1) << device << p.err;
+        EXPECT_EQ(p.out, "") << device;
+        EXPECT_THAT(OtherFiles({"cases.csv"}), testing::IsEmpty()) << device;
+    }
+
+    File("existing.csv", "earlier\n");
+    const Process replaced = Execute({"-q", "cases.csv", "-o", "existing.csv"});
+    EXPECT_EQ(replaced.status, 1) << replaced.err;
+    EXPECT_EQ(ReadFile(folder_ / "existing.csv"), RunText(kOneStops).output);
+
+    // Without write permission the C library sets the read-only attribute.
+    const std::filesystem::path read_only = File("read-only.csv", "earlier\n");
+    std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+    const Process refused = Execute({"cases.csv", "-o", "read-only.csv"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_THAT(refused.err, testing::StartsWith("faultlevel-batch: read-only.csv: you may not write to this file ("));
+    EXPECT_EQ(ReadFile(read_only), "earlier\n");
+    EXPECT_THAT(OtherFiles({"cases.csv", "existing.csv", "read-only.csv"}), testing::IsEmpty());
+    std::filesystem::permissions(read_only, std::filesystem::perms::all);
+}
+#endif
 
 // ---- the switchgear duty and one transformer out ----
 
