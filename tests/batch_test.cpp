@@ -1,3 +1,4 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -6,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,8 +29,7 @@
 #include "batch/output_file.h"
 #include "calc/calc.h"
 #include "calc/questions.h"
-
-extern char** environ;
+#include "tests/child_process.h"
 
 namespace batch {
 namespace {
@@ -625,7 +626,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, MalformedTest, testing::ValuesIn(kMalformed));
 TEST(CasesSeparator, PointUnderACommaLocaleAndCommaWhenAsked) {
     const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    // German by its POSIX name, or by the Windows C library's.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr) {
+        GTEST_SKIP() << "no German locale";
+    }
     ASSERT_EQ(calc::LocaleDecimalSeparator(), ",");
 
     const Table point = ReadTable(RunText(kSingleHeader + "132,100,33,10,10.0,0\n").output);
@@ -645,7 +650,11 @@ TEST(CasesSeparator, PointUnderACommaLocaleAndCommaWhenAsked) {
 TEST(CasesSeparator, AdviceUsesTheRunsSeparatorUnderACommaLocale) {
     const char* const previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    // German by its POSIX name, or by the Windows C library's.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr) {
+        GTEST_SKIP() << "no German locale";
+    }
 
     const Table point = ReadTable(RunText(kSingleHeader + "132,100,33,10,\"12,5\",0\n").output);
     const Table comma = ReadTable(RunText("primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
@@ -665,6 +674,13 @@ TEST(CasesSeparator, AdviceUsesTheRunsSeparatorUnderACommaLocale) {
 }
 
 // ---- the program itself ----
+
+// The build names the program; FAULTLEVEL_BATCH in the environment names it
+// where the tests see it under another path (a Windows build run under wine).
+std::string BatchProgram() {
+    const char* const named = std::getenv("FAULTLEVEL_BATCH");
+    return named != nullptr && *named != '\0' ? named : FAULTLEVEL_BATCH;
+}
 
 struct Process {
     int status = -1;
@@ -686,9 +702,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view text) {
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "batch_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = testing_support::MakeTemporaryFolder("batch_test");
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -706,35 +720,16 @@ protected:
         const std::filesystem::path in = File(".stdin", stdin_text);
         const std::filesystem::path out = folder_ / ".stdout";
         const std::filesystem::path err = folder_ / ".stderr";
-        std::vector<std::string> args = {FAULTLEVEL_BATCH};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (!std::string_view(*e).starts_with("LC_ALL=")) environment.emplace_back(*e);
-        }
-        if (lc_all != nullptr) environment.push_back(std::string("LC_ALL=") + lc_all);
-        std::vector<char*> envp;
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::chdir(folder_.c_str()) != 0) _exit(126);
-            const int fds[] = {::open(in.c_str(), O_RDONLY),
-                               ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                               ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-            for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
-            if (in_child) in_child();
-            ::execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = testing_support::RunChild({.program = BatchProgram(),
+                                                      .arguments = arguments,
+                                                      .folder = folder_,
+                                                      .in = in,
+                                                      .out = out,
+                                                      .err = err,
+                                                      .lc_all = lc_all,
+                                                      .in_child = in_child});
         Process p;
-        p.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        p.status = status;
         p.out = ReadFile(out);
         p.err = ReadFile(err);
         std::filesystem::remove(in);
@@ -806,7 +801,12 @@ TEST_F(ProgramTest, UsageErrorsAreStatusTwo) {
 TEST_F(ProgramTest, NoSuchFileIsNamed) {
     const Process p = Execute({"missing.csv", "-o", "out.csv"});
     EXPECT_EQ(p.status, 2);
+#ifdef _WIN32
+    // The system's own words, which differ between versions of Windows.
+    EXPECT_THAT(p.err, testing::StartsWith("faultlevel-batch: missing.csv: cannot open: "));
+#else
     EXPECT_THAT(p.err, HasSubstr("missing.csv: cannot open: No such file or directory"));
+#endif
     EXPECT_THAT(OtherFiles({}), testing::IsEmpty());
 }
 
@@ -1066,16 +1066,21 @@ INSTANTIATE_TEST_SUITE_P(
 // a fault replaces nothing of the system's.
 TEST_F(ProgramTest, OutputToStandardOutput) {
     File("cases.csv", kOk);
+    std::vector<std::vector<std::string>> runs = {{"cases.csv", "-o", "-"}, {"-o-", "-"}, {"--out=-", "cases.csv"}};
+#ifndef _WIN32  // links into /proc
     std::filesystem::create_symlink("/proc/self/fd/1", folder_ / "stdout");
     std::filesystem::create_symlink("/proc/self/fd", folder_ / "fd");
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"cases.csv", "-o", "-"}, {"-o-", "-"}, {"--out=-", "cases.csv"}, {"cases.csv", "-o", "stdout"},
-             {"cases.csv", "-o", "fd/1"}}) {
+    runs.push_back({"cases.csv", "-o", "stdout"});
+    runs.push_back({"cases.csv", "-o", "fd/1"});
+#endif
+    for (const std::vector<std::string>& arguments : runs) {
         const Process p = Execute(arguments, kOk);
         EXPECT_EQ(p.status, 0) << testing::PrintToString(arguments) << p.err;
         EXPECT_EQ(p.out, RunText(kOk).output) << testing::PrintToString(arguments);
         EXPECT_THAT(OtherFiles({"cases.csv", "stdout", "fd"}), testing::IsEmpty()) << testing::PrintToString(arguments);
+#ifndef _WIN32
         EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "stdout"));
+#endif
     }
 }
 
@@ -1129,6 +1134,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "faultlevel-batch: cases.csv:2: a row of 2 fields where the header has 6\n"}));
 
 // ---- what -o names ----
+
+// POSIX only: what these name has no Windows counterpart that the same test
+// could make (modes and owners, symbolic links made without privilege, device
+// nodes, FIFOs, /proc, file size limits, SIGKILL), and a run as another user
+// or under limits needs fork().
+#ifndef _WIN32
 
 // A character device like /dev/null (minor 3) or /dev/full (minor 7), made in
 // the test's folder, so that a fault replaces only that. Without the right to
@@ -1451,6 +1462,51 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFileTest,
                          testing::Values(TemporaryCase{"Unnamed", OutputFile::Temporary::Unnamed},
                                          TemporaryCase{"Named", OutputFile::Temporary::Named}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#endif  // POSIX only
+
+// Names outside ASCII and outside any one Windows code page: a Greek input and
+// a Chinese output, named on the command line and in the summary as given.
+TEST_F(ProgramTest, NamesInAnyScript) {
+    WriteFile(folder_ / std::filesystem::path(u8"\u03a3\u03c4\u03b1\u03b8\u03bc\u03cc\u03c2.csv"), kOneStops);
+    const std::string input = "\u03a3\u03c4\u03b1\u03b8\u03bc\u03cc\u03c2.csv";
+    const Process p = Execute({input, "-o", "\u7ed3\u679c.csv"});
+    EXPECT_EQ(p.status, 1) << p.err;
+    EXPECT_EQ(p.err, "faultlevel-batch: 1 of 2 cases stopped; the first at " + input + ":3: " + kRatingZeroMessage + "\n");
+    EXPECT_EQ(ReadFile(folder_ / std::filesystem::path(u8"\u7ed3\u679c.csv")), RunText(kOneStops).output);
+}
+
+#ifdef _WIN32
+// The null device is written as the run goes; a read-only file is refused
+// before the run and stays as it was; an existing file is replaced whole.
+// Nothing else is left in the folder.
+TEST_F(ProgramTest, WindowsTargets) {
+    File("cases.csv", kOneStops);
+    for (const char* device : {"NUL", "nul"}) {
+        const Process p = Execute({"-q", "cases.csv", "-o", device});
+        EXPECT_EQ(p.status, 1) << device << p.err;
+        EXPECT_EQ(p.out, "") << device;
+        EXPECT_THAT(OtherFiles({"cases.csv"}), testing::IsEmpty()) << device;
+    }
+
+    File("existing.csv", "earlier\n");
+    const Process replaced = Execute({"-q", "cases.csv", "-o", "existing.csv"});
+    EXPECT_EQ(replaced.status, 1) << replaced.err;
+    EXPECT_EQ(ReadFile(folder_ / "existing.csv"), RunText(kOneStops).output);
+
+    // Without write permission the C library sets the read-only attribute.
+    const std::filesystem::path read_only = File("read-only.csv", "earlier\n");
+    std::filesystem::permissions(read_only, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+    const Process refused = Execute({"cases.csv", "-o", "read-only.csv"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_THAT(refused.err, testing::StartsWith("faultlevel-batch: read-only.csv: you may not write to this file ("));
+    EXPECT_EQ(ReadFile(read_only), "earlier\n");
+    EXPECT_THAT(OtherFiles({"cases.csv", "existing.csv", "read-only.csv"}), testing::IsEmpty());
+    std::filesystem::permissions(read_only, std::filesystem::perms::all);
+}
+#endif
 
 // ---- the switchgear duty and one transformer out ----
 

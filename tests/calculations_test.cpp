@@ -330,8 +330,10 @@ TEST(ReadBack, HandEditedSecondaryCurrentHasNoEffect) {
 // Under a comma locale the separator comes from the C library's LC_NUMERIC.
 TEST(Locale, CommaLocaleReadsAndWritesCommas) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine";
+    // German by its POSIX name, or by the Windows C library's.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr) {
+        GTEST_SKIP() << "no German locale (de_DE.UTF-8 is not generated on this machine)";
     }
     MemoryFields page = Page(With(Single("10", "10,0"), "Text3", "33,0"), 0, kSingleResults);
     const auto failure = SingleTransformerCalculation(page);
