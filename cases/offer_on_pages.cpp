@@ -1,18 +1,11 @@
-// Compiled into every program that links the cases (cases/CMakeLists.txt):
-// from a static library the linker would leave out a start-up function that
-// nothing calls. When the application object is made, the cases ask the page
-// registry to connect each page's save, open and drop requests and to add
-// "Recent cases" to its context menu.
-
-#include <QCoreApplication>
+// The cases on the pages: each page's save, open and drop requests, and
+// "Recent cases" in its context menu.
 
 #include "cases/cases.h"
 #include "pages/pages.h"
 
-namespace {
+namespace cases {
 
-void OfferCasesOnEveryPage() { pages::AddPageSetup(cases::OfferCases); }
+void OfferCasesOnEveryPage() { pages::AddPageSetup(OfferCases); }
 
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(OfferCasesOnEveryPage)
+}  // namespace cases

@@ -129,6 +129,8 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("cases_test"));
         QSettings().clear();
         QuietenOffscreenLimits();
+        sheet::OfferSheetOnEveryPage();
+        cases::OfferCasesOnEveryPage();
     }
     void cleanupTestCase() {
         QSettings().clear();
