@@ -117,6 +117,19 @@ struct Layout {
     std::array<std::string_view, calc::kQuantityCount> column_of{};
 };
 
+// The header's columns that the program knows, as MatchHeader finds them.
+struct HeaderColumns {
+    bool pair = false;
+    Questions questions;
+    std::span<const Column> own_inputs;
+    std::span<const Column> results;
+    std::vector<AnswerColumn> answers;
+    // Each known name's column, in their order: the inputs (the common ones,
+    // then the case's own), ignore_source, breaking_ka, the results, the
+    // answers, status and message.
+    std::vector<std::optional<std::size_t>> at;
+};
+
 template <typename Names>
 std::string Listed(const Names& names) {
     std::string text;
@@ -268,12 +281,16 @@ std::string MissingColumnsMessage(const CsvRecord& header, const std::vector<std
     return calc::Say(calc::Said::HeaderTwoProblems, {near_message, lacks});
 }
 
-Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
-    Layout layout;
-    layout.input_columns = header.Size();
-    layout.pair = HeaderHas(header, "rating2_mva", false) || HeaderHas(header, "impedance2_pct", false);
-    layout.questions.duty = HeaderHas(header, kBreakingKa, false);
-    if (!layout.pair) {
+// Which columns of the header are the program's own, and where: the kind of
+// case it names, the questions it asks and the place of each name the program
+// knows. Throws the header's messages: one_out for one transformer, answers an
+// earlier output would leave stale, a name twice, needed columns missing,
+// result-named columns of the input's own.
+HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out) {
+    HeaderColumns columns;
+    columns.pair = HeaderHas(header, "rating2_mva", false) || HeaderHas(header, "impedance2_pct", false);
+    columns.questions.duty = HeaderHas(header, kBreakingKa, false);
+    if (!columns.pair) {
         // A pair's names in another case or spelling: the pair was meant, and
         // its message will name them, unless every name of one transformer
         // is there as it must be.
@@ -281,23 +298,23 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
         for (const std::span<const Column> group : {kInputGroups[0], kInputGroups[1]}) {
             for (const Column& c : group) single_complete = single_complete && HeaderHas(header, c.name, false);
         }
-        layout.pair = !single_complete &&
+        columns.pair = !single_complete &&
                       (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
     }
-    if (one_out && !layout.pair) {
+    if (one_out && !columns.pair) {
         throw CsvError{header.Line(), calc::Say(calc::Said::HeaderOneOutForOne)};
     }
-    layout.questions.one_out = one_out;
-    const std::vector<AnswerColumn> answers = AnswerColumns(layout.questions);
-    const std::span<const Column> own_inputs =
-        layout.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);
-    layout.results =
-        layout.pair ? std::span<const Column>(kPairResults) : std::span<const Column>(kSingleResults);
+    columns.questions.one_out = one_out;
+    const std::vector<AnswerColumn>& answers = columns.answers = AnswerColumns(columns.questions);
+    const std::span<const Column> own_inputs = columns.own_inputs =
+        columns.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);
+    columns.results =
+        columns.pair ? std::span<const Column>(kPairResults) : std::span<const Column>(kSingleResults);
 
     // An earlier output fed back in gets new results; answers it holds that
     // this run would not work out afresh would sit beside them with their old
     // numbers. (In any other input such names are the user's own columns.)
-    const bool earlier_output = std::all_of(layout.results.begin(), layout.results.end(),
+    const bool earlier_output = std::all_of(columns.results.begin(), columns.results.end(),
                                             [&](const Column& c) { return HeaderHas(header, c.name, false); });
     if (earlier_output) {
         std::vector<std::string_view> stale;
@@ -322,16 +339,14 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
     const std::size_t input_count = known.size();
     known.push_back(kIgnoreSource);
     known.push_back(kBreakingKa);
-    for (const Column& c : layout.results) known.push_back(c.name);
+    for (const Column& c : columns.results) known.push_back(c.name);
     for (const AnswerColumn& c : answers) known.push_back(c.name);
     known.push_back(kStatus);
     known.push_back(kMessage);
-    for (const Column& c : kCommonInputs) layout.column_of[IndexOf(c.quantity)] = c.name;
-    for (const Column& c : own_inputs) layout.column_of[IndexOf(c.quantity)] = c.name;
-    for (const Column& c : layout.results) layout.column_of[IndexOf(c.quantity)] = c.name;
 
     // Where each name the program knows stands in the header.
-    std::vector<std::optional<std::size_t>> at(known.size());
+    std::vector<std::optional<std::size_t>>& at = columns.at;
+    at.resize(known.size());
     for (std::size_t i = 0; i < header.Size(); ++i) {
         for (std::size_t k = 0; k < known.size(); ++k) {
             if (header.Field(i) != known[k]) continue;
@@ -348,7 +363,7 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
     }
     if (!missing.empty()) {
         const std::vector<std::string_view> needed(known.begin(), known.begin() + input_count);
-        throw CsvError{header.Line(), MissingColumnsMessage(header, missing, needed, layout.pair, reading)};
+        throw CsvError{header.Line(), MissingColumnsMessage(header, missing, needed, columns.pair, reading)};
     }
 
     // Status, message and answer columns of the input's own would lose their
@@ -360,19 +375,38 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
     bool every_result = true;
     for (std::size_t k = results_from; k < known.size(); ++k) {
         if (at[k]) written_over.push_back(known[k]);
-        if (k < results_from + layout.results.size()) {
+        if (k < results_from + columns.results.size()) {
             result_names.push_back(known[k]);
             every_result = every_result && at[k].has_value();
         }
     }
     // Answer columns (such as duty), status and message follow the results.
-    const auto written_after_results = at.begin() + static_cast<std::ptrdiff_t>(results_from + layout.results.size());
+    const auto written_after_results = at.begin() + static_cast<std::ptrdiff_t>(results_from + columns.results.size());
     const bool own_columns =
         std::any_of(written_after_results, at.end(), [](const auto& column) { return column.has_value(); });
     if (own_columns && !every_result) {
         throw CsvError{header.Line(), calc::SayCount(calc::Said::HeaderOwnColumns, written_over.size(),
                                                     {Listed(written_over), Listed(result_names)})};
     }
+
+    return columns;
+}
+
+// The columns as the cases read and write them: where each input stands, and
+// the output's columns, the results, answers, status and message the input
+// has kept in their places and the others after the input's own.
+Layout LayoutOf(const CsvRecord& header, const HeaderColumns& columns) {
+    Layout layout;
+    layout.input_columns = header.Size();
+    layout.pair = columns.pair;
+    layout.questions = columns.questions;
+    layout.results = columns.results;
+    const std::span<const Column> own_inputs = columns.own_inputs;
+    const std::vector<AnswerColumn>& answers = columns.answers;
+    const std::vector<std::optional<std::size_t>>& at = columns.at;
+    for (const Column& c : kCommonInputs) layout.column_of[IndexOf(c.quantity)] = c.name;
+    for (const Column& c : own_inputs) layout.column_of[IndexOf(c.quantity)] = c.name;
+    for (const Column& c : layout.results) layout.column_of[IndexOf(c.quantity)] = c.name;
 
     std::size_t k = 0;
     for (const Column& c : kCommonInputs) layout.inputs.push_back({*at[k++], c.quantity});
@@ -543,7 +577,7 @@ CaseFile ReadCaseFile(CsvReader& reader) {
     // An output of --one-out: those columns are its answers, not the input's own.
     const bool one_out = HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false) &&
                          (HeaderHas(record, "rating2_mva", false) || HeaderHas(record, "impedance2_pct", false));
-    Layout layout = LayoutOf(record, reading, one_out);
+    Layout layout = LayoutOf(record, MatchHeader(record, reading, one_out));
 
     CaseFile file;
     file.pair = layout.pair;
@@ -599,7 +633,8 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     CsvRecord record;
     ReadHeader(reader, record, preamble);
     const Layout layout =
-        LayoutOf(record, {reader.Delimiter(), options.separator, options.delimiter_given}, options.one_out);
+        LayoutOf(record, MatchHeader(record, {reader.Delimiter(), options.separator, options.delimiter_given},
+                                     options.one_out));
 
     for (const std::string& name : layout.output_names) writer.Field(name);
     writer.EndRecord();
