@@ -639,7 +639,9 @@ void CasesTest::CaseInputFollowsItsRow() {
         labelled = labelled || (shown->buddy() == field && shown->text() == QString::fromUtf8(input.mnemonic.data()));
     }
     QVERIFY(labelled);
+    // Typed over what it holds ("Prepared by" starts as last remembered).
     field->setFocus();
+    field->selectAll();
     QTest::keyClicks(field, Localised(typed));
     QCOMPARE(sheet::NoteText(sheet::NotesOf(page).Notes(), input.input), Localised(typed));
     if (!input.sheet_line.empty()) {
