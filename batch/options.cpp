@@ -2,7 +2,7 @@
 
 #include <getopt.h>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 
 namespace batch {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 #include "batch/csv.h"
 #include "calc/calc.h"
 #include "cases/cases.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 #include "batch/csv.h"
 #include "batch/output_file.h"
 #include "calc/calc.h"

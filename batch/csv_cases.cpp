@@ -1,4 +1,4 @@
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 
 #include <algorithm>
 #include <array>
@@ -395,7 +395,7 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
 // The columns as the cases read and write them: where each input stands, and
 // the output's columns, the results, answers, status and message the input
 // has kept in their places and the others after the input's own.
-Layout LayoutOf(const CsvRecord& header, const HeaderColumns& columns) {
+Layout ColumnLayout(const CsvRecord& header, const HeaderColumns& columns) {
     Layout layout;
     layout.input_columns = header.Size();
     layout.pair = columns.pair;
@@ -577,7 +577,7 @@ CaseFile ReadCaseFile(CsvReader& reader) {
     // An output of --one-out: those columns are its answers, not the input's own.
     const bool one_out = HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false) &&
                          (HeaderHas(record, "rating2_mva", false) || HeaderHas(record, "impedance2_pct", false));
-    Layout layout = LayoutOf(record, MatchHeader(record, reading, one_out));
+    Layout layout = ColumnLayout(record, MatchHeader(record, reading, one_out));
 
     CaseFile file;
     file.pair = layout.pair;
@@ -633,7 +633,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     CsvRecord record;
     ReadHeader(reader, record, preamble);
     const Layout layout =
-        LayoutOf(record, MatchHeader(record, {reader.Delimiter(), options.separator, options.delimiter_given},
+        ColumnLayout(record, MatchHeader(record, {reader.Delimiter(), options.separator, options.delimiter_given},
                                      options.one_out));
 
     for (const std::string& name : layout.output_names) writer.Field(name);
