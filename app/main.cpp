@@ -3,6 +3,7 @@
 
 #include "cases/cases.h"
 #include "pages/pages.h"
+#include "sheet/sheet.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -20,6 +21,10 @@ int main(int argc, char* argv[]) {
     // closes: a hidden page is still loaded.
     QApplication::setQuitOnLastWindowClosed(false);
     pages::SetAllPagesUnloadedHandler([] { QApplication::quit(); });
+    // What each page offers beyond itself: its calculation sheet, and saving
+    // and opening its case.
+    sheet::OfferSheetOnEveryPage();
+    cases::OfferCasesOnEveryPage();
     pages::ShowPage(pages::PageId::Form1);
     // "faultlevel FILE", as the file manager's "Open with" starts it.
     cases::OpenFromCommandLine(QCoreApplication::arguments());

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 #include "batch/csv.h"
 #include "batch/descriptors.h"
 #include "batch/options.h"

@@ -1,6 +1,6 @@
 #include "batch/options.h"
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 
 namespace batch {
 

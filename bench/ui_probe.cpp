@@ -21,6 +21,7 @@
 #include "bench/probe_clock.h"
 #include "pages/page.h"
 #include "pages/pages.h"
+#include "sheet/sheet.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ void Session() {
 int main(int argc, char* argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "";
     QApplication app(argc, argv);
+    sheet::OfferSheetOnEveryPage();
     if (mode == "form1") {
         pages::ShowPage(PageId::Form1);
         WaitForPaint(pages::GetPage(PageId::Form1));

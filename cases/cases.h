@@ -43,9 +43,11 @@ pages::Page* OpenCase(pages::Page& from, const QString& path);
 void OpenFromCommandLine(const QStringList& arguments);
 
 // Connects the page's save, open and drop requests to the cases and adds
-// "Recent cases" to its context menu. A program that links the cases does it
-// for every page (offer_on_pages.cpp says how).
+// "Recent cases" to its context menu.
 void OfferCases(pages::Page& page);
+// The same for every page made from now on. A program that offers the cases
+// calls it once, after it makes the application object.
+void OfferCasesOnEveryPage();
 
 // Every PDF of a page's sheet carries the page's case file from now on.
 void AttachCasesToSheets();

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 #include "batch/csv.h"
 #include "calc/calc.h"
 #include "cases/cases.h"
@@ -16,15 +16,6 @@
 namespace cases {
 
 namespace {
-
-// The columns after the inputs and the box: the sheet's title block, then the
-// switchgear's rating.
-constexpr const char* kProject = "project";
-constexpr const char* kLocation = "location";
-constexpr const char* kPreparedBy = "prepared_by";
-constexpr const char* kCheckedBy = "checked_by";
-constexpr const char* kReference = "reference";
-constexpr const char* kBreakingKa = "breaking_ka";
 
 // The delimiter faultlevel-batch reads and writes by default.
 constexpr char kDelimiter = ',';
@@ -87,10 +78,9 @@ QByteArray CaseFileBytes(pages::Page& page) {
         batch::CsvWriter writer(input, kDelimiter);
         const std::vector<batch::InputColumn> columns = batch::InputColumns(pair);
         for (const batch::InputColumn& column : columns) writer.Field(column.name);
-        for (const char* name : {batch::kIgnoreSourceColumn.data(), kProject, kLocation, kPreparedBy, kCheckedBy,
-                                 kReference, kBreakingKa}) {
-            writer.Field(name);
-        }
+        // After the inputs and the box, the case inputs, in their table's order.
+        writer.Field(batch::kIgnoreSourceColumn);
+        for (const calc::CaseInputRow& row : calc::kCaseInputs) writer.Field(row.column);
         writer.EndRecord();
         for (const batch::InputColumn& column : columns) {
             const std::string_view control = table.Control(column.quantity);
@@ -99,11 +89,12 @@ QByteArray CaseFileBytes(pages::Page& page) {
             writer.Field(Utf8(ForFile(page.Text(control), separator, label)));
         }
         writer.Field(page.Fields().CheckValue() == 1 ? "1" : "0");
-        for (const QString* note : {&notes.project, &notes.location, &notes.prepared_by, &notes.checked_by,
-                                    &notes.reference}) {
-            writer.Field(Utf8(*note));
+        for (const calc::CaseInputRow& row : calc::kCaseInputs) {
+            const QString& text = sheet::NoteText(notes, row.input);
+            writer.Field(Utf8(row.check == calc::InputCheck::Text
+                                  ? text
+                                  : ForFile(text, separator, QUtf8StringView(row.label).toString())));
         }
-        writer.Field(Utf8(ForFile(notes.breaking_ka, separator, QStringLiteral("Breaking current, kA"))));
         writer.EndRecord();
         writer.Flush();
     }
@@ -148,15 +139,6 @@ PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char 
     // The file's numbers: with "," where ";" stands between the columns, as
     // faultlevel-batch --decimal-comma writes them; with "." otherwise.
     const QString point = delimiter == ';' ? QStringLiteral(",") : QStringLiteral(".");
-    auto column = [&file](const char* name) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < file.other_columns.size(); ++i) {
-            if (file.other_columns[i] == name) return i;
-        }
-        return std::nullopt;
-    };
-    const std::optional<std::size_t> project = column(kProject), location = column(kLocation),
-                                     prepared_by = column(kPreparedBy), checked_by = column(kCheckedBy),
-                                     reference = column(kReference);
     PageCase page_case;
     page_case.pair = file.pair;
     for (const batch::InputColumn& input : batch::InputColumns(file.pair)) {
@@ -164,15 +146,13 @@ PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char 
             WithSeparator(FromUtf8(row.texts[static_cast<std::size_t>(input.quantity)]), point, separator);
     }
     page_case.ignore_source = batch::CheckValueOf(row.ignore_source) == 1;
-    auto note = [&row](const std::optional<std::size_t>& at) { return at ? FromUtf8(row.other[*at]) : QString(); };
-    page_case.notes = {.project = note(project),
-                       .location = note(location),
-                       .prepared_by = note(prepared_by),
-                       .checked_by = note(checked_by),
-                       .reference = note(reference),
-                       .breaking_ka = WithSeparator(FromUtf8(row.breaking_ka), point, separator)};
-    page_case.has_prepared_by = prepared_by.has_value();
-    page_case.has_location = location.has_value();
+    for (const calc::CaseInputRow& input : calc::kCaseInputs) {
+        const QString text = FromUtf8(row.case_inputs[static_cast<std::size_t>(input.input)]);
+        sheet::NoteText(page_case.notes, input.input) =
+            input.check == calc::InputCheck::Text ? text : WithSeparator(text, point, separator);
+    }
+    page_case.has_prepared_by = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::PreparedBy)];
+    page_case.has_location = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::Location)];
     // Named by the first column the program does not read, a substation's
     // name say.
     page_case.name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
@@ -229,7 +209,7 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
             };
             for (const batch::InputColumn& input : inputs) add(row.texts[static_cast<std::size_t>(input.quantity)]);
             add(row.ignore_source);
-            add(row.breaking_ka);
+            add(row.case_inputs[static_cast<std::size_t>(calc::CaseInput::BreakingCurrent)]);
             read.texts.push_back(QString::fromStdString(joined));
             const QString name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
             named.push_back(!name.isEmpty());

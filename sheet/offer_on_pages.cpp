@@ -1,24 +1,18 @@
-// Compiled into every program that links the sheet (sheet/CMakeLists.txt):
-// from a static library the linker would leave out a start-up function that
-// nothing calls. When the application object is made, the sheet asks the page
-// registry to connect each page's request for it to the page's sheet window.
+// The sheet on the pages: each page's request for it (Ctrl+P, the background's
+// context menu) opens the page's sheet window.
 
-#include <QCoreApplication>
 #include <QObject>
 
 #include "pages/page.h"
 #include "pages/pages.h"
 #include "sheet/sheet.h"
 
-namespace {
+namespace sheet {
 
 void OfferSheetOnEveryPage() {
     pages::AddPageSetup([](pages::Page& page) {
-        QObject::connect(&page, &pages::Page::SheetRequested, &page,
-                         [&page] { sheet::OpenSheet(page); });
+        QObject::connect(&page, &pages::Page::SheetRequested, &page, [&page] { OpenSheet(page); });
     });
 }
 
-}  // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(OfferSheetOnEveryPage)
+}  // namespace sheet

@@ -158,8 +158,12 @@ private:
 };
 
 // Opens the page's one sheet window, or brings it to the front worked out
-// afresh. A program that links the sheet calls it on each page's request
-// (Ctrl+P, the background's context menu); offer_on_pages.cpp says how.
+// afresh.
 SheetWindow& OpenSheet(pages::Page& page);
+
+// Every page made from now on opens its sheet on its request (Ctrl+P, the
+// background's context menu). A program that offers the sheet calls it once,
+// after it makes the application object.
+void OfferSheetOnEveryPage();
 
 }  // namespace sheet

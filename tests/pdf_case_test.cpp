@@ -232,6 +232,8 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("pdf_case_test"));
         QSettings().clear();
         QuietenOffscreenLimits();
+        sheet::OfferSheetOnEveryPage();
+        cases::OfferCasesOnEveryPage();
     }
     void cleanupTestCase() {
         QSettings().clear();

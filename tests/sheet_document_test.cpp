@@ -107,7 +107,10 @@ class SheetDocumentTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QuietenOffscreenLimits(); }
+    void initTestCase() {
+        QuietenOffscreenLimits();
+        sheet::OfferSheetOnEveryPage();
+    }
     void cleanupTestCase() { RestoreLog(); }
     void cleanup() { UnloadAll(); }
 

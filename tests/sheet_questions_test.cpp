@@ -60,6 +60,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("sheet_questions_test"));
+        sheet::OfferSheetOnEveryPage();
         QuietenOffscreenLimits();
     }
     void cleanupTestCase() { RestoreLog(); }

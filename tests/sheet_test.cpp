@@ -124,6 +124,7 @@ private slots:
         QCoreApplication::setOrganizationName("faultlevel-tests");
         QCoreApplication::setApplicationName("sheet_test");
         QSettings().clear();
+        OfferSheetOnEveryPage();
     }
     void cleanupTestCase() { RestoreLog(); }
     void cleanup() {

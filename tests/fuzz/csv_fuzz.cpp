@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 #include "batch/csv.h"
 
 namespace {
