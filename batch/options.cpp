@@ -111,10 +111,13 @@ const LongOption* LongOptionNamed(std::string_view name, std::string& wrong) {
     return nullptr;
 }
 
-// The UTF-8 character that starts at text[at], whole, for messages.
+// The UTF-8 character that starts at text[at], whole, for messages: a lead
+// byte with its continuation bytes; any other byte alone.
 std::string_view CharacterAt(std::string_view text, std::size_t at) {
     std::size_t end = at + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    if (static_cast<unsigned char>(text[at]) >= 0xC0) {
+        while (end < text.size() && end - at < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
     return text.substr(at, end - at);
 }
 

@@ -41,6 +41,15 @@ extern "C" void RestoreConsoleCodePage() {
     if (g_console_output_code_page != 0) ::SetConsoleOutputCP(g_console_output_code_page);
 }
 
+// The console whose terminal sequences were switched on, and its mode
+// before, given back at the end.
+HANDLE g_console = INVALID_HANDLE_VALUE;
+DWORD g_console_mode = 0;
+
+extern "C" void RestoreConsoleMode() {
+    if (g_console != INVALID_HANDLE_VALUE) ::SetConsoleMode(g_console, g_console_mode);
+}
+
 // By GetFileInformationByHandleEx, which needs no access right on the handle
 // (a redirection's handle may have only the right to write), and gives the
 // 128-bit file IDs of ReFS; else by GetFileInformationByHandle.
@@ -222,7 +231,13 @@ bool IsTerminal(int fd) {
     if (!::GetConsoleMode(handle, &mode)) return false;
     if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
     // A console older than its terminal sequences shows no progress line.
-    return ::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if (!::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+    if (g_console == INVALID_HANDLE_VALUE) {
+        g_console = handle;
+        g_console_mode = mode;
+        std::atexit(RestoreConsoleMode);
+    }
+    return true;
 }
 
 }  // namespace batch

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownLong", {"--frobnicate"}, "unknown option '--frobnicate'", {}},
         ParseCase{"UnknownShortInACluster", {"-qz"}, "unknown option '-z'", {}},
         ParseCase{"UnknownShortNotAscii", {"-\u00e9"}, "unknown option '-\u00e9'", {}},
+        // A stray continuation byte belongs to no character before it.
+        ParseCase{"UnknownShortBeforeAStrayByte", {"-&\xa5"}, "unknown option '-&'", {}},
         ParseCase{"ValueForAFlagShortened", {"--ver=1"}, "option '--ver' takes no value", {}},
         ParseCase{"MissingValueShortened", {"--delim"}, "option '--delim' needs a character", {}},
         ParseCase{"MissingValueInACluster", {"-qo"}, "option '-o' needs a file name", {}},

@@ -54,7 +54,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A command's standard output, and whether it succeeded.
+// A command's output; a failure of the command fails the test.
 std::optional<std::string> Shell(const std::string& command) {
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return std::nullopt;
@@ -66,6 +66,21 @@ std::optional<std::string> Shell(const std::string& command) {
         return std::nullopt;
     }
     return text;
+}
+
+// setfacl, or a skip where the test's file system keeps no ACLs.
+void SetFacl(const std::string& arguments) {
+    const std::string command = "setfacl " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    if (::pclose(pipe) == 0) return;
+    if (text.find("Operation not supported") != std::string::npos) {
+        GTEST_SKIP() << "the test's file system keeps no ACLs";
+    }
+    FAIL() << command << ": " << text << "(setfacl is in the package acl)";
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
@@ -179,7 +194,7 @@ TEST_P(KeptAttributesTest, ReplacedFileKeepsWhatTheUserSet) {
     const std::filesystem::path target = File("shared/out.csv", "earlier\n");
     std::filesystem::permissions(target, std::filesystem::perms(0640));
     GetParam().make(folder_ / "shared");
-    if (HasFailure()) return;
+    if (HasFailure() || IsSkipped()) return;
     const Attributes before = AttributesOf(target);
 
     const Process p = Execute({"cases.csv", "-o", "shared/out.csv"});
@@ -197,15 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
     Attributes, KeptAttributesTest,
     testing::Values(
         AclCase{"UserEntry",
-                [](const auto& folder) { Shell("setfacl -m u:nobody:rw " + Quoted(folder / "out.csv")); }},
+                [](const auto& folder) { SetFacl("-m u:nobody:rw " + Quoted(folder / "out.csv")); }},
         AclCase{"UserAndGroupEntries",
                 [](const auto& folder) {
-                    Shell("setfacl -m u:nobody:rw,g:nogroup:r,m::rw " + Quoted(folder / "out.csv"));
+                    SetFacl("-m u:nobody:rw,g:nogroup:r,m::rw " + Quoted(folder / "out.csv"));
                 }},
         // The new file is made in a folder whose default ACL the target never
         // had: the target's own rights hold, not the folder's.
         AclCase{"FolderDefaultNotOnTheFile",
-                [](const auto& folder) { Shell("setfacl -d -m u:nobody:rwx " + Quoted(folder)); }},
+                [](const auto& folder) { SetFacl("-d -m u:nobody:rwx " + Quoted(folder)); }},
         AclCase{"UserAttribute", [](const auto& folder) {
                     const std::string value = "survey 2026";
                     if (::setxattr((folder / "out.csv").c_str(), "user.origin", value.data(), value.size(), 0) != 0) {
