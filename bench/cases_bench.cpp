@@ -19,7 +19,7 @@
 #include <random>
 #include <string>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 #include "batch/csv.h"
 #include "cases/cases.h"
 #include "cases/chooser.h"

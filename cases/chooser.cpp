@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 
 namespace cases {
 

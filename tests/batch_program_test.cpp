@@ -1,6 +1,9 @@
 // faultlevel-batch run as a child: exit status, files, locales, the delimiter,
 // the command line and the summary.
 
+#include <chrono>
+#include <thread>
+
 #include "tests/batch_test_support.h"
 
 namespace batch {
@@ -425,6 +428,35 @@ TEST_F(ProgramTest, WindowsTargets) {
     EXPECT_EQ(ReadFile(read_only), "earlier\n");
     EXPECT_THAT(OtherFiles({"cases.csv", "existing.csv", "read-only.csv"}), testing::IsEmpty());
     std::filesystem::permissions(read_only, std::filesystem::perms::all);
+}
+
+// Killed mid-run with TerminateProcess, which no program can catch: the new
+// file beside the target is the system's to delete, so nothing is left.
+TEST_F(ProgramTest, KilledRunLeavesNothingBehind) {
+    std::string rows = kSingleHeader;
+    for (int i = 0; i < 100'000; ++i) rows += "132,100,33,10,10,0\n";
+    for (const bool existing : {false, true}) {
+        if (existing) File("out.csv", "earlier\n");
+        testing_support::RunningChild child(
+            {.program = BatchProgram(), .arguments = {"-o", "out.csv"}, .folder = folder_, .out = "NUL", .err = "NUL"});
+        // A large input, still open: the run is under way when it is killed.
+        child.Write(rows);
+        // Its new file is there beside the target.
+        bool writing = false;
+        for (int i = 0; i < 500 && !writing; ++i) {
+            writing = !OtherFiles({"out.csv"}).empty();
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(writing) << existing;
+        child.Kill();
+        EXPECT_EQ(child.Wait(), 137);
+        if (existing) {
+            EXPECT_EQ(ReadFile(folder_ / "out.csv"), "earlier\n");
+            EXPECT_THAT(OtherFiles({"out.csv"}), testing::IsEmpty());
+        } else {
+            EXPECT_THAT(OtherFiles({}), testing::IsEmpty());
+        }
+    }
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -62,14 +63,9 @@ HANDLE OpenInherited(const std::filesystem::path& path, bool write) {
                          write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-int RunChild(const ChildRun& run) {
+// Starts the child on the streams given, which it inherits; its process handle.
+HANDLE Start(const ChildRun& run, HANDLE in, HANDLE out, HANDLE err) {
     if (run.in_child) throw std::logic_error("a hook in the child needs fork(), which Windows lacks");
-    const Handle in(OpenInherited(run.in, false));
-    const Handle out(OpenInherited(run.out, true));
-    const Handle err(OpenInherited(run.err, true));
-
     const std::wstring program = Wide(run.program);
     std::wstring line;
     AppendQuoted(line, program);
@@ -80,20 +76,80 @@ int RunChild(const ChildRun& run) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.Get();
-    startup.hStdOutput = out.Get();
-    startup.hStdError = err.Get();
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                           run.folder.wstring().c_str(), &startup, &process)) {
-        return 127;
+        return nullptr;
     }
     ::CloseHandle(process.hThread);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
+    return process.hProcess;
+}
+
+int WaitFor(HANDLE process) {
+    ::WaitForSingleObject(process, INFINITE);
     DWORD status = 0;
-    ::GetExitCodeProcess(process.hProcess, &status);
-    ::CloseHandle(process.hProcess);
+    ::GetExitCodeProcess(process, &status);
     return static_cast<int>(status);
+}
+
+}  // namespace
+
+int RunChild(const ChildRun& run) {
+    const Handle in(OpenInherited(run.in, false));
+    const Handle out(OpenInherited(run.out, true));
+    const Handle err(OpenInherited(run.err, true));
+    const HANDLE process = Start(run, in.Get(), out.Get(), err.Get());
+    if (process == nullptr) return 127;
+    const int status = WaitFor(process);
+    ::CloseHandle(process);
+    return status;
+}
+
+RunningChild::RunningChild(const ChildRun& run) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (!::CreatePipe(&read_end, &write_end, &inherited, 0)) throw std::runtime_error("cannot make a pipe");
+    // Only the child's end is inherited, so that closing ours ends its input.
+    ::SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
+    input_ = write_end;
+    const Handle in(read_end);
+    const Handle out(OpenInherited(run.out, true));
+    const Handle err(OpenInherited(run.err, true));
+    process_ = Start(run, in.Get(), out.Get(), err.Get());
+    if (process_ == nullptr) {
+        ::CloseHandle(input_);
+        throw std::runtime_error("cannot start " + run.program);
+    }
+}
+
+RunningChild::~RunningChild() {
+    if (input_ != nullptr) ::CloseHandle(input_);
+    if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_, 1);
+        ::WaitForSingleObject(process_, INFINITE);
+    }
+    ::CloseHandle(process_);
+}
+
+void RunningChild::Write(std::string_view text) {
+    while (!text.empty()) {
+        DWORD written = 0;
+        const DWORD size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 16));
+        if (!::WriteFile(input_, text.data(), size, &written, nullptr)) throw std::runtime_error("the child's input broke");
+        text.remove_prefix(written);
+    }
+}
+
+void RunningChild::Kill() { ::TerminateProcess(process_, 137); }
+
+int RunningChild::Wait() {
+    if (input_ != nullptr) ::CloseHandle(input_);
+    input_ = nullptr;
+    return WaitFor(process_);
 }
 
 std::filesystem::path MakeTemporaryFolder(const std::string& prefix) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/cases.h"
+#include "batch/csv_cases.h"
 #include "batch/csv.h"
 #include "cases/pdf_case.h"
 
