@@ -20,35 +20,27 @@ namespace sheet {
 using pages::ControlRow;
 using pages::Kind;
 using pages::Page;
-using pages::PageId;
 using pages::PageLayout;
 
 namespace {
 
-// "Primary bus voltage, kV": the quantity before the last comma.
-QString QuantityOf(const Page& page, std::string_view field) {
-    const ControlRow* row = page.Row(field);
-    const QString name =
-        row ? QString::fromUtf8(row->accessible_name) : QUtf8StringView(field).toString();
-    const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
-    return comma < 0 ? name : name.left(comma);
+// The calculation's row for a field it reads or writes.
+const calc::QuantityRow& RowOf(const calc::CalculationTable& table, std::string_view field) {
+    return *table.Row(*table.QuantityOf(field));
 }
 
-QString UnitOf(const Page& page, std::string_view field) {
-    const ControlRow* row = page.Row(field);
-    const QString name = row ? QString::fromUtf8(row->accessible_name) : QString();
-    const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
-    return comma < 0 ? QString() : name.mid(comma + 2);
+// "Primary bus voltage", as the page names the field.
+QString QuantityOf(const calc::CalculationTable& table, std::string_view field) {
+    return QUtf8StringView(RowOf(table, field).label).toString();
+}
+
+QString UnitOf(const calc::CalculationTable& table, std::string_view field) {
+    return QUtf8StringView(RowOf(table, field).unit).toString();
 }
 
 QString Capitalised(QString text) {
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     return text;
-}
-
-bool IsResult(const Page& page, std::string_view field) {
-    const auto& group = page.Layout().result_group;
-    return std::any_of(group.begin(), group.end(), [&](const char* name) { return field == name; });
 }
 
 QString WithUnit(const QString& value, const QString& unit) {
@@ -106,16 +98,13 @@ QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool t
 }
 
 
-// What a step works out, in the sheet's words: the failure report's phrase,
-// unless it calls a quantity that is no impedance an impedance (1/Sr1, in
-// 1/MVA): then the symbol's own meaning.
+// What a step works out, in the sheet's words: as the symbol list says it
+// for the symbol the step gives, or else as a report of a stop there would.
 QString WorksOut(const calc::CalculationTable& table, const calc::WorkingStep& step) {
-    const QString report = QUtf8StringView(step.working_out).toString();
-    if (!report.contains(QLatin1String("impedance")) || step.unit == "p.u.") return report;
     for (const calc::SymbolRow& row : table.Symbols()) {
-        if (row.symbol == step.symbol) return QStringLiteral("the ") + QUtf8StringView(row.meaning).toString();
+        if (row.symbol == step.symbol && !row.step.empty()) return QUtf8StringView(row.step).toString();
     }
-    return report;
+    return QUtf8StringView(step.working_out).toString();
 }
 
 // Every symbol the working uses, in the order a reader meets them: the
@@ -293,6 +282,8 @@ void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
 
 SheetContent WorkOutSheet(Page& page) {
     const PageLayout& layout = page.Layout();
+    const calc::CalculationTable& table = *layout.table;
+    const bool pair = &table == &calc::kParallelPairTable;
     // A copy of the page's fields: the run writes its results there, never
     // into the page.
     calc::MemoryFields copy;
@@ -315,20 +306,18 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.inputs.header = {QStringLiteral("Quantity"), QStringLiteral("Symbol"),
                            QStringLiteral("As typed"), QStringLiteral("Unit")};
     for (const calc::WorkingSymbol& symbol : working.symbols) {
-        if (IsResult(page, symbol.field)) continue;  // a result read back
+        if (RowOf(table, symbol.field).result) continue;  // a result read back
         const QString typed = page.Text(symbol.field);
         const QString name = QUtf8StringView(symbol.symbol).toString();
         const QString unit = QUtf8StringView(symbol.unit).toString();
-        sheet.inputs.rows.append({QuantityOf(page, symbol.field), name,
+        sheet.inputs.rows.append({QuantityOf(table, symbol.field), name,
                                   typed.isEmpty() ? QStringLiteral("(empty)") : typed, unit});
         const QString shown = typed.trimmed().isEmpty() ? QStringLiteral("(empty)") : typed.trimmed();
         sheet.labels.append({QUtf8StringView(symbol.field).toString(),
                              name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
-        beside_diagram << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
+        beside_diagram << QuantityOf(table, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
     }
     const bool ticked = copy.CheckValue() == 1;
-    const calc::CalculationTable& table =
-        page.Id() == PageId::Form2 ? calc::kParallelPairTable : calc::kSingleTransformerTable;
     sheet.ignore_source = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
                                         "infinitely strong).")
                        : QStringLiteral("Ignore Source Impedance: not ticked.");
@@ -378,15 +367,15 @@ SheetContent WorkOutSheet(Page& page) {
     for (const auto& [field, text] : working.results) {
         written.emplace_back(field);
         const QString value = QString::fromStdString(text);
-        sheet.results.rows.append({QuantityOf(page, field), value, UnitOf(page, field)});
+        sheet.results.rows.append({QuantityOf(table, field), value, UnitOf(table, field)});
         QString symbol;
         for (const calc::WorkingStep& step : working.steps) {
             if (step.written == field) symbol = QUtf8StringView(step.symbol).toString() + QStringLiteral(" = ");
         }
         sheet.labels.append(
-            {QUtf8StringView(field).toString(), symbol + WithUnit(value, UnitOf(page, field)), true});
-        beside_diagram << QuantityOf(page, field).toLower() + QLatin1Char(' ') +
-                    WithUnit(value, UnitOf(page, field));
+            {QUtf8StringView(field).toString(), symbol + WithUnit(value, UnitOf(table, field)), true});
+        beside_diagram << QuantityOf(table, field).toLower() + QLatin1Char(' ') +
+                    WithUnit(value, UnitOf(table, field));
     }
     if (stop) {
         // The report's words, and its advice on mending the input (read from
@@ -403,13 +392,12 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.diagram_words = QString::fromUtf8(layout.description) +
                           QStringLiteral(" Written beside the diagram: ") + beside_diagram.join(QStringLiteral("; ")) +
                           QLatin1Char('.');
-    sheet.method = MethodAndAssumptions(working, page.Id() == PageId::Form2, ticked);
+    sheet.method = MethodAndAssumptions(working, pair, ticked);
 
     // The questions: each a run of the page's own calculation on a copy.
-    sheet.pair = page.Id() == PageId::Form2;
-    const calc::CalculationTable& asked = sheet.pair ? calc::kParallelPairTable : calc::kSingleTransformerTable;
-    const calc::HeldCase held = HeldCaseOf(page, asked, sheet.pair, working.separator, copy.CheckValue());
-    const std::string current = copy.ReadText(asked.Control(calc::Quantity::SecondaryCurrent));
+    sheet.pair = pair;
+    const calc::HeldCase held = HeldCaseOf(page, table, pair, working.separator, copy.CheckValue());
+    const std::string current = copy.ReadText(table.Control(calc::Quantity::SecondaryCurrent));
     AddSwitchgear(sheet, QString::fromStdString(current), sheet.pair, working.separator);
     AddSourceLevel(sheet, held, sheet.pair);
     if (sheet.pair) AddOneOut(sheet, held);
