@@ -13,6 +13,7 @@
 #include "calc/working.h"
 #include "pages/failure_message.h"
 #include "pages/page.h"
+#include "sheet/document.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -235,12 +236,21 @@ void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) 
     const calc::SourceLevelRun& stated = runs.size() == 4 ? runs[1] : runs[0];
     const auto stated_level = NumberIn(stated.fault_level, separator);
     const auto ignored = NumberIn(runs.back().fault_level, separator);
-    if (curve.size() < 2 || !stated_source || !stated_level || !ignored) return;
+    const QString left_out = QStringLiteral(" The plot is left out: the source level or a fault level is too large, "
+                                            "too close to zero or negative to place on its axes.");
+    if (curve.size() < 2 || !stated_source || !stated_level || !ignored) {
+        sheet.source_words += left_out;
+        return;
+    }
     SourcePlot plot;
     for (const calc::CurvePoint& point : curve) plot.curve.append(QPointF(point.source, point.fault_level));
     plot.stated = QPointF(*stated_source, *stated_level);
     plot.ignored = *ignored;
     plot.separator = Q(separator);
+    if (!PlotCanBePlaced(plot)) {
+        sheet.source_words += left_out;
+        return;
+    }
     sheet.source_plot = plot;
 }
 

@@ -21,6 +21,8 @@
 #include <QTextObjectInterface>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <QPainterPath>
 
 #include "calc/calc.h"
@@ -185,11 +187,47 @@ double NiceStep(double span, int count) {
     return 10 * power;
 }
 
+// The plot's axes: the source level from a tenth to a hundred times the
+// stated level, on a logarithmic scale; the fault level from 0 to a round
+// number above the highest level, in steps of 1, 2 or 5 times a power of ten.
+struct PlotAxes {
+    double low = 0;
+    double high = 0;
+    double step = 0;
+    double y_max = 0;
+};
+
+// Each axis has this many decades or steps at most, whatever the values.
+constexpr int kDecades = 3;
+constexpr int kMaxSteps = 8;
+
+std::optional<PlotAxes> AxesOf(const SourcePlot& plot) {
+    const auto level_fits = [](double level) { return std::isfinite(level) && level >= 0; };
+    PlotAxes axes;
+    axes.low = plot.stated.x() / 10;
+    axes.high = plot.stated.x() * 100;
+    // The smallest normal number: below it the logarithm loses its digits.
+    if (!(axes.low >= std::numeric_limits<double>::min()) || !std::isfinite(axes.high)) return std::nullopt;
+    if (plot.curve.size() < 2 || !level_fits(plot.ignored) || !level_fits(plot.stated.y())) return std::nullopt;
+    double top_level = plot.ignored;
+    for (const QPointF& point : plot.curve) {
+        if (!level_fits(point.y()) || !(point.x() >= axes.low / 2) || !(point.x() <= axes.high * 2)) return std::nullopt;
+        top_level = std::max(top_level, point.y());
+    }
+    if (!(top_level >= std::numeric_limits<double>::min())) return std::nullopt;
+    axes.step = NiceStep(top_level, 5);
+    axes.y_max = std::ceil(top_level * 1.08 / axes.step) * axes.step;
+    if (!std::isfinite(axes.y_max) || !(axes.step > 0) || axes.y_max / axes.step > kMaxSteps) return std::nullopt;
+    return axes;
+}
+
 // The fault level against the source level, drawn in strokes and text (so it
 // stays vector in a PDF): the source level on a logarithmic axis from a tenth
 // to a hundred times the stated level, the level with the source ignored as a
-// dashed line, the stated case marked.
+// dashed line, the stated case marked. Nothing for a plot it cannot place.
 void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
+    const std::optional<PlotAxes> axes = AxesOf(plot);
+    if (!axes) return;
     const qreal pixel = painter.device()->logicalDpiX() / 96.0;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(kLabelPoints);
@@ -197,15 +235,16 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
     const auto number = [&](double value) {
         return QString::fromStdString(calc::TextFromNumber(value, plot.separator.toStdString()));
     };
-    const double low = plot.stated.x() / 10;
-    const double high = plot.stated.x() * 100;
-    double top_level = plot.ignored;
-    for (const QPointF& point : plot.curve) top_level = std::max(top_level, point.y());
-    const double step = NiceStep(top_level, 5);
-    const double y_max = std::ceil(top_level * 1.08 / step) * step;
+    const double low = axes->low;
+    const double high = axes->high;
+    const double step = axes->step;
+    const double y_max = axes->y_max;
+    // The values of the fault level axis: bounded by count, not by the values.
+    QList<double> levels;
+    for (int i = 0; i <= kMaxSteps && i * step <= y_max + step / 2; ++i) levels << i * step;
 
     QString widest;
-    for (double y = 0; y <= y_max + step / 2; y += step) {
+    for (const double y : levels) {
         if (number(y).size() > widest.size()) widest = number(y);
     }
     const QRectF area(rect.left() + 1.6 * metrics.height() + metrics.horizontalAdvance(widest) + 4 * pixel,
@@ -226,7 +265,8 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
     painter.drawLine(box.bottomLeft(), box.bottomRight());
     painter.drawLine(box.bottomLeft(), box.topLeft());
     // Decades labelled, the steps between them ticked.
-    for (double decade = low; decade <= high * 1.0001; decade *= 10) {
+    double decade = low;
+    for (int d = 0; d <= kDecades; ++d, decade *= 10) {
         const qreal x = x_of(decade);
         painter.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + 4 * pixel));
         const QString text = number(decade);
@@ -238,7 +278,7 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
             painter.drawLine(QPointF(minor, box.bottom()), QPointF(minor, box.bottom() + 2 * pixel));
         }
     }
-    for (double y = 0; y <= y_max + step / 2; y += step) {
+    for (const double y : levels) {
         const qreal at = y_of(y);
         painter.drawLine(QPointF(box.left() - 4 * pixel, at), QPointF(box.left(), at));
         painter.drawText(QRectF(rect.left(), at - metrics.height() / 2, box.left() - 6 * pixel - rect.left(),
@@ -531,8 +571,10 @@ QImage DiagramImage(const SheetContent& sheet, const PageLayout& layout, qreal d
     return image;
 }
 
+bool PlotCanBePlaced(const SourcePlot& plot) { return AxesOf(plot).has_value(); }
+
 QImage PlotImage(const SheetContent& sheet, qreal dpi) {
-    if (!sheet.source_plot) return {};
+    if (!sheet.source_plot || !PlotCanBePlaced(*sheet.source_plot)) return {};
     const QSize size(qRound(6.5 * dpi), qRound(6.5 * dpi * 0.45));
     QImage image(size, QImage::Format_RGB32);
     SetDpi(image, dpi);
