@@ -48,15 +48,14 @@ QString WithUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
-// The results a stopped run left unwritten, by quantity and unit as the page
-// names them.
-QString NotReached(const Page& page, const std::vector<std::string>& written) {
+// The results a stopped run left unwritten, in the order the calculation
+// writes its results, by quantity and unit as the page names them.
+QString NotReached(const Page& page, const calc::CalculationTable& table, const std::vector<std::string>& written) {
     QStringList missing;
-    for (const char* name : page.Layout().result_group) {
-        const ControlRow* row = page.Row(name);
-        if (row->kind != Kind::TextBox) continue;  // a unit caption
-        if (std::find(written.begin(), written.end(), name) == written.end()) {
-            missing << QString::fromUtf8(row->accessible_name);
+    for (const calc::QuantityRow& result : table.Rows()) {
+        if (!result.result) continue;
+        if (std::find(written.begin(), written.end(), result.control) == written.end()) {
+            missing << QString::fromUtf8(page.Row(result.control)->accessible_name);
         }
     }
     return QStringLiteral("This calculation did not reach: %1.").arg(missing.join(QStringLiteral("; ")));
@@ -121,9 +120,15 @@ SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working&
         const QString shown_unit = QUtf8StringView(unit).toString();
         symbols.rows.append({name, Capitalised(meaning), shown_unit.isEmpty() ? QStringLiteral("(a ratio)") : shown_unit});
     };
+    const auto read = [&](std::string_view field) {
+        return std::any_of(working.reads.begin(), working.reads.end(),
+                           [&](const calc::WorkingRead& r) { return r.field == field; });
+    };
     for (const calc::WorkingSymbol& symbol : working.symbols) {
         for (const calc::QuantityRow& row : table.Rows()) {
             if (row.control != symbol.field) continue;
+            // A result read back by a step the run never reached.
+            if (row.result && !read(symbol.field)) continue;
             QString meaning = QUtf8StringView(row.meaning).toString();
             if (symbol.symbol == row.shown) meaning += QStringLiteral(", read back as its field shows it (15 significant digits)");
             add(symbol.symbol, meaning, symbol.unit);
@@ -392,7 +397,7 @@ SheetContent WorkOutSheet(Page& page) {
         // the page's own fields, which the copy equals).
         const pages::FailureReport report{*stop, written};
         sheet.stop = FailureText(page, report);
-        sheet.stop_on_paper = FailureSentence(page, report) + QStringLiteral("\n\n") + NotReached(page, written);
+        sheet.stop_on_paper = FailureSentence(page, report) + QStringLiteral("\n\n") + NotReached(page, table, written);
         if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
             sheet.stop += QStringLiteral("\n\n") + advice;
             sheet.stop_on_paper += QStringLiteral("\n\n") + advice;

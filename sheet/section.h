@@ -37,9 +37,6 @@ struct SheetSection {
     SheetTable table;
     QStringList words;
     bool listed = false;  // the words as a bulleted list
-    // Copy's plain text where it still says what the page shows: its own
-    // words instead of `words`.
-    std::optional<QStringList> plain_words;
 };
 
 // The sections below the heading, in the order of the sheet.

@@ -32,12 +32,11 @@ SheetSection WorkingSection(const SheetContent& sheet) {
 
 SheetSection SymbolsSection(const SheetContent& sheet) { return Titled(QStringLiteral("Symbols"), sheet.symbols); }
 
-// The page's own words say what the page still shows: on paper, what this run
-// did not reach instead.
+// The page's own words say what the page still shows: the sheet says what
+// this run did not reach instead, on screen, on paper and in Copy alike.
 SheetSection StopSection(const SheetContent& sheet) {
     SheetSection section;
     section.words = {sheet.stop_on_paper.isEmpty() ? sheet.stop : sheet.stop_on_paper};
-    section.plain_words = QStringList{sheet.stop};
     return section;
 }
 

@@ -115,7 +115,7 @@ QString SheetPlainText(const SheetContent& sheet) {
         if (!section.title.isEmpty()) text += section.title + QLatin1Char('\n');
         for (const QString& words : section.lead) text += words + QLatin1Char('\n');
         if (!section.table.rows.isEmpty()) text += PlainTable(section.table);
-        for (const QString& words : section.plain_words.value_or(section.words)) {
+        for (const QString& words : section.words) {
             text += (section.listed ? QStringLiteral("- ") : QString()) + words + QLatin1Char('\n');
         }
         if (i + 1 < sections.size()) text += QLatin1Char('\n');

@@ -27,9 +27,8 @@ namespace {
 const QString kFigure = QStringLiteral("<figure>");
 
 // What a section shows, one item a paragraph, heading or cell, in order;
-// kFigure where its figure stands. `plain`: Copy's text, which may word a
-// section its own way.
-QStringList ItemsOf(const sheet::SheetSection& section, bool plain) {
+// kFigure where its figure stands.
+QStringList ItemsOf(const sheet::SheetSection& section) {
     QStringList items;
     if (!section.title.isEmpty()) items << section.title;
     items << section.lead;
@@ -38,7 +37,7 @@ QStringList ItemsOf(const sheet::SheetSection& section, bool plain) {
         items << section.table.header;
         for (const QStringList& row : section.table.rows) items << row;
     }
-    items << (plain ? section.plain_words.value_or(section.words) : section.words);
+    items << section.words;
     items.removeAll(QString());
     return items;
 }
@@ -116,7 +115,7 @@ void SheetSectionsTest::SectionsSayTheSameOnScreenAndOnPaper() {
     const QList<sheet::SheetSection> sections = sheet::SheetSections(content);
 
     QStringList expected;
-    for (const sheet::SheetSection& section : sections) expected << ItemsOf(section, false);
+    for (const sheet::SheetSection& section : sections) expected << ItemsOf(section);
     QVERIFY(expected.contains(kFigure));
 
     // On screen: exactly the sections' items, in order, and nothing else.
@@ -132,14 +131,14 @@ void SheetSectionsTest::SectionsSayTheSameOnScreenAndOnPaper() {
     qsizetype in_text = 0;
     qsizetype in_html = 0;
     for (const sheet::SheetSection& section : sections) {
-        for (const QString& item : ItemsOf(section, true)) {
+        for (const QString& item : ItemsOf(section)) {
             if (item == kFigure) continue;
             for (const QString& line : item.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
                 in_text = Find(text, line, in_text);
                 QVERIFY2(in_text >= 0, qPrintable(line));
             }
         }
-        for (const QString& item : ItemsOf(section, false)) {
+        for (const QString& item : ItemsOf(section)) {
             const QString shown_html =
                 item == kFigure ? QStringLiteral("<img ")
                                 : item.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
