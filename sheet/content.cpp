@@ -310,7 +310,11 @@ SheetContent WorkOutSheet(Page& page) {
     const std::optional<calc::CalcStop> stop = layout.calculation(copy, {.working = &working});
 
     SheetContent sheet;
-    sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(QString::fromUtf8(layout.name));
+    // Titled by what the working is: the three-transformer page calculates
+    // for one transformer. The page's own name stays in the heading.
+    sheet.works_out = pair ? QStringLiteral("two transformers in parallel") : QStringLiteral("one transformer");
+    sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(sheet.works_out);
+    if (const QString name = QString::fromUtf8(layout.name); name != sheet.works_out) sheet.page_name = name;
     sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
     sheet.notes = NotesOf(page).Notes();
     sheet.program = ProgramAndVersion();

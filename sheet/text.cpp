@@ -69,6 +69,12 @@ QString ImageHtml(const QImage& image, const QString& alt) {
         .arg(alt.toHtmlEscaped(), QString::fromLatin1(png.toBase64()));
 }
 
+// The page, where its name says other than the title.
+QString PageWords(const SheetContent& sheet) {
+    return QStringLiteral("Worked out on the page \u201c%1\u201d, which calculates for %2.")
+        .arg(sheet.page_name, sheet.works_out);
+}
+
 // The heading's words beyond the title and the date.
 QString NotCalculatedWords() {
     return QStringLiteral("The page has not been calculated with these inputs yet: its results are "
@@ -96,6 +102,7 @@ QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
 // As the HTML heading: the date last, just above the diagram.
 QString PlainHeading(const SheetContent& sheet) {
     QString text = sheet.title + QStringLiteral("\n\n");
+    if (!sheet.page_name.isEmpty()) text += PageWords(sheet) + QStringLiteral("\n\n");
     if (sheet.not_calculated) text += NotCalculatedWords() + QStringLiteral("\n\n");
     SheetTable block;
     block.header = {QStringLiteral("Title block"), QString()};
@@ -125,6 +132,7 @@ QString SheetPlainText(const SheetContent& sheet) {
 
 QString SheetHeadingHtml(const SheetContent& sheet) {
     QString html = QStringLiteral("<h2>") + sheet.title.toHtmlEscaped() + QStringLiteral("</h2>");
+    if (!sheet.page_name.isEmpty()) html += Paragraph(PageWords(sheet));
     if (sheet.not_calculated) {
         html += QStringLiteral("<p><b>") + NotCalculatedWords().toHtmlEscaped() + QStringLiteral("</b></p>");
     }

@@ -163,6 +163,8 @@ private slots:
     void PaperSaysWhatTheRunDidNotReach();
     void SymbolsOfStepsNeverReachedLeftOut_data();
     void SymbolsOfStepsNeverReachedLeftOut();
+    void TitledByWhatItWorksOut_data();
+    void TitledByWhatItWorksOut();
 };
 
 void SheetTest::WorkingGivesThePagesResults_data() {
@@ -228,7 +230,9 @@ void SheetTest::WorkingGivesThePagesResults() {
     for (const DiagramLabel& label : sheet.labels) {
         if (label.result) QVERIFY(label.text.contains(" = " + shown.Text(label.field.toUtf8().constData()) + ' '));
     }
-    QCOMPARE(sheet.title, "Calculation sheet \u2013 " + QString::fromUtf8(shown.Layout().name));
+    // Titled by what the working works out: the three-transformer page's is one transformer's.
+    QCOMPARE(sheet.title, "Calculation sheet \u2013 " + QString(page == PageId::Form2 ? "two transformers in parallel"
+                                                                                     : "one transformer"));
     QCOMPARE(OpenSheet(shown).windowTitle(), sheet.title);
 }
 
@@ -917,6 +921,44 @@ void SheetTest::SymbolsOfStepsNeverReachedLeftOut() {
     const QStringList symbols = Column(WorkOutSheet(shown).symbols, 0);
     for (const QString& symbol : listed) QVERIFY2(symbols.contains(symbol), qPrintable(symbol));
     for (const QString& symbol : left_out) QVERIFY2(!symbols.contains(symbol), qPrintable(symbol));
+}
+
+void SheetTest::TitledByWhatItWorksOut_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("works_out");
+    QTest::addColumn<QString>("page_words");
+    QTest::newRow("one") << PageId::Form1 << "one transformer" << "";
+    QTest::newRow("two") << PageId::Form2 << "two transformers in parallel" << "";
+    QTest::newRow("three") << PageId::Form3 << "one transformer"
+                           << "Worked out on the page \u201cthree transformers in parallel\u201d, which calculates "
+                              "for one transformer.";
+}
+
+// The title, the PDF's name and its default file name say what the working
+// works out; a page whose name says otherwise is named in the heading.
+void SheetTest::TitledByWhatItWorksOut() {
+    QFETCH(PageId, page);
+    QFETCH(QString, works_out);
+    QFETCH(QString, page_words);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    FillFields(shown, "Text9=10;Text7=10");
+    SheetWindow& sheet = OpenSheet(shown);
+    QCOMPARE(sheet.Content().title, "Calculation sheet \u2013 " + works_out);
+    const QString text = SheetPlainText(sheet.Content());
+    QCOMPARE(text.contains("three transformers"), !page_words.isEmpty());
+    if (!page_words.isEmpty()) {
+        QVERIFY(text.contains(page_words));
+        QVERIFY(sheet.View()->toPlainText().contains(page_words));
+    }
+    QString suggested;
+    SetPdfPathChooser([&](QWidget*, const QString& offered) {
+        suggested = offered;
+        return QString();
+    });
+    sheet.SaveAsPdf();
+    SetPdfPathChooser({});
+    QVERIFY2(QFileInfo(suggested).fileName().startsWith(works_out + " "), qPrintable(suggested));
 }
 
 QTEST_MAIN(SheetTest)
