@@ -204,12 +204,18 @@ void AddSwitchgear(SheetContent& sheet, const QString& current, bool pair, const
                           "A rating close to the current deserves a full study.");
 }
 
-void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) {
+void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& page_case, bool pair) {
     if (!sheet.stop.isEmpty()) {
         sheet.source_words = QStringLiteral("Left out: the calculation stopped, so there is no fault level to "
                                             "follow as the source level changes.");
         return;
     }
+    // With the box ticked the page ignores the source and every finite level
+    // would give the same row: the rows and the curve show instead what the
+    // fault level would be with the source, each a run with the box unticked.
+    const bool ticked = page_case.Check() == 1;
+    calc::HeldCase held = page_case;
+    held.SetCheckValue(0);
     const std::string& separator = held.Separator();
     const std::vector<calc::SourceLevelRun> runs = calc::SourceLevelTable(held);
     sheet.source_levels.header = {QStringLiteral("Source level"), QStringLiteral("Ssc, MVA"),
@@ -235,6 +241,13 @@ void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) 
     }
     sheet.source_words = QStringLiteral("Each row is a run of this page's calculation with only the source level "
                                         "changed; the infinite one with \u201cIgnore Source Impedance\u201d ticked.");
+    if (ticked) {
+        sheet.source_words = QStringLiteral("\u201cIgnore Source Impedance\u201d is ticked: the page ignores the source "
+                                            "and gives the fault level of the infinite row, the dashed line. The other "
+                                            "rows and the curve show what the fault level would be with the source "
+                                            "taken into account: each is a run of this page's calculation with the "
+                                            "box unticked and only the source level changed.");
+    }
 
     const std::vector<calc::CurvePoint> curve = calc::SourceLevelCurve(held, 61);
     const auto stated_source = NumberIn(held.Text(calc::Quantity::SourceLevel), separator);

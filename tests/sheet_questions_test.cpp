@@ -79,6 +79,8 @@ private slots:
     void UnplaceablePlotIsLeftOutWithASentence();
     void PlotOfExtremeValuesDrawsNothing_data();
     void PlotOfExtremeValuesDrawsNothing();
+    void IgnoredSourceRowsShowTheSource_data();
+    void IgnoredSourceRowsShowTheSource();
 };
 
 void SheetQuestionsTest::SwitchgearCheck_data() {
@@ -298,6 +300,36 @@ void SheetQuestionsTest::PlotOfExtremeValuesDrawsNothing() {
     QImage image(800, 4000, QImage::Format_RGB32);
     QPainter painter(&image);
     document->drawContents(&painter);
+}
+
+void SheetQuestionsTest::IgnoredSourceRowsShowTheSource_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::newRow("one transformer") << PageId::Form1 << "Text2=250;Text9=10;Text7=10";
+    QTest::newRow("two transformers") << PageId::Form2 << QString("Text2=333;") + kPair;
+}
+
+// With the box ticked every finite source level would give the page's one
+// level: the rows show the level with the source (the page's run unticked),
+// the infinite row the page's own, and the words say which the page gives.
+void SheetQuestionsTest::IgnoredSourceRowsShowTheSource() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    Calculate(shown, inputs, false);
+    const QString with_source = shown.Text("Text6");
+    Calculate(shown, inputs, true);
+    const QString ignored = shown.Text("Text6");
+    QVERIFY(with_source != ignored);
+    const sheet::SheetContent content = sheet::WorkOutSheet(shown);
+    QCOMPARE(content.source_levels.rows.size(), 4);
+    QCOMPARE(content.source_levels.rows[1].value(2), with_source);
+    QCOMPARE(content.source_levels.rows[3].value(2), ignored);
+    QVERIFY(content.source_levels.rows[0].value(2) != content.source_levels.rows[2].value(2));
+    QVERIFY(content.source_plot.has_value());
+    QCOMPARE(content.source_plot->stated.y(), with_source.toDouble());
+    QVERIFY(content.source_words.contains("the page ignores the source"));
 }
 
 QTEST_MAIN(SheetQuestionsTest)
