@@ -39,6 +39,9 @@ struct QuantityRow {
     std::string_view symbol;   // "Sr1"
     std::string_view unit;     // "MVA", "%", "kV", "kA"
     std::string_view meaning;  // "rating of transformer 1"
+    // The pages' name for it, which their field's accessible name gives with
+    // its unit: "Transformer 1 rating".
+    std::string_view label;
     bool result = false;
     // For a result that a later step reads back from its field, rounded as
     // the page shows it: its symbol there, as "I (shown)"; empty otherwise.
@@ -50,6 +53,10 @@ struct SymbolRow {
     std::string_view symbol;  // "zf"
     std::string_view unit;    // "p.u.", "MVA", or empty for a ratio
     std::string_view meaning;
+    // What a step that gives it works out, on the sheet, where that is not
+    // what a report of a stop there says (a1 is on the way to the impedance
+    // of transformer 1, but no impedance itself); empty where it is.
+    std::string_view step = {};
 };
 
 // A calculation's quantities and symbols, inputs first in the order a
@@ -84,14 +91,14 @@ private:
 
 // The two calculations' tables. Control names are those of the pages.
 inline constexpr QuantityRow kSingleTransformerRows[] = {
-    {Quantity::PrimaryVoltage, "Text1", "Vp", "kV", "primary bus voltage"},
-    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus"},
-    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault"},
-    {Quantity::Rating, "Text9", "Sr", "MVA", "transformer rating"},
-    {Quantity::Impedance, "Text7", "Z%", "%", "transformer impedance on its own rating"},
-    {Quantity::FaultLevel, "Text6", "S", "MVA", "fault level at the secondary bus", true},
-    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "fault current at the secondary bus", true, "I (shown)"},
-    {Quantity::PrimaryCurrent, "Text4", "H", "kA", "fault current referred to the primary side", true},
+    {Quantity::PrimaryVoltage, "Text1", "Vp", "kV", "primary bus voltage", "Primary bus voltage"},
+    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus", "Source short-circuit level"},
+    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault", "Secondary bus voltage"},
+    {Quantity::Rating, "Text9", "Sr", "MVA", "transformer rating", "Transformer rating"},
+    {Quantity::Impedance, "Text7", "Z%", "%", "transformer impedance on its own rating", "Transformer impedance"},
+    {Quantity::FaultLevel, "Text6", "S", "MVA", "fault level at the secondary bus", "Fault level at the secondary bus", true},
+    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "fault current at the secondary bus", "Fault current at the secondary bus", true, "I (shown)"},
+    {Quantity::PrimaryCurrent, "Text4", "H", "kA", "fault current referred to the primary side", "Fault current referred to the primary side", true},
 };
 
 inline constexpr SymbolRow kSingleTransformerSymbols[] = {
@@ -106,25 +113,25 @@ inline constexpr SymbolRow kSingleTransformerSymbols[] = {
 };
 
 inline constexpr QuantityRow kParallelPairRows[] = {
-    {Quantity::PrimaryVoltage, "Text1", "Vp", "kV", "primary bus voltage"},
-    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus"},
-    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault"},
-    {Quantity::Rating1, "Text9", "Sr1", "MVA", "rating of transformer 1"},
-    {Quantity::Impedance1, "Text7", "Z1%", "%", "impedance of transformer 1 on its own rating"},
-    {Quantity::Rating2, "Text8", "Sr2", "MVA", "rating of transformer 2"},
-    {Quantity::Impedance2, "Text12", "Z2%", "%", "impedance of transformer 2 on its own rating"},
-    {Quantity::FaultLevel, "Text6", "S", "MVA", "total fault level at the secondary bus", true},
-    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "total fault current at the secondary bus", true, "I (shown)"},
-    {Quantity::Share1Secondary, "Text13", "I1", "kA", "share of transformer 1, secondary side", true, "I1 (shown)"},
-    {Quantity::Share1Primary, "Text4", "H1", "kA", "share of transformer 1 referred to the primary side", true},
-    {Quantity::Share2Secondary, "Text11", "I2", "kA", "share of transformer 2, secondary side", true, "I2 (shown)"},
-    {Quantity::Share2Primary, "Text10", "H2", "kA", "share of transformer 2 referred to the primary side", true},
+    {Quantity::PrimaryVoltage, "Text1", "Vp", "kV", "primary bus voltage", "Primary bus voltage"},
+    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus", "Source short-circuit level"},
+    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault", "Secondary bus voltage"},
+    {Quantity::Rating1, "Text9", "Sr1", "MVA", "rating of transformer 1", "Transformer 1 rating"},
+    {Quantity::Impedance1, "Text7", "Z1%", "%", "impedance of transformer 1 on its own rating", "Transformer 1 impedance"},
+    {Quantity::Rating2, "Text8", "Sr2", "MVA", "rating of transformer 2", "Transformer 2 rating"},
+    {Quantity::Impedance2, "Text12", "Z2%", "%", "impedance of transformer 2 on its own rating", "Transformer 2 impedance"},
+    {Quantity::FaultLevel, "Text6", "S", "MVA", "total fault level at the secondary bus", "Total fault level at the secondary bus", true},
+    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "total fault current at the secondary bus", "Total fault current at the secondary bus", true, "I (shown)"},
+    {Quantity::Share1Secondary, "Text13", "I1", "kA", "share of transformer 1, secondary side", "Transformer 1 share at the secondary side", true, "I1 (shown)"},
+    {Quantity::Share1Primary, "Text4", "H1", "kA", "share of transformer 1 referred to the primary side", "Transformer 1 share referred to the primary side", true},
+    {Quantity::Share2Secondary, "Text11", "I2", "kA", "share of transformer 2, secondary side", "Transformer 2 share at the secondary side", true, "I2 (shown)"},
+    {Quantity::Share2Primary, "Text10", "H2", "kA", "share of transformer 2 referred to the primary side", "Transformer 2 share referred to the primary side", true},
 };
 
 inline constexpr SymbolRow kParallelPairSymbols[] = {
-    {"a1", "1/MVA", "reciprocal of the rating of transformer 1"},
+    {"a1", "1/MVA", "reciprocal of the rating of transformer 1", "the reciprocal of the rating of transformer 1"},
     {"z1", "p.u.", "impedance of transformer 1 per unit on 1 MVA"},
-    {"a2", "1/MVA", "reciprocal of the rating of transformer 2"},
+    {"a2", "1/MVA", "reciprocal of the rating of transformer 2", "the reciprocal of the rating of transformer 2"},
     {"z2", "p.u.", "impedance of transformer 2 per unit on 1 MVA"},
     {"zp", "p.u.", "the two transformer impedances in parallel"},
     {"zs", "p.u.", "source impedance per unit on 1 MVA"},

@@ -21,7 +21,7 @@ namespace {
 constexpr char kDelimiter = ',';
 
 bool IsPairPage(const pages::Page& page) {
-    return page.Layout().calculation == pages::CalculationWith{&calc::RunParallelPairWith};
+    return page.Layout().table == &calc::kParallelPairTable;
 }
 
 const calc::CalculationTable& TableOf(bool pair) {

@@ -39,12 +39,9 @@ void DescribeControl(const PageLayout& layout, const ControlRow& row, QWidget& w
     if (widget.toolTip().isEmpty()) widget.setToolTip(description);
 }
 
-QString ResultTip(const ControlRow& row, const QString& text, bool earlier) {
-    // The accessible name is "quantity, unit".
-    const QString name = QString::fromUtf8(row.accessible_name);
-    const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
-    const QString quantity = comma < 0 ? name : name.left(comma);
-    const QString unit = comma < 0 ? QString() : name.mid(comma + 2);
+QString ResultTip(const calc::QuantityRow& result, const QString& text, bool earlier) {
+    const QString quantity = QUtf8StringView(result.label).toString();
+    const QString unit = QUtf8StringView(result.unit).toString();
     const QString stopped = QStringLiteral("the last calculation stopped before this result");
     QString tip = quantity + QStringLiteral(": ");
     if (text.trimmed().isEmpty()) {
@@ -59,8 +56,8 @@ QString ResultTip(const ControlRow& row, const QString& text, bool earlier) {
     return tip;
 }
 
-void DescribeResult(QWidget& field, const ControlRow& row, const QString& text, bool earlier) {
-    const QString tip = ResultTip(row, text, earlier);
+void DescribeResult(QWidget& field, const calc::QuantityRow& result, const QString& text, bool earlier) {
+    const QString tip = ResultTip(result, text, earlier);
     field.setToolTip(tip);
     field.setAccessibleDescription(tip);
 }

@@ -55,13 +55,10 @@ constexpr const char* kResultGroup[] = {"Text4", "Label7", "Text5", "Label8", "T
 constexpr const char* kFocusOrder[] = {"Check1", "Text1", "Text2", "Command2", "Combo1", "Text9",
                                        "Text3",  "Text4", "Text5", "Text6",    "Text7"};
 
+// Beyond those the calculation's table gives: each input's change hides the
+// results (page.cpp).
 constexpr EventRow kEvents[] = {
     {"page", Event::Load, Action::FillSelector},
-    {"Text1", Event::Change, Action::HideResults},
-    {"Text2", Event::Change, Action::HideResults},
-    {"Text3", Event::Change, Action::HideResults},
-    {"Text7", Event::Change, Action::HideResults},
-    {"Text9", Event::Change, Action::HideResults},
     {"Check1", Event::Click, Action::HideResults},
     {"Command2", Event::Click, Action::Calculate},
     {"Combo1", Event::Click, Action::SelectPage},
@@ -82,6 +79,7 @@ const PageLayout kForm1{
     .initial_focus = "Check1",
     .events = kEvents,
     .calculation = &calc::RunSingleTransformerWith,
+    .table = &calc::kSingleTransformerTable,
     .description =
         "One-line diagram: the source feeds the primary bus at the top; one transformer, drawn as two overlapping circles, connects it to the secondary bus below, which carries a red fault mark. Each input lies beside the part it describes; after calculate, the primary-side current shows beside the primary lead, the secondary fault current beside the secondary lead and the fault level beside the secondary bus.",
 };

@@ -71,15 +71,10 @@ constexpr const char* kFocusOrder[] = {"Command2", "Text6", "Text3",  "Text2",  
                                        "Combo1",   "Text9", "Text4",  "Text5",  "Text7",  "Text8",
                                        "Text10",   "Text11", "Text12", "Text13"};
 
+// Beyond those the calculation's table gives: each input's change hides the
+// results (page.cpp).
 constexpr EventRow kEvents[] = {
     {"page", Event::Load, Action::FillSelector},
-    {"Text1", Event::Change, Action::HideResults},
-    {"Text2", Event::Change, Action::HideResults},
-    {"Text3", Event::Change, Action::HideResults},
-    {"Text7", Event::Change, Action::HideResults},
-    {"Text8", Event::Change, Action::HideResults},
-    {"Text9", Event::Change, Action::HideResults},
-    {"Text12", Event::Change, Action::HideResults},
     {"Check1", Event::Click, Action::HideResults},
     // Transformer 2's captions hide the results; transformer 1's do nothing.
     {"Label15", Event::Click, Action::HideResults},
@@ -102,6 +97,7 @@ const PageLayout kForm2{
     .initial_focus = "Command2",
     .events = kEvents,
     .calculation = &calc::RunParallelPairWith,
+    .table = &calc::kParallelPairTable,
     .description =
         "One-line diagram: two transformers in parallel, each drawn as two overlapping circles, between a common primary bus at the top and a common secondary bus below, which carries a red fault mark. Transformer 1 is on the left, transformer 2 on the right, each with its rating and impedance beside it; after calculate, each transformer shows its share of the fault current on the primary and secondary side, and the secondary bus shows the total fault level and current.",
 };

@@ -60,13 +60,10 @@ constexpr const char* kFocusOrder[] = {"Command1", "Check1", "Text9",    "Text1"
                                        "Text3",    "Text4",  "Text5",    "Text6", "Command2",
                                        "Text7",    "Combo1", "Text8"};
 
+// Beyond those the calculation's table gives: each input's change hides the
+// results (page.cpp).
 constexpr EventRow kEvents[] = {
     {"page", Event::Load, Action::FillSelector},
-    {"Text1", Event::Change, Action::HideResults},
-    {"Text2", Event::Change, Action::HideResults},
-    {"Text3", Event::Change, Action::HideResults},
-    {"Text7", Event::Change, Action::HideResults},
-    {"Text9", Event::Change, Action::HideResults},
     {"Check1", Event::Click, Action::HideResults},
     {"Command2", Event::Click, Action::Calculate},
     {"Combo1", Event::Click, Action::SelectPage},
@@ -88,6 +85,7 @@ const PageLayout kForm3{
     .initial_focus = "Command1",
     .events = kEvents,
     .calculation = &calc::RunSingleTransformerWith,
+    .table = &calc::kSingleTransformerTable,
     .description =
         "One-line diagram of one transformer between the primary and the secondary bus, with a red fault mark on the secondary bus. A large notice, wait for next version, covers the transformer and its fields; they can still be reached with the Tab key. The page calculates for one transformer.",
 };

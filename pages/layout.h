@@ -98,6 +98,9 @@ struct PageLayout {
     const char* initial_focus;
     std::span<const EventRow> events;
     CalculationWith calculation = nullptr;  // run by "calculate" and by the sheet
+    // That calculation's quantities, with the control that holds each: what
+    // the sheet, the fingerprint and the case files name the fields by.
+    const calc::CalculationTable* table = nullptr;
     const char* description = "";       // what the drawing shows, for a screen reader
 };
 

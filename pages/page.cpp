@@ -137,6 +137,13 @@ Page::Page(PageId id, const PageLayout& layout) : id_(id), layout_(layout), fiel
     if (*layout.description != '\0') setAccessibleDescription(QString::fromUtf8(layout.description));
     BuildControls();
     for (const EventRow& row : layout.events) ConnectEvent(row);
+    if (layout.table != nullptr) {
+        // A change of any input of the calculation hides the results. The
+        // table's control names are string literals, so each ends in a NUL.
+        for (const calc::QuantityRow& input : layout.table->Rows()) {
+            if (!input.result) ConnectEvent({input.control.data(), Event::Change, Action::HideResults});
+        }
+    }
     if (layout.calculation) {
         // The "Help" caption cannot be reached with the keyboard; F1 can.
         auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -356,14 +363,13 @@ std::optional<calc::CalcStop> Page::RunCalculation() {
     return stop;
 }
 
-// The result fields, not their unit captions.
+// The calculation's result fields.
 void Page::DescribeResults() {
     const std::vector<std::string>& written = fields_.Written();
-    for (const char* name : layout_.result_group) {
-        const ControlRow& row = *Row(name);
-        if (row.kind != Kind::TextBox) continue;
-        const bool earlier = std::find(written.begin(), written.end(), name) == written.end();
-        DescribeResult(*Control(name), row, Text(name), earlier);
+    for (const calc::QuantityRow& result : layout_.table->Rows()) {
+        if (!result.result) continue;
+        const bool earlier = std::find(written.begin(), written.end(), result.control) == written.end();
+        DescribeResult(*Control(result.control), result, Text(result.control), earlier);
     }
 }
 

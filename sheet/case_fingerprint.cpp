@@ -20,8 +20,7 @@ QString ProgramAndVersion() { return QStringLiteral("Fault Level ") + QLatin1Str
 
 QString CaseFingerprint(pages::Page& page) {
     // The order is part of the record: sheet.h and the README give it.
-    const calc::CalculationTable& table =
-        page.Id() == pages::PageId::Form2 ? calc::kParallelPairTable : calc::kSingleTransformerTable;
+    const calc::CalculationTable& table = *page.Layout().table;
     QByteArray lines;
     for (const calc::QuantityRow& row : table.Rows()) {
         if (row.result) continue;

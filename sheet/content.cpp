@@ -15,6 +15,7 @@
 #include "calc/working.h"
 #include "pages/failure_message.h"
 #include "pages/page.h"
+#include "sheet/document.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -22,25 +23,22 @@ namespace sheet {
 using pages::ControlRow;
 using pages::Kind;
 using pages::Page;
-using pages::PageId;
 using pages::PageLayout;
 
 namespace {
 
-// "Primary bus voltage, kV": the quantity before the last comma.
-QString QuantityOf(const Page& page, std::string_view field) {
-    const ControlRow* row = page.Row(field);
-    const QString name =
-        row ? QString::fromUtf8(row->accessible_name) : QUtf8StringView(field).toString();
-    const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
-    return comma < 0 ? name : name.left(comma);
+// The calculation's row for a field it reads or writes.
+const calc::QuantityRow& RowOf(const calc::CalculationTable& table, std::string_view field) {
+    return *table.Row(*table.QuantityOf(field));
 }
 
-QString UnitOf(const Page& page, std::string_view field) {
-    const ControlRow* row = page.Row(field);
-    const QString name = row ? QString::fromUtf8(row->accessible_name) : QString();
-    const qsizetype comma = name.lastIndexOf(QLatin1String(", "));
-    return comma < 0 ? QString() : name.mid(comma + 2);
+// "Primary bus voltage", as the page names the field.
+QString QuantityOf(const calc::CalculationTable& table, std::string_view field) {
+    return QUtf8StringView(RowOf(table, field).label).toString();
+}
+
+QString UnitOf(const calc::CalculationTable& table, std::string_view field) {
+    return QUtf8StringView(RowOf(table, field).unit).toString();
 }
 
 QString Capitalised(QString text) {
@@ -48,24 +46,18 @@ QString Capitalised(QString text) {
     return text;
 }
 
-bool IsResult(const Page& page, std::string_view field) {
-    const auto& group = page.Layout().result_group;
-    return std::any_of(group.begin(), group.end(), [&](const char* name) { return field == name; });
-}
-
 QString WithUnit(const QString& value, const QString& unit) {
     return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
-// The results a stopped run left unwritten, by quantity and unit as the page
-// names them.
-QString NotReached(const Page& page, const std::vector<std::string>& written) {
+// The results a stopped run left unwritten, in the order the calculation
+// writes its results, by quantity and unit as the page names them.
+QString NotReached(const Page& page, const calc::CalculationTable& table, const std::vector<std::string>& written) {
     QStringList missing;
-    for (const char* name : page.Layout().result_group) {
-        const ControlRow* row = page.Row(name);
-        if (row->kind != Kind::TextBox) continue;  // a unit caption
-        if (std::find(written.begin(), written.end(), name) == written.end()) {
-            missing << QString::fromUtf8(row->accessible_name);
+    for (const calc::QuantityRow& result : table.Rows()) {
+        if (!result.result) continue;
+        if (std::find(written.begin(), written.end(), result.control) == written.end()) {
+            missing << QString::fromUtf8(page.Row(result.control)->accessible_name);
         }
     }
     return QString::fromStdString(calc::Say(calc::Said::SheetNotReached, {missing.join(QStringLiteral("; ")).toStdString()}));
@@ -108,16 +100,13 @@ QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool t
 }
 
 
-// What a step works out, in the sheet's words: the failure report's phrase,
-// unless it calls a quantity that is no impedance an impedance (1/Sr1, in
-// 1/MVA): then the symbol's own meaning.
+// What a step works out, in the sheet's words: as the symbol list says it
+// for the symbol the step gives, or else as a report of a stop there would.
 QString WorksOut(const calc::CalculationTable& table, const calc::WorkingStep& step) {
-    const QString report = QUtf8StringView(step.working_out).toString();
-    if (!report.contains(QLatin1String("impedance")) || step.unit == "p.u.") return report;
     for (const calc::SymbolRow& row : table.Symbols()) {
-        if (row.symbol == step.symbol) return QStringLiteral("the ") + QUtf8StringView(row.meaning).toString();
+        if (row.symbol == step.symbol && !row.step.empty()) return QUtf8StringView(row.step).toString();
     }
-    return report;
+    return QUtf8StringView(step.working_out).toString();
 }
 
 // Every symbol the working uses, in the order a reader meets them: the
@@ -133,9 +122,15 @@ SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working&
         const QString shown_unit = QUtf8StringView(unit).toString();
         symbols.rows.append({name, Capitalised(meaning), shown_unit.isEmpty() ? QStringLiteral("(a ratio)") : shown_unit});
     };
+    const auto read = [&](std::string_view field) {
+        return std::any_of(working.reads.begin(), working.reads.end(),
+                           [&](const calc::WorkingRead& r) { return r.field == field; });
+    };
     for (const calc::WorkingSymbol& symbol : working.symbols) {
         for (const calc::QuantityRow& row : table.Rows()) {
             if (row.control != symbol.field) continue;
+            // A result read back by a step the run never reached.
+            if (row.result && !read(symbol.field)) continue;
             QString meaning = QUtf8StringView(row.meaning).toString();
             if (symbol.symbol == row.shown) meaning += QStringLiteral(", read back as its field shows it (15 significant digits)");
             add(symbol.symbol, meaning, symbol.unit);
@@ -209,12 +204,18 @@ void AddSwitchgear(SheetContent& sheet, const QString& current, bool pair, const
                           "A rating close to the current deserves a full study.");
 }
 
-void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) {
+void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& page_case, bool pair) {
     if (!sheet.stop.isEmpty()) {
         sheet.source_words = QStringLiteral("Left out: the calculation stopped, so there is no fault level to "
                                             "follow as the source level changes.");
         return;
     }
+    // With the box ticked the page ignores the source and every finite level
+    // would give the same row: the rows and the curve show instead what the
+    // fault level would be with the source, each a run with the box unticked.
+    const bool ticked = page_case.Check() == 1;
+    calc::HeldCase held = page_case;
+    held.SetCheckValue(0);
     const std::string& separator = held.Separator();
     const std::vector<calc::SourceLevelRun> runs = calc::SourceLevelTable(held);
     sheet.source_levels.header = {QStringLiteral("Source level"), QStringLiteral("Ssc, MVA"),
@@ -239,18 +240,34 @@ void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) 
     }
     sheet.source_words = QStringLiteral("Each row is a run of this page's calculation with only the source level "
                                         "changed; the infinite one with \u201cIgnore Source Impedance\u201d ticked.");
+    if (ticked) {
+        sheet.source_words = QStringLiteral("\u201cIgnore Source Impedance\u201d is ticked: the page ignores the source "
+                                            "and gives the fault level of the infinite row, the dashed line. The other "
+                                            "rows and the curve show what the fault level would be with the source "
+                                            "taken into account: each is a run of this page's calculation with the "
+                                            "box unticked and only the source level changed.");
+    }
 
     const std::vector<calc::CurvePoint> curve = calc::SourceLevelCurve(held, 61);
     const auto stated_source = NumberIn(held.Text(calc::Quantity::SourceLevel), separator);
     const calc::SourceLevelRun& stated = runs.size() == 4 ? runs[1] : runs[0];
     const auto stated_level = NumberIn(stated.fault_level, separator);
     const auto ignored = NumberIn(runs.back().fault_level, separator);
-    if (curve.size() < 2 || !stated_source || !stated_level || !ignored) return;
+    const QString left_out = QStringLiteral(" The plot is left out: the source level or a fault level is too large, "
+                                            "too close to zero or negative to place on its axes.");
+    if (curve.size() < 2 || !stated_source || !stated_level || !ignored) {
+        sheet.source_words += left_out;
+        return;
+    }
     SourcePlot plot;
     for (const calc::CurvePoint& point : curve) plot.curve.append(QPointF(point.source, point.fault_level));
     plot.stated = QPointF(*stated_source, *stated_level);
     plot.ignored = *ignored;
     plot.separator = Q(separator);
+    if (!PlotCanBePlaced(plot)) {
+        sheet.source_words += left_out;
+        return;
+    }
     sheet.source_plot = plot;
 }
 
@@ -291,6 +308,8 @@ void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
 
 SheetContent WorkOutSheet(Page& page) {
     const PageLayout& layout = page.Layout();
+    const calc::CalculationTable& table = *layout.table;
+    const bool pair = &table == &calc::kParallelPairTable;
     // A copy of the page's fields: the run writes its results there, never
     // into the page.
     calc::MemoryFields copy;
@@ -302,7 +321,11 @@ SheetContent WorkOutSheet(Page& page) {
     const std::optional<calc::CalcStop> stop = layout.calculation(copy, {.working = &working});
 
     SheetContent sheet;
-    sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(QString::fromUtf8(layout.name));
+    // Titled by what the working is: the three-transformer page calculates
+    // for one transformer. The page's own name stays in the heading.
+    sheet.works_out = pair ? QStringLiteral("two transformers in parallel") : QStringLiteral("one transformer");
+    sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(sheet.works_out);
+    if (const QString name = QString::fromUtf8(layout.name); name != sheet.works_out) sheet.page_name = name;
     sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
     sheet.notes = NotesOf(page).Notes();
     sheet.program = ProgramAndVersion();
@@ -313,20 +336,18 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.inputs.header = {QStringLiteral("Quantity"), QStringLiteral("Symbol"),
                            QStringLiteral("As typed"), QStringLiteral("Unit")};
     for (const calc::WorkingSymbol& symbol : working.symbols) {
-        if (IsResult(page, symbol.field)) continue;  // a result read back
+        if (RowOf(table, symbol.field).result) continue;  // a result read back
         const QString typed = page.Text(symbol.field);
         const QString name = QUtf8StringView(symbol.symbol).toString();
         const QString unit = QUtf8StringView(symbol.unit).toString();
-        sheet.inputs.rows.append({QuantityOf(page, symbol.field), name,
+        sheet.inputs.rows.append({QuantityOf(table, symbol.field), name,
                                   typed.isEmpty() ? QStringLiteral("(empty)") : typed, unit});
         const QString shown = typed.trimmed().isEmpty() ? QStringLiteral("(empty)") : typed.trimmed();
         sheet.labels.append({QUtf8StringView(symbol.field).toString(),
                              name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
-        beside_diagram << QuantityOf(page, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
+        beside_diagram << QuantityOf(table, symbol.field).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
     }
     const bool ticked = copy.CheckValue() == 1;
-    const calc::CalculationTable& table =
-        page.Id() == PageId::Form2 ? calc::kParallelPairTable : calc::kSingleTransformerTable;
     sheet.ignore_source = ticked ? QStringLiteral("Ignore Source Impedance: ticked (the source is taken as "
                                         "infinitely strong).")
                        : QStringLiteral("Ignore Source Impedance: not ticked.");
@@ -376,22 +397,22 @@ SheetContent WorkOutSheet(Page& page) {
     for (const auto& [field, text] : working.results) {
         written.emplace_back(field);
         const QString value = QString::fromStdString(text);
-        sheet.results.rows.append({QuantityOf(page, field), value, UnitOf(page, field)});
+        sheet.results.rows.append({QuantityOf(table, field), value, UnitOf(table, field)});
         QString symbol;
         for (const calc::WorkingStep& step : working.steps) {
             if (step.written == field) symbol = QUtf8StringView(step.symbol).toString() + QStringLiteral(" = ");
         }
         sheet.labels.append(
-            {QUtf8StringView(field).toString(), symbol + WithUnit(value, UnitOf(page, field)), true});
-        beside_diagram << QuantityOf(page, field).toLower() + QLatin1Char(' ') +
-                    WithUnit(value, UnitOf(page, field));
+            {QUtf8StringView(field).toString(), symbol + WithUnit(value, UnitOf(table, field)), true});
+        beside_diagram << QuantityOf(table, field).toLower() + QLatin1Char(' ') +
+                    WithUnit(value, UnitOf(table, field));
     }
     if (stop) {
         // The report's words, and its advice on mending the input (read from
         // the page's own fields, which the copy equals).
         const pages::FailureReport report{*stop, written};
         sheet.stop = FailureText(page, report);
-        sheet.stop_on_paper = FailureSentence(page, report) + QStringLiteral("\n\n") + NotReached(page, written);
+        sheet.stop_on_paper = FailureSentence(page, report) + QStringLiteral("\n\n") + NotReached(page, table, written);
         if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
             sheet.stop += QStringLiteral("\n\n") + advice;
             sheet.stop_on_paper += QStringLiteral("\n\n") + advice;
@@ -401,13 +422,12 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.diagram_words = QString::fromUtf8(layout.description) +
                           QStringLiteral(" Written beside the diagram: ") + beside_diagram.join(QStringLiteral("; ")) +
                           QLatin1Char('.');
-    sheet.method = MethodAndAssumptions(working, page.Id() == PageId::Form2, ticked);
+    sheet.method = MethodAndAssumptions(working, pair, ticked);
 
     // The questions: each a run of the page's own calculation on a copy.
-    sheet.pair = page.Id() == PageId::Form2;
-    const calc::CalculationTable& asked = sheet.pair ? calc::kParallelPairTable : calc::kSingleTransformerTable;
-    const calc::HeldCase held = HeldCaseOf(page, asked, sheet.pair, working.separator, copy.CheckValue());
-    const std::string current = copy.ReadText(asked.Control(calc::Quantity::SecondaryCurrent));
+    sheet.pair = pair;
+    const calc::HeldCase held = HeldCaseOf(page, table, pair, working.separator, copy.CheckValue());
+    const std::string current = copy.ReadText(table.Control(calc::Quantity::SecondaryCurrent));
     AddSwitchgear(sheet, QString::fromStdString(current), sheet.pair, working.separator);
     AddSourceLevel(sheet, held, sheet.pair);
     if (sheet.pair) AddOneOut(sheet, held);

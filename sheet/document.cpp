@@ -1,7 +1,8 @@
 // The sheet as a document: on screen in a text view, and painted page by page
-// on a printer or a PDF writer. The diagram is an object inside the document
-// that draws the page's lines and circles from its layout table, so it stays
-// lines (not a picture) in a PDF and flows with the text across pages.
+// on a printer or a PDF writer. Each figure (the diagram, the source level's
+// plot) is an object inside the document whose character format carries what
+// it draws, so it stays lines and text (not a picture) in a PDF and flows with
+// the text across pages.
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -20,6 +21,8 @@
 #include <QTextObjectInterface>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <QPainterPath>
 
 #include "calc/calc.h"
@@ -27,6 +30,7 @@
 #include "pages/diagram_painter.h"
 #include "sheet/document.h"
 #include "sheet/html.h"
+#include "sheet/section.h"
 
 namespace sheet {
 
@@ -37,18 +41,24 @@ using pages::Twips;
 
 namespace {
 
-constexpr int kDiagramObjectType = QTextFormat::UserObject + 1;
+constexpr int kFigureObjectType = QTextFormat::UserObject + 1;
+// The property of the object's character format that holds its SheetFigure.
+constexpr int kFigureProperty = QTextFormat::UserProperty + 1;
 constexpr double kLabelPoints = 7.5;
 
-// Draws the page's diagram scaled into its place in the document, with each
-// input and result written in full beside its field's place.
-class DiagramObject : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
+// The dots per inch a document is laid out at: its paint device's, or the
+// screen's.
+qreal DocumentDpi(QTextDocument* document) {
+    const QPaintDevice* device = document->documentLayout()->paintDevice();
+    if (device != nullptr) return device->logicalDpiX();
+    return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0;
+}
 
+// The page's diagram scaled into its place, with each input and result
+// written in full beside its field's place.
+class DiagramDrawing {
 public:
-    DiagramObject(const PageLayout& layout, QList<DiagramLabel> labels, QObject* parent)
-        : QObject(parent), layout_(layout), labels_(std::move(labels)) {
+    DiagramDrawing(const PageLayout& layout, const QList<DiagramLabel>& labels) : layout_(layout), labels_(labels) {
         // Only the band of the page that holds the drawing and the labels:
         // the selector above it and the credit lines below stay off the sheet.
         band_top_ = layout.client_height;
@@ -71,13 +81,8 @@ public:
 
     // The page's proportions, as wide as the text column, at most the page's
     // own size on that device.
-    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat&) override {
-        const QPaintDevice* device = document->documentLayout()->paintDevice();
-        const qreal dpi = device ? device->logicalDpiX()
-                                 : (QGuiApplication::primaryScreen()
-                                        ? QGuiApplication::primaryScreen()->logicalDotsPerInchX()
-                                        : 96.0);
-        const qreal natural = layout_.client_width / 1440.0 * dpi;
+    QSizeF Size(QTextDocument* document) const {
+        const qreal natural = layout_.client_width / 1440.0 * DocumentDpi(document);
         qreal column = document->pageSize().width() > 0 ? document->pageSize().width()
                                                         : document->textWidth();
         column -= 2 * document->documentMargin() + 2;
@@ -85,8 +90,7 @@ public:
         return {width, width * (band_bottom_ - band_top_) / layout_.client_width};
     }
 
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
-                    const QTextFormat&) override {
+    void Draw(QPainter* painter, const QRectF& rect) const {
         const qreal scale = rect.width() / layout_.client_width;  // device units per twip
         const qreal dpi = painter->device()->logicalDpiX();
         // The band's top edge at the top of the object's place.
@@ -164,7 +168,7 @@ private:
     static constexpr int kLeadClearance = 90;  // twips between a lead and a label
 
     const PageLayout& layout_;
-    QList<DiagramLabel> labels_;
+    const QList<DiagramLabel>& labels_;
     int band_top_;     // twips
     int band_bottom_;  // twips
 };
@@ -183,11 +187,47 @@ double NiceStep(double span, int count) {
     return 10 * power;
 }
 
+// The plot's axes: the source level from a tenth to a hundred times the
+// stated level, on a logarithmic scale; the fault level from 0 to a round
+// number above the highest level, in steps of 1, 2 or 5 times a power of ten.
+struct PlotAxes {
+    double low = 0;
+    double high = 0;
+    double step = 0;
+    double y_max = 0;
+};
+
+// Each axis has this many decades or steps at most, whatever the values.
+constexpr int kDecades = 3;
+constexpr int kMaxSteps = 8;
+
+std::optional<PlotAxes> AxesOf(const SourcePlot& plot) {
+    const auto level_fits = [](double level) { return std::isfinite(level) && level >= 0; };
+    PlotAxes axes;
+    axes.low = plot.stated.x() / 10;
+    axes.high = plot.stated.x() * 100;
+    // The smallest normal number: below it the logarithm loses its digits.
+    if (!(axes.low >= std::numeric_limits<double>::min()) || !std::isfinite(axes.high)) return std::nullopt;
+    if (plot.curve.size() < 2 || !level_fits(plot.ignored) || !level_fits(plot.stated.y())) return std::nullopt;
+    double top_level = plot.ignored;
+    for (const QPointF& point : plot.curve) {
+        if (!level_fits(point.y()) || !(point.x() >= axes.low / 2) || !(point.x() <= axes.high * 2)) return std::nullopt;
+        top_level = std::max(top_level, point.y());
+    }
+    if (!(top_level >= std::numeric_limits<double>::min())) return std::nullopt;
+    axes.step = NiceStep(top_level, 5);
+    axes.y_max = std::ceil(top_level * 1.08 / axes.step) * axes.step;
+    if (!std::isfinite(axes.y_max) || !(axes.step > 0) || axes.y_max / axes.step > kMaxSteps) return std::nullopt;
+    return axes;
+}
+
 // The fault level against the source level, drawn in strokes and text (so it
 // stays vector in a PDF): the source level on a logarithmic axis from a tenth
 // to a hundred times the stated level, the level with the source ignored as a
-// dashed line, the stated case marked.
+// dashed line, the stated case marked. Nothing for a plot it cannot place.
 void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
+    const std::optional<PlotAxes> axes = AxesOf(plot);
+    if (!axes) return;
     const qreal pixel = painter.device()->logicalDpiX() / 96.0;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(kLabelPoints);
@@ -195,15 +235,16 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
     const auto number = [&](double value) {
         return QString::fromStdString(calc::TextFromNumber(value, plot.separator.toStdString()));
     };
-    const double low = plot.stated.x() / 10;
-    const double high = plot.stated.x() * 100;
-    double top_level = plot.ignored;
-    for (const QPointF& point : plot.curve) top_level = std::max(top_level, point.y());
-    const double step = NiceStep(top_level, 5);
-    const double y_max = std::ceil(top_level * 1.08 / step) * step;
+    const double low = axes->low;
+    const double high = axes->high;
+    const double step = axes->step;
+    const double y_max = axes->y_max;
+    // The values of the fault level axis: bounded by count, not by the values.
+    QList<double> levels;
+    for (int i = 0; i <= kMaxSteps && i * step <= y_max + step / 2; ++i) levels << i * step;
 
     QString widest;
-    for (double y = 0; y <= y_max + step / 2; y += step) {
+    for (const double y : levels) {
         if (number(y).size() > widest.size()) widest = number(y);
     }
     const QRectF area(rect.left() + 1.6 * metrics.height() + metrics.horizontalAdvance(widest) + 4 * pixel,
@@ -224,7 +265,8 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
     painter.drawLine(box.bottomLeft(), box.bottomRight());
     painter.drawLine(box.bottomLeft(), box.topLeft());
     // Decades labelled, the steps between them ticked.
-    for (double decade = low; decade <= high * 1.0001; decade *= 10) {
+    double decade = low;
+    for (int d = 0; d <= kDecades; ++d, decade *= 10) {
         const qreal x = x_of(decade);
         painter.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + 4 * pixel));
         const QString text = number(decade);
@@ -236,7 +278,7 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
             painter.drawLine(QPointF(minor, box.bottom()), QPointF(minor, box.bottom() + 2 * pixel));
         }
     }
-    for (double y = 0; y <= y_max + step / 2; y += step) {
+    for (const double y : levels) {
         const qreal at = y_of(y);
         painter.drawLine(QPointF(box.left() - 4 * pixel, at), QPointF(box.left(), at));
         painter.drawText(QRectF(rect.left(), at - metrics.height() / 2, box.left() - 6 * pixel - rect.left(),
@@ -276,51 +318,76 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
     painter.restore();
 }
 
-// The heading, the diagram in a paragraph of its own, then the sections.
-// The plot's place is an empty frame of its size: on paper the plot is drawn
-// there in strokes (PaintSheet); on screen the frame shows its picture.
-// Returns the frame, or nullptr when the sheet has no plot.
-QTextFrame* BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout,
-                          const QSizeF& plot_size, bool plot_picture) {
+// The plot as wide as 6.5 inches, or the text column on paper where that is
+// narrower.
+QSizeF PlotSize(QTextDocument* document) {
+    qreal width = 6.5 * 96;
+    if (document->pageSize().height() > 0) {
+        const qreal column = document->pageSize().width() - 2 * document->documentMargin() - 2;
+        width = std::min(6.5 * DocumentDpi(document), column);
+    }
+    return {width, width * 0.45};
+}
+
+// Draws every figure of a document from the SheetFigure its character format
+// carries; the page's layout is the same for all of them.
+class FigureObject : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    FigureObject(const PageLayout& layout, QObject* parent) : QObject(parent), layout_(layout) {}
+
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override {
+        const SheetFigure figure = format.property(kFigureProperty).value<SheetFigure>();
+        if (const auto* diagram = std::get_if<DiagramFigure>(&figure.drawing)) {
+            return DiagramDrawing(layout_, diagram->labels).Size(document);
+        }
+        return PlotSize(document);
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
+        const SheetFigure figure = format.property(kFigureProperty).value<SheetFigure>();
+        if (const auto* diagram = std::get_if<DiagramFigure>(&figure.drawing)) {
+            DiagramDrawing(layout_, diagram->labels).Draw(painter, rect);
+        } else if (const auto* plot = std::get_if<SourcePlot>(&figure.drawing)) {
+            PaintPlot(*painter, rect, *plot);
+        }
+    }
+
+private:
+    const PageLayout& layout_;
+};
+
+// The heading, then each section; a figure stands in a paragraph of its own.
+void BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
     document.setHtml(SheetHeadingHtml(sheet));
     document.setMetaInformation(QTextDocument::DocumentTitle, sheet.title);
-    auto* diagram = new DiagramObject(layout, sheet.labels, &document);
-    document.documentLayout()->registerHandler(kDiagramObjectType, diagram);
+    document.documentLayout()->registerHandler(kFigureObjectType, new FigureObject(layout, &document));
 
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
-    // A new block takes the format of the paragraph before it.
-    cursor.insertBlock();
-    QTextCharFormat object;
-    object.setObjectType(kDiagramObjectType);
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
-    cursor.insertBlock();
-    const QStringList parts = SheetSectionParts(sheet);
-    cursor.insertHtml(parts.value(0));
-    QTextFrame* plot = nullptr;
-    if (sheet.source_plot) {
-        QTextFrameFormat place;
-        place.setWidth(plot_size.width());
-        place.setHeight(plot_size.height());
-        place.setBorder(0);
-        place.setPadding(0);
-        if (plot_picture) {
-            QImage picture(plot_size.toSize(), QImage::Format_RGB32);
-            picture.fill(Qt::white);
-            QPainter painter(&picture);
-            PaintPlot(painter, QRectF(QPointF(0, 0), plot_size), *sheet.source_plot);
-            painter.end();
-            place.setBackground(QBrush(picture));
+    QString html;  // waiting for the next figure, or the end
+    for (const SheetSection& section : SheetSections(sheet)) {
+        html += SectionHtmlBeforeFigure(section);
+        if (section.figure) {
+            if (!html.isEmpty()) cursor.insertHtml(html);
+            html.clear();
+            // A new block takes the format of the paragraph before it.
+            cursor.insertBlock();
+            QTextCharFormat object;
+            object.setObjectType(kFigureObjectType);
+            object.setProperty(kFigureProperty, QVariant::fromValue(*section.figure));
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+            cursor.insertBlock();
         }
-        plot = cursor.insertFrame(place);
-        cursor = document.rootFrame()->lastCursorPosition();
+        html += SectionHtmlAfterFigure(section);
     }
-    cursor.insertHtml(parts.value(1));
+    cursor.insertHtml(html);
     RepeatHeaderRows(document);
-    return plot;
 }
 
 
@@ -479,8 +546,7 @@ void RepeatHeaderRows(QTextDocument& document) {
 
 QTextDocument* SheetDocument(const SheetContent& sheet, const PageLayout& layout, QObject* parent) {
     auto* document = new QTextDocument(parent);
-    // On screen: 6.5 inches of 96 dots, as wide as a printed one.
-    BuildDocument(*document, sheet, layout, QSizeF(6.5 * 96, 6.5 * 96 * 0.45), true);
+    BuildDocument(*document, sheet, layout);
     return document;
 }
 
@@ -495,22 +561,24 @@ QString PdfTitle(const SheetContent& sheet) {
 }
 
 QImage DiagramImage(const SheetContent& sheet, const PageLayout& layout, qreal dpi) {
-    DiagramObject diagram(layout, sheet.labels, nullptr);
+    const DiagramDrawing diagram(layout, sheet.labels);
     QImage probe(1, 1, QImage::Format_RGB32);
     SetDpi(probe, dpi);
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&probe);
-    const QSize size = diagram.intrinsicSize(&document, 0, QTextFormat()).toSize();
+    const QSize size = diagram.Size(&document).toSize();
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     SetDpi(image, dpi);
     image.fill(Qt::white);
     QPainter painter(&image);
-    diagram.drawObject(&painter, QRectF(QPointF(0, 0), size), &document, 0, QTextFormat());
+    diagram.Draw(&painter, QRectF(QPointF(0, 0), size));
     return image;
 }
 
+bool PlotCanBePlaced(const SourcePlot& plot) { return AxesOf(plot).has_value(); }
+
 QImage PlotImage(const SheetContent& sheet, qreal dpi) {
-    if (!sheet.source_plot) return {};
+    if (!sheet.source_plot || !PlotCanBePlaced(*sheet.source_plot)) return {};
     const QSize size(qRound(6.5 * dpi), qRound(6.5 * dpi * 0.45));
     QImage image(size, QImage::Format_RGB32);
     SetDpi(image, dpi);
@@ -537,20 +605,12 @@ void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaint
     const QRectF paint_rect = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const RunningParts parts(sheet, device);
     const QSizeF body(paint_rect.width(), paint_rect.height() - parts.HeaderHeight() - parts.FooterHeight());
-    const qreal plot_width = std::min(6.5 * device.logicalDpiX(), body.width() - 2 * document.documentMargin() - 2);
-    const QSizeF plot_size(plot_width, plot_width * 0.45);
-    QTextFrame* plot = BuildDocument(document, sheet, layout, plot_size, false);
+    // The page size first: a figure's size follows the text column.
     document.setPageSize(body);
-    document.pageCount();  // laid out in full before the places are read
-    if (plot != nullptr) {
-        // The plot is drawn whole on one page.
-        const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
-        if (static_cast<int>(place.top() / body.height()) != static_cast<int>((place.bottom() - 1) / body.height())) {
-            QTextFrameFormat format = plot->frameFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            plot->setFrameFormat(format);
-        }
-    }
+    BuildDocument(document, sheet, layout);
+    // A figure is one line of its paragraph, so the layout moves it whole to
+    // the next page where it would not fit.
+    document.pageCount();
     KeepHeadingsWithNext(document, body.height());
 
     QPainter painter(&device);
@@ -562,11 +622,6 @@ void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaint
         const qreal top = sheet_page * body.height();
         painter.translate(0, parts.HeaderHeight() - top);
         document.drawContents(&painter, QRectF(QPointF(0, top), body));
-        if (plot != nullptr) {
-            // The frame's top left; its size is the plot's own.
-            const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
-            if (place.top() >= top && place.top() < top + body.height()) PaintPlot(painter, place, *sheet.source_plot);
-        }
         painter.restore();
     }
 }

@@ -25,6 +25,11 @@ QPageLayout SheetPageLayout(const QPageSize& paper,
 QString PdfTitle(const SheetContent& sheet);
 // The diagram with its labels as a picture at `dpi` (for the clipboard).
 QImage DiagramImage(const SheetContent& sheet, const pages::PageLayout& layout, qreal dpi);
+// Whether every value of the plot has a place on its axes: the source levels
+// from a tenth to a hundred times the stated one, positive and within the
+// range of a double, and the fault levels finite and not negative. A plot
+// that cannot be placed is not drawn.
+bool PlotCanBePlaced(const SourcePlot& plot);
 // The source level's plot as a picture at `dpi`; null when the sheet has none.
 QImage PlotImage(const SheetContent& sheet, qreal dpi);
 // Every page with a running header (title, date, title block) and footer

@@ -48,7 +48,9 @@ struct SourcePlot {
 };
 
 struct SheetContent {
-    QString title;  // "Calculation sheet – one transformer"
+    QString title;  // "Calculation sheet – one transformer": what the working works out
+    QString works_out;  // "one transformer", "two transformers in parallel"
+    QString page_name;  // the page's own name, where it says otherwise
     QString when;   // the date and time it was worked out
     CaseNotes notes;     // the title block and the switchgear's breaking current
     QString program;     // the program's name and version, as "Fault Level 1.0.0"

@@ -252,15 +252,15 @@ void SheetWindow::Print() {
     }
 }
 
-// The folder of the last PDF saved (the documents folder at first), and the
-// page's name with today's date.
+// The folder of the last PDF saved (the documents folder at first), and what
+// the sheet works out with today's date.
 QString SheetWindow::SuggestedPdfPath() const {
     QString folder = QSettings().value(kPdfFolderKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
     const QString name = QStringLiteral("%1 %2.pdf")
-                             .arg(QString::fromUtf8(page_.Layout().name),
+                             .arg(content_.works_out,
                                   QDate::currentDate().toString(Qt::ISODate));
     return QDir(folder).filePath(name);
 }

@@ -93,6 +93,9 @@ private slots:
     void HelpText();
     void PictureBeneathTheTextAndLoadedWithThePage();
     void HelpWindowOpensOnceAndLeavesThePagesAlone();
+
+    void TableLabelsAreThePagesNames_data();
+    void TableLabelsAreThePagesNames();
 };
 
 void FormsTest::PairResults_data() {
@@ -400,6 +403,32 @@ void FormsTest::HelpWindowOpensOnceAndLeavesThePagesAlone() {
     Choose(GetPage(PageId::Form2), 0);
     QVERIFY(!IsLoaded(PageId::Form4));
     QVERIFY(IsShown(PageId::Form1));
+}
+
+void FormsTest::TableLabelsAreThePagesNames_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("one transformer") << int(PageId::Form1);
+    QTest::newRow("two transformers") << int(PageId::Form2);
+    QTest::newRow("three transformers") << int(PageId::Form3);
+}
+
+// The sheet and the result tips name a field by its calculation's table: the
+// label and unit there must be those the page's own accessible name gives.
+void FormsTest::TableLabelsAreThePagesNames() {
+    QFETCH(int, page);
+    const PageLayout& layout = LayoutOf(PageId(page));
+    QVERIFY(layout.table != nullptr);
+    for (const calc::QuantityRow& row : layout.table->Rows()) {
+        const ControlRow* control = nullptr;
+        for (const ControlRow& candidate : layout.controls) {
+            if (row.control == candidate.name) control = &candidate;
+        }
+        QVERIFY2(control != nullptr, row.control.data());
+        const QString name = QString::fromUtf8(control->accessible_name);
+        const QString label = QString::fromUtf8(row.label.data(), qsizetype(row.label.size()));
+        QVERIFY2(name.startsWith(label + ", "), qPrintable(name + " / " + label));
+        if (row.result) QCOMPARE(name.mid(label.size() + 2), QString::fromUtf8(row.unit.data(), qsizetype(row.unit.size())));
+    }
 }
 
 QTEST_MAIN(FormsTest)

@@ -9,7 +9,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QPainter>
+#include <QTextDocument>
 #include <QtTest>
+#include <limits>
 
 #include "sheet/document.h"
 #include "sheet/sheet.h"
@@ -73,6 +76,12 @@ private slots:
     void PlotIsStrokesAndTextInThePdf();
     void OneOutRowsAreTheOneTransformerPage();
     void StoppedCaseLeavesTheSectionsOut();
+    void UnplaceablePlotIsLeftOutWithASentence_data();
+    void UnplaceablePlotIsLeftOutWithASentence();
+    void PlotOfExtremeValuesDrawsNothing_data();
+    void PlotOfExtremeValuesDrawsNothing();
+    void IgnoredSourceRowsShowTheSource_data();
+    void IgnoredSourceRowsShowTheSource();
 };
 
 void SheetQuestionsTest::SwitchgearCheck_data() {
@@ -217,6 +226,111 @@ void SheetQuestionsTest::StoppedCaseLeavesTheSectionsOut() {
         // The section says why it is left out.
         QVERIFY2(text.mid(at, 200).contains("stopped"), qPrintable(text.mid(at, 200)));
     }
+}
+
+void SheetQuestionsTest::UnplaceablePlotIsLeftOutWithASentence_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("source 1e307") << PageId::Form1 << "Text9=10;Text7=10;Text2=1e307" << false;
+    QTest::newRow("source the largest double") << PageId::Form1 << "Text9=10;Text7=10;Text2=1.7976931348623157e308"
+                                               << false;
+    QTest::newRow("rating 1.7e308 at 100 %") << PageId::Form1 << "Text9=1.7e308;Text7=100" << false;
+    QTest::newRow("rating 1.7e308, source ignored") << PageId::Form3 << "Text9=1.7e308;Text7=100" << true;
+    QTest::newRow("source subnormal") << PageId::Form1 << "Text9=10;Text7=10;Text2=4.9e-324" << false;
+    QTest::newRow("source negative") << PageId::Form1 << "Text9=10;Text7=10;Text2=-100" << false;
+    QTest::newRow("pair, source 1e307") << PageId::Form2 << QString(kPair) + ";Text2=1e307" << false;
+    QTest::newRow("pair, ratings whose sum overflows") << PageId::Form2
+                                                       << "Text9=1.7e308;Text7=100;Text8=1.7e308;Text12=100" << true;
+}
+
+// A level the plot cannot place leaves it out with a sentence; the sheet is
+// still worked out, written and painted (it used to hang drawing the axes).
+void SheetQuestionsTest::UnplaceablePlotIsLeftOutWithASentence() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(bool, ticked);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    Calculate(shown, inputs, ticked);
+    const sheet::SheetContent content = sheet::WorkOutSheet(shown);
+    QVERIFY(!content.source_plot.has_value());
+    const QString sentence = "The plot is left out";
+    QVERIFY2(content.source_words.contains(sentence) || !content.stop.isEmpty(), qPrintable(content.source_words));
+    if (content.stop.isEmpty()) {
+        QVERIFY(sheet::SheetPlainText(content).contains(sentence));
+        QVERIFY(sheet::SheetHtml(content).contains(sentence));
+    }
+    QVERIFY(sheet::PlotImage(content, 96).isNull());
+    QTemporaryDir folder;
+    QPdfWriter writer(folder.filePath("extreme.pdf"));
+    sheet::PaintSheet(content, shown.Layout(), writer);
+}
+
+void SheetQuestionsTest::PlotOfExtremeValuesDrawsNothing_data() {
+    QTest::addColumn<double>("source");
+    QTest::addColumn<double>("level");
+    constexpr double kMax = std::numeric_limits<double>::max();
+    QTest::newRow("largest source") << kMax << 50.0;
+    QTest::newRow("largest level") << 100.0 << kMax;
+    QTest::newRow("infinite level") << 100.0 << std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << 100.0 << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("smallest subnormal source") << std::numeric_limits<double>::denorm_min() << 50.0;
+    QTest::newRow("zero source") << 0.0 << 50.0;
+    QTest::newRow("negative level") << 100.0 << -50.0;
+    QTest::newRow("zero levels") << 100.0 << 0.0;
+}
+
+// Drawn from values no run would give, the plot's loops still end: each axis
+// has a fixed number of decades and steps at most, and a plot it cannot place
+// is not drawn at all.
+void SheetQuestionsTest::PlotOfExtremeValuesDrawsNothing() {
+    QFETCH(double, source);
+    QFETCH(double, level);
+    sheet::SheetContent content;
+    sheet::SourcePlot plot;
+    plot.curve = {QPointF(source / 10, level), QPointF(source, level), QPointF(source * 100, level)};
+    plot.stated = QPointF(source, level);
+    plot.ignored = level;
+    plot.separator = ".";
+    QVERIFY(!sheet::PlotCanBePlaced(plot));
+    content.source_plot = plot;
+    QVERIFY(sheet::PlotImage(content, 96).isNull());
+    QObject owner;
+    QTextDocument* document = sheet::SheetDocument(content, GetPage(PageId::Form1).Layout(), &owner);
+    QImage image(800, 4000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    document->drawContents(&painter);
+}
+
+void SheetQuestionsTest::IgnoredSourceRowsShowTheSource_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::newRow("one transformer") << PageId::Form1 << "Text2=250;Text9=10;Text7=10";
+    QTest::newRow("two transformers") << PageId::Form2 << QString("Text2=333;") + kPair;
+}
+
+// With the box ticked every finite source level would give the page's one
+// level: the rows show the level with the source (the page's run unticked),
+// the infinite row the page's own, and the words say which the page gives.
+void SheetQuestionsTest::IgnoredSourceRowsShowTheSource() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    Calculate(shown, inputs, false);
+    const QString with_source = shown.Text("Text6");
+    Calculate(shown, inputs, true);
+    const QString ignored = shown.Text("Text6");
+    QVERIFY(with_source != ignored);
+    const sheet::SheetContent content = sheet::WorkOutSheet(shown);
+    QCOMPARE(content.source_levels.rows.size(), 4);
+    QCOMPARE(content.source_levels.rows[1].value(2), with_source);
+    QCOMPARE(content.source_levels.rows[3].value(2), ignored);
+    QVERIFY(content.source_levels.rows[0].value(2) != content.source_levels.rows[2].value(2));
+    QVERIFY(content.source_plot.has_value());
+    QCOMPARE(content.source_plot->stated.y(), with_source.toDouble());
+    QVERIFY(content.source_words.contains("the page ignores the source"));
 }
 
 QTEST_MAIN(SheetQuestionsTest)

@@ -164,6 +164,10 @@ private slots:
     void GroupingAdviceOnTheSheet();
     void PaperSaysWhatTheRunDidNotReach_data();
     void PaperSaysWhatTheRunDidNotReach();
+    void SymbolsOfStepsNeverReachedLeftOut_data();
+    void SymbolsOfStepsNeverReachedLeftOut();
+    void TitledByWhatItWorksOut_data();
+    void TitledByWhatItWorksOut();
 };
 
 void SheetTest::WorkingGivesThePagesResults_data() {
@@ -229,7 +233,9 @@ void SheetTest::WorkingGivesThePagesResults() {
     for (const DiagramLabel& label : sheet.labels) {
         if (label.result) QVERIFY(label.text.contains(" = " + shown.Text(label.field.toUtf8().constData()) + ' '));
     }
-    QCOMPARE(sheet.title, "Calculation sheet \u2013 " + QString::fromUtf8(shown.Layout().name));
+    // Titled by what the working works out: the three-transformer page's is one transformer's.
+    QCOMPARE(sheet.title, "Calculation sheet \u2013 " + QString(page == PageId::Form2 ? "two transformers in parallel"
+                                                                                     : "one transformer"));
     QCOMPARE(OpenSheet(shown).windowTitle(), sheet.title);
 }
 
@@ -280,7 +286,7 @@ void SheetTest::StopGivesTheReportsWords() {
     int result_labels = 0;
     for (const DiagramLabel& label : sheet.labels) result_labels += label.result;
     QCOMPARE(result_labels, results);
-    QVERIFY(SheetPlainText(sheet).contains(sheet.stop));
+    QVERIFY(SheetPlainText(sheet).contains(sheet.stop_on_paper));
 }
 
 void SheetTest::OpeningLeavesThePageUntouched_data() {
@@ -917,14 +923,15 @@ void SheetTest::PaperSaysWhatTheRunDidNotReach_data() {
     QTest::addColumn<QString>("inputs");
     QTest::addColumn<QString>("not_reached");
     QTest::newRow("none reached") << PageId::Form1 << "Text9=10;Text7="
-        << "Fault current referred to the primary side, kA; Fault current at the secondary bus, kA; "
-           "Fault level at the secondary bus, MVA";
+        << "Fault level at the secondary bus, MVA; Fault current at the secondary bus, kA; "
+           "Fault current referred to the primary side, kA";
     QTest::newRow("two reached") << PageId::Form1 << "Text9=10;Text7=10;Text1=0"
                                  << "Fault current referred to the primary side, kA";
 }
 
-// On paper (and the screen's sheet, which prints) no result "still shows its
-// earlier value": the sheet names the results this run did not reach.
+// On paper, on screen and in Copy's text no result "still shows its earlier
+// value": the sheet names the results this run did not reach, in the order of
+// the results.
 void SheetTest::PaperSaysWhatTheRunDidNotReach() {
     QFETCH(PageId, page);
     QFETCH(QString, inputs);
@@ -938,6 +945,78 @@ void SheetTest::PaperSaysWhatTheRunDidNotReach() {
         QVERIFY(!paper.contains("earlier value"));
         QVERIFY(paper.contains(sentence.toHtmlEscaped()));
     }
+    const QString text = SheetPlainText(sheet.Content());
+    QVERIFY(!text.contains("earlier value"));
+    QVERIFY(text.contains(sentence));
+}
+
+void SheetTest::SymbolsOfStepsNeverReachedLeftOut_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("left_out");
+    QTest::newRow("one, finished") << PageId::Form1 << "Text9=10;Text7=10" << QStringList{"I (shown)", "H"}
+                                   << QStringList{};
+    QTest::newRow("one, stopped at the first step") << PageId::Form1 << "Text9=10;Text7=" << QStringList{"Z%"}
+                                                    << QStringList{"I (shown)", "zt", "H"};
+    QTest::newRow("one, stopped at the voltage ratio") << PageId::Form1 << "Text9=10;Text7=10;Text1=0"
+                                                       << QStringList{"I", "r"} << QStringList{"I (shown)", "H"};
+    QTest::newRow("two, stopped at the first step") << PageId::Form2 << "Text9=;Text7=10;Text8=20;Text12=8"
+                                                    << QStringList{"Sr1"}
+                                                    << QStringList{"I (shown)", "I1 (shown)", "I2 (shown)", "H1"};
+}
+
+// The Symbols table explains what the working uses: a result read back by a
+// step the run never reached is not among them.
+void SheetTest::SymbolsOfStepsNeverReachedLeftOut() {
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, left_out);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    FillFields(shown, inputs);
+    const QStringList symbols = Column(WorkOutSheet(shown).symbols, 0);
+    for (const QString& symbol : listed) QVERIFY2(symbols.contains(symbol), qPrintable(symbol));
+    for (const QString& symbol : left_out) QVERIFY2(!symbols.contains(symbol), qPrintable(symbol));
+}
+
+void SheetTest::TitledByWhatItWorksOut_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("works_out");
+    QTest::addColumn<QString>("page_words");
+    QTest::newRow("one") << PageId::Form1 << "one transformer" << "";
+    QTest::newRow("two") << PageId::Form2 << "two transformers in parallel" << "";
+    QTest::newRow("three") << PageId::Form3 << "one transformer"
+                           << "Worked out on the page \u201cthree transformers in parallel\u201d, which calculates "
+                              "for one transformer.";
+}
+
+// The title, the PDF's name and its default file name say what the working
+// works out; a page whose name says otherwise is named in the heading.
+void SheetTest::TitledByWhatItWorksOut() {
+    QFETCH(PageId, page);
+    QFETCH(QString, works_out);
+    QFETCH(QString, page_words);
+    ShowPage(page);
+    Page& shown = GetPage(page);
+    FillFields(shown, "Text9=10;Text7=10");
+    SheetWindow& sheet = OpenSheet(shown);
+    QCOMPARE(sheet.Content().title, "Calculation sheet \u2013 " + works_out);
+    const QString text = SheetPlainText(sheet.Content());
+    QCOMPARE(text.contains("three transformers"), !page_words.isEmpty());
+    if (!page_words.isEmpty()) {
+        QVERIFY(text.contains(page_words));
+        QVERIFY(sheet.View()->toPlainText().contains(page_words));
+    }
+    QString suggested;
+    SetPdfPathChooser([&](QWidget*, const QString& offered) {
+        suggested = offered;
+        return QString();
+    });
+    sheet.SaveAsPdf();
+    SetPdfPathChooser({});
+    QVERIFY2(QFileInfo(suggested).fileName().startsWith(works_out + " "), qPrintable(suggested));
 }
 
 QTEST_MAIN(SheetTest)
