@@ -72,7 +72,8 @@ void AnswerDuty(const FinishedCase& finished, Answers& answers) {
         calc::CheckDuty(current, finished.breaking_ka, finished.separator, nullptr, &problem);
     if (!check) {
         const calc::CaseInputRow& rating = calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent);
-        answers.message = calc::RatingProblem(rating, problem, rating.column, calc::ReportStyle::Row);
+        answers.message = calc::RatingProblem(rating, problem, finished.breaking_ka, finished.separator, rating.column,
+                                              calc::ReportStyle::Row);
         return;
     }
     TextOf(answers, Answer::DutyPct) = check->duty_pct;

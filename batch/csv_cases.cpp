@@ -366,9 +366,9 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
         throw CsvError{header.Line(), MissingColumnsMessage(header, missing, needed, columns.pair, reading)};
     }
 
-    // Status, message and answer columns of the input's own would lose their
-    // texts: only an earlier output, which has every result column too, is
-    // filled in again.
+    // Result, answer, status and message columns of the input's own would
+    // lose their texts: only an earlier output, which has every result column,
+    // is filled in again.
     const std::size_t results_from = input_count + 2;  // after ignore_source and breaking_ka
     std::vector<std::string_view> written_over;
     std::vector<std::string_view> result_names;
@@ -380,11 +380,7 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
             every_result = every_result && at[k].has_value();
         }
     }
-    // Answer columns (such as duty), status and message follow the results.
-    const auto written_after_results = at.begin() + static_cast<std::ptrdiff_t>(results_from + columns.results.size());
-    const bool own_columns =
-        std::any_of(written_after_results, at.end(), [](const auto& column) { return column.has_value(); });
-    if (own_columns && !every_result) {
+    if (!written_over.empty() && !every_result) {
         throw CsvError{header.Line(), calc::SayCount(calc::Said::HeaderOwnColumns, written_over.size(),
                                                     {Listed(written_over), Listed(result_names)})};
     }

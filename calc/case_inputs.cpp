@@ -14,10 +14,22 @@ static_assert(InOrder(), "the rows follow the order of CaseInput");
 
 }  // namespace
 
-std::string RatingProblem(const CaseInputRow& row, DutyProblem problem, std::string_view named, ReportStyle style) {
-    const RatingSentences& sentences = style == ReportStyle::Window ? row.window : row.row;
+std::string RatingProblem(const CaseInputRow& row, DutyProblem problem, std::string_view text,
+                          std::string_view separator, std::string_view named, ReportStyle style) {
+    const bool window = style == ReportStyle::Window;
+    const RatingSentences& sentences = window ? row.window : row.row;
     switch (problem) {
-        case DutyProblem::NoNumber: return Say(sentences.no_number, {named});
+        case DutyProblem::NoNumber: {
+            const CalcStop stop{CalcFailure::ConversionFailed, row.column, {}};
+            const InputState state{.text = text, .separator = separator, .source_ignored = false, .box_caption = {}};
+            const std::string advice = MendingAdvice(stop, state, style);
+            if (advice.empty()) return Say(sentences.no_number, {named});
+            // As a field of the page: the row names the column, the window
+            // keeps its sentence and adds the advice.
+            if (window) return Say(Said::WindowSentenceThenAdvice, {Say(sentences.no_number, {named}), advice});
+            return Say(Said::RowWithAdvice, {Say(Said::RowNotANumber, {named}), advice});
+        }
+        case DutyProblem::TooLarge: return Say(sentences.too_large, {named});
         case DutyProblem::NotPositive: return Say(sentences.not_positive, {named});
         case DutyProblem::NoCurrent: return Say(sentences.no_current, {named});
         case DutyProblem::TooSmall: return Say(sentences.too_small, {named});

@@ -28,6 +28,7 @@ enum class InputCheck { Text, Rating };
 // The whole sentence for each way a rating can fail its check.
 struct RatingSentences {
     Said no_number;
+    Said too_large;
     Said not_positive;
     Said no_current;
     Said too_small;
@@ -49,9 +50,10 @@ struct CaseInputRow {
     bool fingerprint = false;  // enters the case's fingerprint
 };
 
-inline constexpr RatingSentences kWindowRating{Said::WindowRatingNoNumber, Said::WindowRatingNotPositive,
-                                               Said::WindowRatingNoCurrent, Said::WindowRatingTooSmall};
-inline constexpr RatingSentences kRowRating{Said::RowRatingNoNumber, Said::RowRatingNotPositive,
+inline constexpr RatingSentences kWindowRating{Said::WindowRatingNoNumber, Said::WindowRatingTooLarge,
+                                               Said::WindowRatingNotPositive, Said::WindowRatingNoCurrent,
+                                               Said::WindowRatingTooSmall};
+inline constexpr RatingSentences kRowRating{Said::RowRatingNoNumber, Said::RowRatingTooLarge, Said::RowRatingNotPositive,
                                             Said::RowRatingNoCurrent, Said::RowRatingTooSmall};
 
 // In the order of CaseInput, which is the order of the window's fields and of
@@ -77,8 +79,11 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
 
 constexpr const CaseInputRow& CaseInputRowOf(CaseInput input) { return kCaseInputs[static_cast<std::size_t>(input)]; }
 
-// Why a rating fails its check, in the row's words: `named` is the text as
-// typed (window) or the column (row).
-std::string RatingProblem(const CaseInputRow& row, DutyProblem problem, std::string_view named, ReportStyle style);
+// Why a rating fails its check, in the row's words, and the advice a field of
+// the page would get where it helps (the other decimal separator, a unit typed
+// with the number): `text` is the rating as typed, read with `separator`;
+// `named` is the text (window) or the column (row).
+std::string RatingProblem(const CaseInputRow& row, DutyProblem problem, std::string_view text,
+                          std::string_view separator, std::string_view named, ReportStyle style);
 
 }  // namespace calc

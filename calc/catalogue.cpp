@@ -188,6 +188,15 @@ constexpr Entry kEntries[] = {
     {Said::DelimiterUnusableDecimalComma,
      {SENTENCE("options", "the delimiter %1 cannot be used: %2 (leave out --delimiter: --decimal-comma reads "
                           "\u201c;\u201d between columns)")}},
+    {Said::WindowRatingTooLarge,
+     {SENTENCE("switchgear", "The breaking current \u201c%1\u201d is too large to calculate with: type the "
+                             "switchgear's rated short-circuit breaking current in kA, a positive number such as 25, "
+                             "or leave the field empty for no check.")}},
+    {Said::RowRatingTooLarge,
+     {SENTENCE("switchgear", "the number in the column %1 is too large: write the switchgear's rated breaking "
+                             "current in kA, or leave it empty for no check")}},
+    // What is wrong, then how to mend it, as the window's message shows them.
+    {Said::WindowSentenceThenAdvice, {SENTENCE("advice", "%1 %2")}},
 };
 
 constexpr bool InOrder() {

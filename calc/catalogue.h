@@ -103,8 +103,11 @@ enum class Said {
     SepLineNeedsDelimiter,
     DelimiterUnusable,
     DelimiterUnusableDecimalComma,
+    WindowRatingTooLarge,
+    RowRatingTooLarge,
+    WindowSentenceThenAdvice,
 };
-inline constexpr std::size_t kSaidCount = static_cast<std::size_t>(Said::DelimiterUnusableDecimalComma) + 1;
+inline constexpr std::size_t kSaidCount = static_cast<std::size_t>(Said::WindowSentenceThenAdvice) + 1;
 
 // An entry as written: its context for a translator, its text, and for an
 // entry with a count, the text for a count of one (`text` is then the form

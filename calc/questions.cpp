@@ -100,6 +100,10 @@ std::optional<DutyCheck> CheckDuty(std::string_view current_ka, std::string_view
         return std::nullopt;
     };
     const auto rating = NumberOf(breaking_ka, separator);
+    if (const NumberOrFailure read = NumberFromText(breaking_ka, separator);
+        std::get_if<CalcFailure>(&read) != nullptr && std::get<CalcFailure>(read) == CalcFailure::Overflow) {
+        return fail(DutyProblem::TooLarge, "is too large to calculate with");
+    }
     if (!rating || !std::isfinite(*rating)) return fail(DutyProblem::NoNumber, "holds no number");
     if (!(*rating > 0)) return fail(DutyProblem::NotPositive, "is zero or negative");
     const auto current = NumberOf(current_ka, separator);

@@ -90,7 +90,7 @@ struct DutyCheck {
     std::string margin_ka;  // rating - current; negative when exceeded
 };
 // Why a rating cannot be checked.
-enum class DutyProblem { NoNumber, NotPositive, NoCurrent, TooSmall };
+enum class DutyProblem { NoNumber, TooLarge, NotPositive, NoCurrent, TooSmall };
 // Empty, with `problem` (in words) and `kind` set, when the rating is not a
 // positive number or the current is not a number.
 std::optional<DutyCheck> CheckDuty(std::string_view current_ka, std::string_view breaking_ka,

@@ -38,9 +38,13 @@ void CaseNotesHolder::SetNotes(const CaseNotes& notes) {
         same = same && NoteText(notes, row.input) == NoteText(notes_, row.input);
     }
     if (same) return;
-    if (notes.prepared_by != notes_.prepared_by) QSettings().setValue(kPreparedByKey, notes.prepared_by);
     notes_ = notes;
     emit Changed();
+}
+
+void CaseNotesHolder::SetTypedNotes(const CaseNotes& notes) {
+    if (notes.prepared_by != notes_.prepared_by) QSettings().setValue(kPreparedByKey, notes.prepared_by);
+    SetNotes(notes);
 }
 
 CaseNotesHolder& NotesOf(pages::Page& page) {

@@ -36,8 +36,12 @@ public:
     explicit CaseNotesHolder(pages::Page& page);
 
     const CaseNotes& Notes() const { return notes_; }
-    // Replaces them all (a case opened); "Prepared by" is remembered.
+    // Replaces them all on this page (a case opened): what this computer
+    // remembers of "Prepared by" stays as it is.
     void SetNotes(const CaseNotes& notes);
+    // The same for what the user typed: "Prepared by" is remembered too, for
+    // the next page's sheet.
+    void SetTypedNotes(const CaseNotes& notes);
 
 signals:
     void Changed();

@@ -181,7 +181,8 @@ void AddSwitchgear(SheetContent& sheet, const QString& current, bool pair, const
     calc::DutyProblem problem{};
     const auto duty = calc::CheckDuty(current.toStdString(), rating.toStdString(), separator, nullptr, &problem);
     if (!duty) {
-        sheet.switchgear_words << Q(calc::RatingProblem(rating_row, problem, rating.toStdString(), calc::ReportStyle::Window));
+        sheet.switchgear_words << Q(calc::RatingProblem(rating_row, problem, rating.toStdString(), separator,
+                                                        rating.toStdString(), calc::ReportStyle::Window));
         return;
     }
     QString margin = Q(duty->margin_ka);

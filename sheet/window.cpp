@@ -206,7 +206,7 @@ void SheetWindow::NoteEdited() {
     for (qsizetype i = 0; i < note_fields_.size(); ++i) {
         NoteText(notes, calc::kCaseInputs[static_cast<std::size_t>(i)].input) = note_fields_[i]->text();
     }
-    NotesOf(page_).SetNotes(notes);
+    NotesOf(page_).SetTypedNotes(notes);
 }
 
 // At most the screen's available area, so that the buttons and the sheet's

@@ -94,8 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
         DutyRowCase{"RatingEmpty", false, "132,100,33,10,10,0", "", "", "", "ok", ""},
         DutyRowCase{"ColumnAbsent", false, "132,100,33,10,10,0", std::nullopt, "", "", "ok", ""},
         // A bad rating stops the row after the calculation, whose results stand.
+        // The advice a column of the calculation gets, where it helps.
         DutyRowCase{"RatingNotANumber", false, "132,100,33,10,10,0", "25 kA", "", "", "BadBreakingCurrent",
+                    "the column breaking_ka holds no number: only the number goes in the column; the unit is fixed "
+                    "(25 kA)"},
+        DutyRowCase{"RatingWithTheOtherSeparator", false, "132,100,33,10,10,0", "\"12,5\"", "", "",
+                    "BadBreakingCurrent",
+                    "the column breaking_ka holds no number: numbers here use '.' as the decimal separator, not ','"},
+        DutyRowCase{"RatingAWord", false, "132,100,33,10,10,0", "none", "", "", "BadBreakingCurrent",
                     "the column breaking_ka holds no number" + kBadRatingAdvice},
+        DutyRowCase{"RatingTooLarge", false, "132,100,33,10,10,0", "1e999", "", "", "BadBreakingCurrent",
+                    "the number in the column breaking_ka is too large" + kBadRatingAdvice},
         DutyRowCase{"RatingZero", true, "132,100,33,10,10,10,10,0", "0", "", "", "BadBreakingCurrent",
                     "the column breaking_ka is zero or negative" + kBadRatingAdvice},
         DutyRowCase{"RatingNegative", false, "132,100,33,10,10,0", "-25", "", "", "BadBreakingCurrent",

@@ -117,6 +117,13 @@ inline const std::string kRow = "132,100,33,10,10\n";
 
 inline const MalformedCase kMalformed[] = {
     {"Empty", "", 1, "no header"},
+    // A column of the user's own named like a result is never written over:
+    // only a complete set of result columns is an earlier output.
+    {"ResultColumnOfItsOwn", kFiveColumns.substr(0, kFiveColumns.size() - 1) + ",fault_mva\n" +
+                                 "132,100,33,10,10,utility letter 49\n",
+     1, "the input has a column fault_mva of its own, which would be overwritten"},
+    {"SomeResultColumns", kFiveColumns.substr(0, kFiveColumns.size() - 1) + ",secondary_ka,primary_ka\n" + kRow, 1,
+     "the input has columns secondary_ka and primary_ka of its own"},
     {"OnlyByteOrderMark", "\xEF\xBB\xBF", 1, "no header"},
     {"OnlyEmptyLines", "\n\r\n\n", 1, "no header"},
     {"MissingColumn", "primary_kv,source_mva,secondary_kv,rating_mva\n" + kRow, 1,

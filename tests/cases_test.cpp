@@ -173,6 +173,7 @@ private slots:
     void OfSeveralFilesOpensTheFirstAndSaysSo();
     void ContextMenuShowsItsKeys();
     void RecentListKeepsFiveAndDropsAVanishedFile();
+    void OpeningACaseLeavesTheRememberedPreparedBy();
     void CaseInputFollowsItsRow_data();
     void CaseInputFollowsItsRow();
 };
@@ -888,6 +889,24 @@ void CasesTest::RecentListKeepsFiveAndDropsAVanishedFile() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(700, 40), page.mapToGlobal(QPoint(700, 40)));
     QApplication::sendEvent(&page, &event);
     QCOMPARE(items, (QStringList{"Calculation sheet\u2026", "Save case\u2026", "Open case\u2026", "Recent cases"}));
+}
+
+// A colleague's case sets the page's "Prepared by", never what this computer
+// remembers for the next sheet: only typing in the field does that.
+void CasesTest::OpeningACaseLeavesTheRememberedPreparedBy() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Northgate.csv");
+    QVERIFY(WriteAll(path, "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,prepared_by\n"
+                           "132,100,33,10,10,J. Smith\n"));
+    QSettings().setValue("sheet/prepared_by", QStringLiteral("Me"));
+    Messages messages;
+    Page* opened = cases::OpenCase(GetPage(PageId::Form2), path);
+    QVERIFY2(opened, qPrintable(messages.shown.join('\n')));
+    QCOMPARE(sheet::NotesOf(*opened).Notes().prepared_by, QStringLiteral("J. Smith"));
+    QCOMPARE(QSettings().value("sheet/prepared_by").toString(), QStringLiteral("Me"));
+    UnloadAll();
+    QCOMPARE(sheet::NotesOf(GetPage(PageId::Form2)).Notes().prepared_by, QStringLiteral("Me"));
+    QSettings().remove("sheet/prepared_by");
 }
 
 // Each row of the case inputs' table gives the sheet window its field, the

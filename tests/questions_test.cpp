@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DutyCase{"RatingBlanksAround", "12.5", " 25 ", DutyCheck{"50", false, "12.5"}, ""},
                     DutyCase{"RatingEmpty", "10", "", std::nullopt, "holds no number"},
                     DutyCase{"RatingWithUnit", "10", "25 kA", std::nullopt, "holds no number"},
+                    DutyCase{"RatingTooLarge", "10", "1e999", std::nullopt, "is too large to calculate with"},
                     DutyCase{"RatingZero", "10", "0", std::nullopt, "is zero or negative"},
                     DutyCase{"RatingNegative", "10", "-25", std::nullopt, "is zero or negative"}));
 

@@ -102,6 +102,17 @@ void SheetQuestionsTest::SwitchgearCheck_data() {
                                      << "exceeds rating by 0.01219819441528";
     QTest::newRow("not a number") << PageId::Form1 << "Text9=10;Text7=10" << "25 kA" << ""
                                   << "\u201c25 kA\u201d holds no number: type";
+    // The advice a field of the page gets, where it helps.
+    QTest::newRow("unit typed") << PageId::Form1 << "Text9=10;Text7=10" << "25 kA" << ""
+                                << "or leave the field empty for no check. Only the number goes in the field: the "
+                                   "unit is fixed beside it.";
+    QTest::newRow("other separator")
+        << PageId::Form1 << "Text9=10;Text7=10" << "12,5" << ""
+        << "holds no number: type the switchgear's rated short-circuit breaking current in kA, a positive number "
+           "such as 25, or leave the field empty for no check. This computer's settings use \u201c.\u201d as the "
+           "decimal separator, not \u201c,\u201d.";
+    QTest::newRow("too large") << PageId::Form1 << "Text9=10;Text7=10" << "1e999" << ""
+                               << "\u201c1e999\u201d is too large to calculate with: type";
     QTest::newRow("zero") << PageId::Form1 << "Text9=10;Text7=10" << "0" << "" << "\u201c0\u201d is zero or negative";
     QTest::newRow("negative") << PageId::Form1 << "Text9=10;Text7=10" << "-3" << ""
                               << "\u201c-3\u201d is zero or negative";
