@@ -189,7 +189,7 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
                 read.pair = file.pair;
                 if (!file.other_columns.empty()) read.name_column = FromUtf8(file.other_columns.front());
                 for (const batch::InputColumn& input : inputs) read.columns << FromUtf8(std::string(input.name));
-                read.columns << FromUtf8(std::string(batch::kIgnoreSourceColumn)) << QString::fromUtf8(kBreakingKa);
+                read.columns << FromUtf8(std::string(batch::kIgnoreSourceColumn)) << FromUtf8(std::string(calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent).column));
                 read.varies = QList<bool>(read.columns.size(), false);
             }
             joined.clear();
