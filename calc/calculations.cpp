@@ -352,22 +352,37 @@ constexpr StepInfo k17b{"17b", "the share of transformer 2 referred to the prima
 
 // The C++ order of evaluation of function arguments is unspecified, so a step
 // that reads two fields names each read in its own statement.
+
+// The steps both calculations take from the transformers' impedance per unit
+// to the fault level: the source impedance, the total, and its reciprocal.
+template <typename Run>
+typename Run::Value FaultLevelWithSource(Run& run, const typename Run::Value& transformers, const StepInfo& source,
+                                         const StepInfo& total, const StepInfo& level) {
+    const auto zs = run.Step(source, [&](auto& o) { return o.Div(kBaseMva, run.Read(Q::SourceLevel)); });
+    const auto zsum = run.Step(total, [&](auto& o) { return o.Add(transformers, zs); });
+    return run.Step(level, [&](auto& o) { return o.Div(kBaseMva, zsum); });
+}
+
+// The fault level written (its own numbered step), then the fault current at
+// the secondary bus worked out from it and written.
+template <typename Run>
+void WriteLevelAndCurrent(Run& run, const typename Run::Value& s, const StepInfo& write_level,
+                          const StepInfo& current) {
+    run.Write(Q::FaultLevel, s, &write_level);
+    const auto i = run.Step(
+        current, [&](auto& o) { return o.Div(s, o.Mul(run.Read(Q::SecondaryVoltage), kThreePhase)); });
+    run.Write(Q::SecondaryCurrent, i);
+}
 template <typename Run>
 void SingleTransformerSteps(Run& run) {
     using namespace single;
     const auto zf = run.Step(k1, [&](auto& o) { return o.Div(run.Read(Q::Impedance), kPercent); });
     const auto zt = run.Step(k2, [&](auto& o) { return o.Mul(o.Div(kBaseMva, run.Read(Q::Rating)), zf); });
-    const auto zs = run.Step(k3, [&](auto& o) { return o.Div(kBaseMva, run.Read(Q::SourceLevel)); });
-    const auto zsum = run.Step(k4, [&](auto& o) { return o.Add(zt, zs); });
-    auto s = run.Step(k5, [&](auto& o) { return o.Div(kBaseMva, zsum); });
+    auto s = FaultLevelWithSource(run, zt, k3, k4, k5);
     // Ignoring the source: rating over per-unit impedance. Steps 3 to 5 ran
     // anyway, so the source field must still hold a non-zero number.
     if (run.Checked()) s = run.Step(k6, [&](auto& o) { return o.Div(run.Read(Q::Rating), zf); });
-    run.Write(Q::FaultLevel, s, &k7);
-
-    const auto i = run.Step(
-        k8, [&](auto& o) { return o.Div(s, o.Mul(run.Read(Q::SecondaryVoltage), kThreePhase)); });
-    run.Write(Q::SecondaryCurrent, i);
+    WriteLevelAndCurrent(run, s, k7, k8);
 
     const auto r = run.Step(k9, [&](auto& o) {
         const auto secondary_kv = run.Read(Q::SecondaryVoltage);
@@ -410,9 +425,7 @@ void ParallelPairSteps(Run& run) {
         const auto product = o.Mul(z2, z1);
         return o.Div(product, o.Add(z2, z1));
     });
-    const auto zs = run.Step(k6, [&](auto& o) { return o.Div(kBaseMva, run.Read(Q::SourceLevel)); });
-    const auto zsum = run.Step(k7, [&](auto& o) { return o.Add(zp, zs); });
-    auto s = run.Step(k8, [&](auto& o) { return o.Div(kBaseMva, zsum); });
+    auto s = FaultLevelWithSource(run, zp, k6, k7, k8);
 
     // Ignoring the source: the sum of each transformer's own fault level,
     // rating * 100 / percent impedance. The box is read afresh each time.
@@ -427,11 +440,7 @@ void ParallelPairSteps(Run& run) {
         s2 = run.Step(k10b, [&](auto& o) { return o.Div(s2, run.Read(Q::Impedance2)); });
     }
     if (run.Checked()) s = run.Step(k11, [&](auto& o) { return o.Add(s2, s1); });
-    run.Write(Q::FaultLevel, s, &k12);
-
-    const auto i = run.Step(
-        k13, [&](auto& o) { return o.Div(s, o.Mul(run.Read(Q::SecondaryVoltage), kThreePhase)); });
-    run.Write(Q::SecondaryCurrent, i);
+    WriteLevelAndCurrent(run, s, k12, k13);
 
     // The current divides in inverse proportion to the impedances.
     WriteShare(run, z2, Q::Share1Secondary, Q::Share1Primary, k14, k15a, k15b, z1, z2);

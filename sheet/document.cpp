@@ -1,7 +1,8 @@
 // The sheet as a document: on screen in a text view, and painted page by page
-// on a printer or a PDF writer. The diagram is an object inside the document
-// that draws the page's lines and circles from its layout table, so it stays
-// lines (not a picture) in a PDF and flows with the text across pages.
+// on a printer or a PDF writer. Each figure (the diagram, the source level's
+// plot) is an object inside the document whose character format carries what
+// it draws, so it stays lines and text (not a picture) in a PDF and flows with
+// the text across pages.
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -27,6 +28,7 @@
 #include "pages/diagram_painter.h"
 #include "sheet/document.h"
 #include "sheet/html.h"
+#include "sheet/section.h"
 
 namespace sheet {
 
@@ -37,18 +39,24 @@ using pages::Twips;
 
 namespace {
 
-constexpr int kDiagramObjectType = QTextFormat::UserObject + 1;
+constexpr int kFigureObjectType = QTextFormat::UserObject + 1;
+// The property of the object's character format that holds its SheetFigure.
+constexpr int kFigureProperty = QTextFormat::UserProperty + 1;
 constexpr double kLabelPoints = 7.5;
 
-// Draws the page's diagram scaled into its place in the document, with each
-// input and result written in full beside its field's place.
-class DiagramObject : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
+// The dots per inch a document is laid out at: its paint device's, or the
+// screen's.
+qreal DocumentDpi(QTextDocument* document) {
+    const QPaintDevice* device = document->documentLayout()->paintDevice();
+    if (device != nullptr) return device->logicalDpiX();
+    return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0;
+}
 
+// The page's diagram scaled into its place, with each input and result
+// written in full beside its field's place.
+class DiagramDrawing {
 public:
-    DiagramObject(const PageLayout& layout, QList<DiagramLabel> labels, QObject* parent)
-        : QObject(parent), layout_(layout), labels_(std::move(labels)) {
+    DiagramDrawing(const PageLayout& layout, const QList<DiagramLabel>& labels) : layout_(layout), labels_(labels) {
         // Only the band of the page that holds the drawing and the labels:
         // the selector above it and the credit lines below stay off the sheet.
         band_top_ = layout.client_height;
@@ -71,13 +79,8 @@ public:
 
     // The page's proportions, as wide as the text column, at most the page's
     // own size on that device.
-    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat&) override {
-        const QPaintDevice* device = document->documentLayout()->paintDevice();
-        const qreal dpi = device ? device->logicalDpiX()
-                                 : (QGuiApplication::primaryScreen()
-                                        ? QGuiApplication::primaryScreen()->logicalDotsPerInchX()
-                                        : 96.0);
-        const qreal natural = layout_.client_width / 1440.0 * dpi;
+    QSizeF Size(QTextDocument* document) const {
+        const qreal natural = layout_.client_width / 1440.0 * DocumentDpi(document);
         qreal column = document->pageSize().width() > 0 ? document->pageSize().width()
                                                         : document->textWidth();
         column -= 2 * document->documentMargin() + 2;
@@ -85,8 +88,7 @@ public:
         return {width, width * (band_bottom_ - band_top_) / layout_.client_width};
     }
 
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
-                    const QTextFormat&) override {
+    void Draw(QPainter* painter, const QRectF& rect) const {
         const qreal scale = rect.width() / layout_.client_width;  // device units per twip
         const qreal dpi = painter->device()->logicalDpiX();
         // The band's top edge at the top of the object's place.
@@ -164,7 +166,7 @@ private:
     static constexpr int kLeadClearance = 90;  // twips between a lead and a label
 
     const PageLayout& layout_;
-    QList<DiagramLabel> labels_;
+    const QList<DiagramLabel>& labels_;
     int band_top_;     // twips
     int band_bottom_;  // twips
 };
@@ -276,51 +278,76 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot) {
     painter.restore();
 }
 
-// The heading, the diagram in a paragraph of its own, then the sections.
-// The plot's place is an empty frame of its size: on paper the plot is drawn
-// there in strokes (PaintSheet); on screen the frame shows its picture.
-// Returns the frame, or nullptr when the sheet has no plot.
-QTextFrame* BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout,
-                          const QSizeF& plot_size, bool plot_picture) {
+// The plot as wide as 6.5 inches, or the text column on paper where that is
+// narrower.
+QSizeF PlotSize(QTextDocument* document) {
+    qreal width = 6.5 * 96;
+    if (document->pageSize().height() > 0) {
+        const qreal column = document->pageSize().width() - 2 * document->documentMargin() - 2;
+        width = std::min(6.5 * DocumentDpi(document), column);
+    }
+    return {width, width * 0.45};
+}
+
+// Draws every figure of a document from the SheetFigure its character format
+// carries; the page's layout is the same for all of them.
+class FigureObject : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    FigureObject(const PageLayout& layout, QObject* parent) : QObject(parent), layout_(layout) {}
+
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override {
+        const SheetFigure figure = format.property(kFigureProperty).value<SheetFigure>();
+        if (const auto* diagram = std::get_if<DiagramFigure>(&figure.drawing)) {
+            return DiagramDrawing(layout_, diagram->labels).Size(document);
+        }
+        return PlotSize(document);
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
+        const SheetFigure figure = format.property(kFigureProperty).value<SheetFigure>();
+        if (const auto* diagram = std::get_if<DiagramFigure>(&figure.drawing)) {
+            DiagramDrawing(layout_, diagram->labels).Draw(painter, rect);
+        } else if (const auto* plot = std::get_if<SourcePlot>(&figure.drawing)) {
+            PaintPlot(*painter, rect, *plot);
+        }
+    }
+
+private:
+    const PageLayout& layout_;
+};
+
+// The heading, then each section; a figure stands in a paragraph of its own.
+void BuildDocument(QTextDocument& document, const SheetContent& sheet, const PageLayout& layout) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     document.setDefaultFont(font);
     document.setHtml(SheetHeadingHtml(sheet));
     document.setMetaInformation(QTextDocument::DocumentTitle, sheet.title);
-    auto* diagram = new DiagramObject(layout, sheet.labels, &document);
-    document.documentLayout()->registerHandler(kDiagramObjectType, diagram);
+    document.documentLayout()->registerHandler(kFigureObjectType, new FigureObject(layout, &document));
 
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
-    // A new block takes the format of the paragraph before it.
-    cursor.insertBlock();
-    QTextCharFormat object;
-    object.setObjectType(kDiagramObjectType);
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
-    cursor.insertBlock();
-    const QStringList parts = SheetSectionParts(sheet);
-    cursor.insertHtml(parts.value(0));
-    QTextFrame* plot = nullptr;
-    if (sheet.source_plot) {
-        QTextFrameFormat place;
-        place.setWidth(plot_size.width());
-        place.setHeight(plot_size.height());
-        place.setBorder(0);
-        place.setPadding(0);
-        if (plot_picture) {
-            QImage picture(plot_size.toSize(), QImage::Format_RGB32);
-            picture.fill(Qt::white);
-            QPainter painter(&picture);
-            PaintPlot(painter, QRectF(QPointF(0, 0), plot_size), *sheet.source_plot);
-            painter.end();
-            place.setBackground(QBrush(picture));
+    QString html;  // waiting for the next figure, or the end
+    for (const SheetSection& section : SheetSections(sheet)) {
+        html += SectionHtmlBeforeFigure(section);
+        if (section.figure) {
+            if (!html.isEmpty()) cursor.insertHtml(html);
+            html.clear();
+            // A new block takes the format of the paragraph before it.
+            cursor.insertBlock();
+            QTextCharFormat object;
+            object.setObjectType(kFigureObjectType);
+            object.setProperty(kFigureProperty, QVariant::fromValue(*section.figure));
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+            cursor.insertBlock();
         }
-        plot = cursor.insertFrame(place);
-        cursor = document.rootFrame()->lastCursorPosition();
+        html += SectionHtmlAfterFigure(section);
     }
-    cursor.insertHtml(parts.value(1));
+    cursor.insertHtml(html);
     RepeatHeaderRows(document);
-    return plot;
 }
 
 
@@ -475,8 +502,7 @@ void RepeatHeaderRows(QTextDocument& document) {
 
 QTextDocument* SheetDocument(const SheetContent& sheet, const PageLayout& layout, QObject* parent) {
     auto* document = new QTextDocument(parent);
-    // On screen: 6.5 inches of 96 dots, as wide as a printed one.
-    BuildDocument(*document, sheet, layout, QSizeF(6.5 * 96, 6.5 * 96 * 0.45), true);
+    BuildDocument(*document, sheet, layout);
     return document;
 }
 
@@ -491,17 +517,17 @@ QString PdfTitle(const SheetContent& sheet) {
 }
 
 QImage DiagramImage(const SheetContent& sheet, const PageLayout& layout, qreal dpi) {
-    DiagramObject diagram(layout, sheet.labels, nullptr);
+    const DiagramDrawing diagram(layout, sheet.labels);
     QImage probe(1, 1, QImage::Format_RGB32);
     SetDpi(probe, dpi);
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&probe);
-    const QSize size = diagram.intrinsicSize(&document, 0, QTextFormat()).toSize();
+    const QSize size = diagram.Size(&document).toSize();
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     SetDpi(image, dpi);
     image.fill(Qt::white);
     QPainter painter(&image);
-    diagram.drawObject(&painter, QRectF(QPointF(0, 0), size), &document, 0, QTextFormat());
+    diagram.Draw(&painter, QRectF(QPointF(0, 0), size));
     return image;
 }
 
@@ -533,20 +559,12 @@ void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaint
     const QRectF paint_rect = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const RunningParts parts(sheet, device);
     const QSizeF body(paint_rect.width(), paint_rect.height() - parts.HeaderHeight() - parts.FooterHeight());
-    const qreal plot_width = std::min(6.5 * device.logicalDpiX(), body.width() - 2 * document.documentMargin() - 2);
-    const QSizeF plot_size(plot_width, plot_width * 0.45);
-    QTextFrame* plot = BuildDocument(document, sheet, layout, plot_size, false);
+    // The page size first: a figure's size follows the text column.
     document.setPageSize(body);
-    document.pageCount();  // laid out in full before the places are read
-    if (plot != nullptr) {
-        // The plot is drawn whole on one page.
-        const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
-        if (static_cast<int>(place.top() / body.height()) != static_cast<int>((place.bottom() - 1) / body.height())) {
-            QTextFrameFormat format = plot->frameFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            plot->setFrameFormat(format);
-        }
-    }
+    BuildDocument(document, sheet, layout);
+    // A figure is one line of its paragraph, so the layout moves it whole to
+    // the next page where it would not fit.
+    document.pageCount();
     KeepHeadingsWithNext(document, body.height());
 
     QPainter painter(&device);
@@ -558,11 +576,6 @@ void PaintSheet(const SheetContent& sheet, const PageLayout& layout, QPagedPaint
         const qreal top = sheet_page * body.height();
         painter.translate(0, parts.HeaderHeight() - top);
         document.drawContents(&painter, QRectF(QPointF(0, top), body));
-        if (plot != nullptr) {
-            // The frame's top left; its size is the plot's own.
-            const QRectF place(document.documentLayout()->frameBoundingRect(plot).topLeft(), plot_size);
-            if (place.top() >= top && place.top() < top + body.height()) PaintPlot(painter, place, *sheet.source_plot);
-        }
         painter.restore();
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-// The sheet's HTML in the two parts its document places the diagram between;
-// SheetHtml is the one after the other.
+// The sheet's HTML in the pieces its document places the figures between;
+// SheetHtml puts a section's picture where the document puts its figure.
 
 #include <QString>
-#include <QStringList>
 
+#include "sheet/section.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -13,11 +13,9 @@ namespace sheet {
 // The title, the title block, the program and the case's fingerprint, and
 // last the date and time.
 QString SheetHeadingHtml(const SheetContent& sheet);
-// From the diagram in words to the method and its assumptions.
-QString SheetSectionsHtml(const SheetContent& sheet);
-// The same in two parts: the source level's plot stands between them.
-QStringList SheetSectionParts(const SheetContent& sheet);
-// What the source level's plot shows, in words.
-QString SourcePlotWords();
+// A section's heading and lead paragraphs, before its figure.
+QString SectionHtmlBeforeFigure(const SheetSection& section);
+// Its table and words, after its figure.
+QString SectionHtmlAfterFigure(const SheetSection& section);
 
 }  // namespace sheet

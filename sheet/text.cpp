@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sheet/html.h"
+#include "sheet/section.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -51,7 +52,8 @@ QString HtmlTable(const SheetTable& table) {
 }
 
 QString Paragraph(const QString& words) {
-    return QStringLiteral("<p>") + words.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p>") + words.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
 }
 
 QString ImageHtml(const QImage& image, const QString& alt) {
@@ -104,39 +106,20 @@ QString PlainHeading(const SheetContent& sheet) {
 
 }  // namespace
 
-QString SourcePlotWords() {
-    return QStringLiteral("The plot shows the fault level at the secondary bus (MVA) against the source level "
-                          "(MVA, on a logarithmic axis from a tenth to a hundred times the stated level); the "
-                          "dashed line is the fault level with the source ignored, which the curve approaches. "
-                          "Its values are in the table below.");
-}
-
 QString SheetPlainText(const SheetContent& sheet) {
     QString text = PlainHeading(sheet);
-    text += QStringLiteral("Diagram: ") + sheet.diagram_words + QStringLiteral("\n\n");
-    text += QStringLiteral("Inputs\n") + PlainTable(sheet.inputs) + sheet.ignore_source + QStringLiteral("\n\n");
-    text += QStringLiteral("Working\n") + PlainTable(sheet.working) + sheet.working_note + QStringLiteral("\n\n");
-    text += QStringLiteral("Symbols\n") + PlainTable(sheet.symbols) + QLatin1Char('\n');
-    if (!sheet.stop.isEmpty()) text += sheet.stop + QStringLiteral("\n\n");
-    if (!sheet.results.rows.isEmpty()) {
-        text += QStringLiteral("Results\n") + PlainTable(sheet.results) + QLatin1Char('\n');
+    const QList<SheetSection> sections = SheetSections(sheet);
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const SheetSection& section = sections[i];
+        // A figure is left out; its words are in the section's own.
+        if (!section.title.isEmpty()) text += section.title + QLatin1Char('\n');
+        for (const QString& words : section.lead) text += words + QLatin1Char('\n');
+        if (!section.table.rows.isEmpty()) text += PlainTable(section.table);
+        for (const QString& words : section.plain_words.value_or(section.words)) {
+            text += (section.listed ? QStringLiteral("- ") : QString()) + words + QLatin1Char('\n');
+        }
+        if (i + 1 < sections.size()) text += QLatin1Char('\n');
     }
-    if (sheet.switchgear_asked) {
-        text += QStringLiteral("Switchgear check\n");
-        if (!sheet.switchgear.rows.isEmpty()) text += PlainTable(sheet.switchgear);
-        text += sheet.switchgear_words.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
-    }
-    text += QStringLiteral("Source level\n");
-    if (sheet.source_plot) text += SourcePlotWords() + QLatin1Char('\n');
-    if (!sheet.source_levels.rows.isEmpty()) text += PlainTable(sheet.source_levels);
-    text += sheet.source_words + QStringLiteral("\n\n");
-    if (sheet.pair) {
-        text += QStringLiteral("With one transformer out of service\n");
-        if (!sheet.one_out.rows.isEmpty()) text += PlainTable(sheet.one_out);
-        text += sheet.one_out_words + QStringLiteral("\n\n");
-    }
-    text += QStringLiteral("Method and assumptions\n");
-    for (const QString& line : sheet.method) text += QStringLiteral("- ") + line + QLatin1Char('\n');
     return text;
 }
 
@@ -155,58 +138,42 @@ QString SheetHeadingHtml(const SheetContent& sheet) {
            sheet.when.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
-QString SheetSectionsHtml(const SheetContent& sheet) {
-    const QStringList parts = SheetSectionParts(sheet);
-    return parts.join(QString());
+QString SectionHtmlBeforeFigure(const SheetSection& section) {
+    QString html;
+    if (!section.title.isEmpty()) html += QStringLiteral("<h3>") + section.title.toHtmlEscaped() + QStringLiteral("</h3>");
+    for (const QString& words : section.lead) html += Paragraph(words);
+    return html;
 }
 
-QStringList SheetSectionParts(const SheetContent& sheet) {
-    QString html = QStringLiteral("<p>Diagram: ") + sheet.diagram_words.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<h3>Inputs</h3>") + HtmlTable(sheet.inputs) + QStringLiteral("<p>") +
-            sheet.ignore_source.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<h3>Working</h3>") + HtmlTable(sheet.working) + QStringLiteral("<p>") +
-            sheet.working_note.toHtmlEscaped() + QStringLiteral("</p>");
-    html += QStringLiteral("<h3>Symbols</h3>") + HtmlTable(sheet.symbols);
-    if (!sheet.stop.isEmpty()) {
-        // The page's own words say what the page still shows: on paper, what
-        // this run did not reach instead.
-        const QString& stop = sheet.stop_on_paper.isEmpty() ? sheet.stop : sheet.stop_on_paper;
-        html += QStringLiteral("<p>") + stop.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-                QStringLiteral("</p>");
+QString SectionHtmlAfterFigure(const SheetSection& section) {
+    QString html;
+    if (!section.table.rows.isEmpty()) html += HtmlTable(section.table);
+    if (section.listed) {
+        html += QStringLiteral("<ul>");
+        for (const QString& line : section.words) {
+            html += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
+        }
+        return html + QStringLiteral("</ul>");
     }
-    if (!sheet.results.rows.isEmpty()) {
-        html += QStringLiteral("<h3>Results</h3>") + HtmlTable(sheet.results);
+    for (const QString& words : section.words) {
+        if (!words.isEmpty()) html += Paragraph(words);
     }
-    if (sheet.switchgear_asked) {
-        html += QStringLiteral("<h3>Switchgear check</h3>");
-        if (!sheet.switchgear.rows.isEmpty()) html += HtmlTable(sheet.switchgear);
-        for (const QString& words : sheet.switchgear_words) html += Paragraph(words);
-    }
-    html += QStringLiteral("<h3>Source level</h3>");
-    if (sheet.source_plot) html += Paragraph(SourcePlotWords());
-    // The plot stands here, between the two parts.
-    QString after;
-    if (!sheet.source_levels.rows.isEmpty()) after += HtmlTable(sheet.source_levels);
-    after += Paragraph(sheet.source_words);
-    if (sheet.pair) {
-        after += QStringLiteral("<h3>With one transformer out of service</h3>");
-        if (!sheet.one_out.rows.isEmpty()) after += HtmlTable(sheet.one_out);
-        if (!sheet.one_out_words.isEmpty()) after += Paragraph(sheet.one_out_words);
-    }
-    after += QStringLiteral("<h3>Method and assumptions</h3><ul>");
-    for (const QString& line : sheet.method) {
-        after += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
-    }
-    return {html, after + QStringLiteral("</ul>")};
+    return html;
 }
 
 QString SheetHtml(const SheetContent& sheet, const QImage& diagram, const QImage& plot) {
-    const QString picture = diagram.isNull() ? QString() : ImageHtml(diagram, sheet.diagram_words);
-    const QStringList parts = SheetSectionParts(sheet);
-    const QString plotted = plot.isNull() ? QString() : ImageHtml(plot, SourcePlotWords());
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + sheet.title.toHtmlEscaped() +
-           QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet) + picture + parts.value(0) + plotted +
-           parts.value(1) + QStringLiteral("</body></html>");
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + sheet.title.toHtmlEscaped() +
+                   QStringLiteral("</title></head><body>") + SheetHeadingHtml(sheet);
+    for (const SheetSection& section : SheetSections(sheet)) {
+        html += SectionHtmlBeforeFigure(section);
+        if (section.figure) {
+            const QImage& picture =
+                std::holds_alternative<DiagramFigure>(section.figure->drawing) ? diagram : plot;
+            if (!picture.isNull()) html += ImageHtml(picture, section.figure->words);
+        }
+        html += SectionHtmlAfterFigure(section);
+    }
+    return html + QStringLiteral("</body></html>");
 }
 
 }  // namespace sheet

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "sheet/document.h"
+#include "sheet/section.h"
 #include "sheet/sheet.h"
 #include "tests/page_driver.h"
 
@@ -29,12 +30,22 @@ Q_DECLARE_METATYPE(pages::PageId)
 
 namespace {
 
-// The blocks that hold a character of an object type of ours.
+// Whether an object's format carries the diagram (the plot is an object too).
+bool HoldsDiagram(const QTextFormat& format) {
+    const auto properties = format.properties();
+    return std::any_of(properties.begin(), properties.end(), [](const QVariant& value) {
+        return value.metaType() == QMetaType::fromType<sheet::SheetFigure>() &&
+               std::holds_alternative<sheet::DiagramFigure>(value.value<sheet::SheetFigure>().drawing);
+    });
+}
+
+// The blocks that hold a character of an object type of ours drawing the diagram.
 QList<QTextBlock> ObjectBlocks(const QTextDocument& document) {
     QList<QTextBlock> blocks;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().objectType() >= QTextFormat::UserObject) blocks << block;
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.objectType() >= QTextFormat::UserObject && HoldsDiagram(format)) blocks << block;
         }
     }
     return blocks;

@@ -1,0 +1,53 @@
+#pragma once
+
+// A section of the calculation sheet as a value. The sheet is the list of its
+// sections (SheetSections); the text, the HTML and the document each render
+// that list in one loop, so a new section is one function that returns one.
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <variant>
+
+#include "sheet/sheet.h"
+
+namespace sheet {
+
+// The page's one-line diagram with each input and result written beside it.
+struct DiagramFigure {
+    QList<DiagramLabel> labels;
+};
+
+// A picture drawn in strokes and text: in the document it is an object whose
+// character format carries this value.
+struct SheetFigure {
+    std::variant<DiagramFigure, SourcePlot> drawing;
+    QString words;  // the figure in words, for a reader who cannot see it
+};
+
+// Rendered in this order: the title as a heading (none when empty), the lead
+// paragraphs, the figure, the table (left out when it has no rows), then the
+// words as paragraphs or as a list.
+struct SheetSection {
+    QString title;
+    QStringList lead;
+    std::optional<SheetFigure> figure;
+    SheetTable table;
+    QStringList words;
+    bool listed = false;  // the words as a bulleted list
+    // Copy's plain text where it still says what the page shows: its own
+    // words instead of `words`.
+    std::optional<QStringList> plain_words;
+};
+
+// The sections below the heading, in the order of the sheet.
+QList<SheetSection> SheetSections(const SheetContent& sheet);
+
+// What the source level's plot shows, in words.
+QString SourcePlotWords();
+
+}  // namespace sheet
+
+Q_DECLARE_METATYPE(sheet::SheetFigure)

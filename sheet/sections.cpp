@@ -1,0 +1,90 @@
+// The sheet's sections, each a value made from the worked-out content.
+
+#include "sheet/section.h"
+
+namespace sheet {
+
+namespace {
+
+SheetSection DiagramSection(const SheetContent& sheet) {
+    SheetSection section;
+    section.figure = SheetFigure{DiagramFigure{sheet.labels}, sheet.diagram_words};
+    section.words = {QStringLiteral("Diagram: ") + sheet.diagram_words};
+    return section;
+}
+
+// A section with a title, a table and words after it.
+SheetSection Titled(const QString& title, const SheetTable& table, const QStringList& words = {}) {
+    SheetSection section;
+    section.title = title;
+    section.table = table;
+    section.words = words;
+    return section;
+}
+
+SheetSection InputsSection(const SheetContent& sheet) {
+    return Titled(QStringLiteral("Inputs"), sheet.inputs, {sheet.ignore_source});
+}
+
+SheetSection WorkingSection(const SheetContent& sheet) {
+    return Titled(QStringLiteral("Working"), sheet.working, {sheet.working_note});
+}
+
+SheetSection SymbolsSection(const SheetContent& sheet) { return Titled(QStringLiteral("Symbols"), sheet.symbols); }
+
+// The page's own words say what the page still shows: on paper, what this run
+// did not reach instead.
+SheetSection StopSection(const SheetContent& sheet) {
+    SheetSection section;
+    section.words = {sheet.stop_on_paper.isEmpty() ? sheet.stop : sheet.stop_on_paper};
+    section.plain_words = QStringList{sheet.stop};
+    return section;
+}
+
+SheetSection ResultsSection(const SheetContent& sheet) { return Titled(QStringLiteral("Results"), sheet.results); }
+
+SheetSection SwitchgearSection(const SheetContent& sheet) {
+    return Titled(QStringLiteral("Switchgear check"), sheet.switchgear, sheet.switchgear_words);
+}
+
+SheetSection SourceLevelSection(const SheetContent& sheet) {
+    SheetSection section = Titled(QStringLiteral("Source level"), sheet.source_levels, {sheet.source_words});
+    if (sheet.source_plot) {
+        section.lead = {SourcePlotWords()};
+        section.figure = SheetFigure{*sheet.source_plot, SourcePlotWords()};
+    }
+    return section;
+}
+
+SheetSection OneOutSection(const SheetContent& sheet) {
+    return Titled(QStringLiteral("With one transformer out of service"), sheet.one_out, {sheet.one_out_words});
+}
+
+SheetSection MethodSection(const SheetContent& sheet) {
+    SheetSection section = Titled(QStringLiteral("Method and assumptions"), {}, sheet.method);
+    section.listed = true;
+    return section;
+}
+
+}  // namespace
+
+QString SourcePlotWords() {
+    return QStringLiteral("The plot shows the fault level at the secondary bus (MVA) against the source level "
+                          "(MVA, on a logarithmic axis from a tenth to a hundred times the stated level); the "
+                          "dashed line is the fault level with the source ignored, which the curve approaches. "
+                          "Its values are in the table below.");
+}
+
+QList<SheetSection> SheetSections(const SheetContent& sheet) {
+    QList<SheetSection> sections = {DiagramSection(sheet), InputsSection(sheet), WorkingSection(sheet),
+                                    SymbolsSection(sheet)};
+    if (!sheet.stop.isEmpty()) sections << StopSection(sheet);
+    if (!sheet.results.rows.isEmpty()) sections << ResultsSection(sheet);
+    if (sheet.switchgear_asked) sections << SwitchgearSection(sheet);
+    sections << SourceLevelSection(sheet);
+    if (sheet.pair) sections << OneOutSection(sheet);
+    sections << MethodSection(sheet);
+    return sections;
+}
+
+}  // namespace sheet
