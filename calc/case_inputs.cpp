@@ -1,5 +1,9 @@
 #include "calc/case_inputs.h"
 
+#include <variant>
+
+#include "calc/calc.h"
+
 namespace calc {
 
 namespace {
@@ -13,6 +17,17 @@ constexpr bool InOrder() {
 static_assert(InOrder(), "the rows follow the order of CaseInput");
 
 }  // namespace
+
+std::string TextForFile(std::string_view typed, std::string_view separator) {
+    std::string text(typed);
+    if (separator == "." || separator.empty() || !std::holds_alternative<double>(NumberFromText(typed, separator))) {
+        return text;
+    }
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at + 1)) {
+        text.replace(at, separator.size(), ".");
+    }
+    return text;
+}
 
 std::string RatingProblem(const CaseInputRow& row, DutyProblem problem, std::string_view named, ReportStyle style) {
     const RatingSentences& sentences = style == ReportStyle::Window ? row.window : row.row;

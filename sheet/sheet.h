@@ -85,11 +85,14 @@ SheetContent WorkOutSheet(pages::Page& page);
 // "Fault Level 1.0.0": the program and version that work the sheet out.
 QString ProgramAndVersion();
 // The first 10 hexadecimal digits (lower case) of a SHA-256 over the page's
-// inputs as typed, its box and the program's version, as UTF-8 lines each
-// ended by a line feed: every input of the page's calculation as
-// "<control name>=<text as typed>", in the order of the calculation's table
-// of quantities (Text1, Text2, Text3, Text9, Text7, and Text8, Text12 for two
-// transformers); then "Check1=0" or "Check1=1"; then the version ("1.0.0").
+// inputs as the case file writes them, its box and the program's version, as
+// UTF-8 lines each ended by a line feed: every input of the page's
+// calculation as "<control name>=<text>", in the order of the calculation's
+// table of quantities (Text1, Text2, Text3, Text9, Text7, and Text8, Text12
+// for two transformers); then "Check1=0" or "Check1=1"; then the version
+// ("1.0.0"); then each case input that enters the fingerprint and is not
+// empty, as "<column>=<text>" ("breaking_ka=25"). The text is as typed, but a
+// number typed with the locale's comma is written with ".".
 QString CaseFingerprint(pages::Page& page);
 
 // The sheet as plain text with aligned columns, and as HTML tables.
