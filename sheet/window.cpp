@@ -32,6 +32,7 @@
 #include <langinfo.h>
 #endif
 
+#include "calc/catalogue.h"
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "sheet/document.h"
@@ -256,12 +257,18 @@ void SheetWindow::SaveAsPdfAt(const QString& suggested) {
 bool SheetWindow::WritePdf(const QString& path, QString* error) const {
     // Written under a temporary name beside the target and renamed at the
     // end: a failure leaves neither a half-written PDF nor a changed file.
+    const auto say = [](calc::Said said, const QString& first, const QString& second = {}) {
+        return QString::fromStdString(calc::Say(said, {first.toStdString(), second.toStdString()}));
+    };
+    // A read-only file is the file's fault, not the folder's.
+    if (const QFileInfo target(path); target.exists() && !target.isWritable()) {
+        *error = say(calc::Said::WindowPdfReadOnly, QDir::toNativeSeparators(path));
+        return false;
+    }
     QSaveFile file(path);
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The PDF was not saved: the folder \u201c%1\u201d cannot be "
-                                "written (%2).")
-                     .arg(folder, file.errorString());
+        *error = say(calc::Said::WindowPdfFolderNotWritable, folder, file.errorString());
         return false;
     }
     {
@@ -272,9 +279,7 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
         PaintSheet(content_, page_.Layout(), writer);
     }
     if (!file.commit()) {
-        *error = QStringLiteral("The PDF was not saved: writing in the folder \u201c%1\u201d "
-                                "failed (%2). Any file already there is unchanged.")
-                     .arg(folder, file.errorString());
+        *error = say(calc::Said::WindowPdfNotWritten, folder, file.errorString());
         return false;
     }
     return true;

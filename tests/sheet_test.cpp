@@ -26,6 +26,7 @@
 #include "sheet/case_notes.h"
 #include "sheet/sheet.h"
 #include "tests/page_driver.h"
+#include "tests/read_only_file.h"
 
 using namespace pages;
 using namespace pages::testing;
@@ -141,6 +142,7 @@ private slots:
     void OneWindowPerPageOpenedByKeyOrMenu();
     void PdfHoldsTextLinesAndEmbeddedFonts();
     void PdfFailureLeavesNothingBehind();
+    void PdfOverAReadOnlyFileBlamesTheFile();
     void PrintGoesThroughThePrintDialog();
     void PdfPaperFollowsTheLocale_data();
     void PdfPaperFollowsTheLocale();
@@ -441,6 +443,30 @@ void SheetTest::PdfFailureLeavesNothingBehind() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("earlier contents"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+}
+
+// The folder can be written; the file cannot: the message names the file.
+void SheetTest::PdfOverAReadOnlyFileBlamesTheFile() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("kept.pdf");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier contents");
+    }
+    ReadOnlyFile locked(path);
+    if (!locked.Made()) QSKIP("this file system cannot make a file read-only for this user");
+    QString error;
+    QVERIFY(!sheet.WritePdf(path, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)) && error.contains("read-only"), qPrintable(error));
+    QVERIFY2(!error.contains("folder"), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier contents"));
 }
 
 void SheetTest::PdfPaperFollowsTheLocale_data() {
