@@ -47,7 +47,7 @@ struct SourcePlot {
 
 struct SheetContent {
     QString title;  // "Calculation sheet – one transformer"
-    QString when;   // the date and time it was worked out
+    QString when;   // the date and time it was worked out; on paper, printed or saved
     CaseNotes notes;     // the title block and the switchgear's breaking current
     QString program;     // the program's name and version, as "Fault Level 1.0.0"
     QString fingerprint; // the case's short fingerprint (10 hexadecimal digits)

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSize>
@@ -47,6 +49,14 @@ namespace {
 PdfPathChooser pdf_path_chooser;
 
 constexpr const char* kPdfFolderKey = "sheet/pdf_folder";
+
+// The sheet as it goes on paper: dated when printed or saved, not when last
+// worked out, which may be long before.
+SheetContent OnPaperNow(const SheetContent& content) {
+    SheetContent paper = content;
+    paper.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+    return paper;
+}
 
 // The window's size where the screen has room for it, in device-independent
 // pixels.
@@ -216,7 +226,7 @@ void SheetWindow::Print() {
     RefreshIfDue();
     const auto paint = [](void* context, QPagedPaintDevice& printer) {
         const auto* sheet = static_cast<const SheetWindow*>(context);
-        PaintSheet(sheet->content_, sheet->page_.Layout(), printer);
+        PaintSheet(OnPaperNow(sheet->content_), sheet->page_.Layout(), printer);
     };
     QString error;
     if (!PrintWithDialog(this, content_.title, SuggestedPdfPath(), LocalePaper(), paint, this, &error)) {
@@ -276,7 +286,7 @@ bool SheetWindow::WritePdf(const QString& path, QString* error) const {
         writer.setResolution(300);
         writer.setPageSize(LocalePaper());
         // The margins and the document information come with the painting.
-        PaintSheet(content_, page_.Layout(), writer);
+        PaintSheet(OnPaperNow(content_), page_.Layout(), writer);
     }
     if (!file.commit()) {
         *error = say(calc::Said::WindowPdfNotWritten, folder, file.errorString());

@@ -143,6 +143,7 @@ private slots:
     void PdfHoldsTextLinesAndEmbeddedFonts();
     void PdfFailureLeavesNothingBehind();
     void PdfOverAReadOnlyFileBlamesTheFile();
+    void PdfIsDatedWhenSaved();
     void PrintGoesThroughThePrintDialog();
     void PdfPaperFollowsTheLocale_data();
     void PdfPaperFollowsTheLocale();
@@ -443,6 +444,31 @@ void SheetTest::PdfFailureLeavesNothingBehind() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("earlier contents"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+}
+
+// The date on paper is when the PDF was saved, not when the sheet was last
+// worked out.
+void SheetTest::PdfIsDatedWhenSaved() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is missing");
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    const QString worked_out = sheet.Content().when;
+    // The long format gives the seconds: one later is another time.
+    QTest::qWait(1100);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("dated.pdf");
+    QString error;
+    QVERIFY2(sheet.WritePdf(path, &error), qPrintable(error));
+    QCOMPARE(sheet.Content().when, worked_out);
+    QProcess text;
+    text.start("pdftotext", {"-f", "1", "-l", "1", path, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString first_page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(!first_page.contains(worked_out.simplified()), qPrintable(first_page));
+    QVERIFY2(first_page.contains(QLocale().toString(QDate::currentDate(), QLocale::LongFormat).simplified()),
+             qPrintable(first_page));
 }
 
 // The folder can be written; the file cannot: the message names the file.
