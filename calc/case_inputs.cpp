@@ -19,12 +19,18 @@ static_assert(InOrder(), "the rows follow the order of CaseInput");
 }  // namespace
 
 std::string TextForFile(std::string_view typed, std::string_view separator) {
-    std::string text(typed);
     if (separator == "." || separator.empty() || !std::holds_alternative<double>(NumberFromText(typed, separator))) {
-        return text;
+        return std::string(typed);
     }
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at + 1)) {
-        text.replace(at, separator.size(), ".");
+    std::string text;
+    text.reserve(typed.size());
+    for (std::size_t at = 0; at < typed.size();) {
+        if (typed.substr(at, separator.size()) == separator) {
+            text += '.';
+            at += separator.size();
+        } else {
+            text += typed[at++];
+        }
     }
     return text;
 }
