@@ -1,5 +1,9 @@
 #include "calc/case_inputs.h"
 
+#include <variant>
+
+#include "calc/calc.h"
+
 namespace calc {
 
 namespace {
@@ -13,6 +17,23 @@ constexpr bool InOrder() {
 static_assert(InOrder(), "the rows follow the order of CaseInput");
 
 }  // namespace
+
+std::string TextForFile(std::string_view typed, std::string_view separator) {
+    if (separator == "." || separator.empty() || !std::holds_alternative<double>(NumberFromText(typed, separator))) {
+        return std::string(typed);
+    }
+    std::string text;
+    text.reserve(typed.size());
+    for (std::size_t at = 0; at < typed.size();) {
+        if (typed.substr(at, separator.size()) == separator) {
+            text += '.';
+            at += separator.size();
+        } else {
+            text += typed[at++];
+        }
+    }
+    return text;
+}
 
 std::string RatingProblem(const CaseInputRow& row, DutyProblem problem, std::string_view text,
                           std::string_view separator, std::string_view named, ReportStyle style) {

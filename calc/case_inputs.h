@@ -74,10 +74,16 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
                     "for no switchgear check.",
      .check = InputCheck::Rating,
      .window = kWindowRating,
-     .row = kRowRating},
+     .row = kRowRating,
+     .fingerprint = true},
 }};
 
 constexpr const CaseInputRow& CaseInputRowOf(CaseInput input) { return kCaseInputs[static_cast<std::size_t>(input)]; }
+
+// A text as the case file writes it: a number typed with the locale's
+// separator written with "."; any other text as typed. The fingerprint takes
+// inputs so, so that a case reopened under another locale keeps it.
+std::string TextForFile(std::string_view typed, std::string_view separator);
 
 // Why a rating fails its check, in the row's words, and the advice a field of
 // the page would get where it helps (the other decimal separator, a unit typed

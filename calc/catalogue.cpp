@@ -75,6 +75,25 @@ constexpr Entry kEntries[] = {
     {Said::SheetNotReached, {SENTENCE("sheet", "This calculation did not reach: %1.")}},
     {Said::SheetStoppedWhile, {SENTENCE("sheet", "stopped while working out %1")}},
 
+    {Said::WindowSaveMisread,
+     {SENTENCE("save", "\u201c%1\u201d in \u201c%2\u201d is not a number here, but the file, which writes numbers "
+                       "with \u201c.\u201d, would read it as one. Type the number with \u201c%3\u201d before its "
+                       "decimals and with no thousands separator, then save again. Nothing was saved.")}},
+    {Said::WindowCaseReadOnly,
+     {SENTENCE("save", "%1 is read-only. Nothing was replaced; choose another name, or make the file writable, "
+                       "then save again.")}},
+    {Said::WindowCaseNotWritten,
+     {SENTENCE("save", "%1 could not be written: %2. Nothing was replaced; choose another folder or free some "
+                       "space, then save again.")}},
+    {Said::WindowPdfReadOnly,
+     {SENTENCE("save", "The PDF was not saved: the file \u201c%1\u201d is read-only. Choose another name, or make "
+                       "the file writable; the file is unchanged.")}},
+    {Said::WindowPdfFolderNotWritable,
+     {SENTENCE("save", "The PDF was not saved: the folder \u201c%1\u201d cannot be written (%2).")}},
+    {Said::WindowPdfNotWritten,
+     {SENTENCE("save", "The PDF was not saved: writing in the folder \u201c%1\u201d failed (%2). Any file already "
+                       "there is unchanged.")}},
+
     {Said::WindowRatingNoNumber,
      {SENTENCE("switchgear", "The breaking current \u201c%1\u201d holds no number: type the switchgear's rated "
                              "short-circuit breaking current in kA, a positive number such as 25, or leave the field "

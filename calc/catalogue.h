@@ -59,6 +59,13 @@ enum class Said {
     // The sheet.
     SheetNotReached,
     SheetStoppedWhile,
+    // Saving a case or a sheet.
+    WindowSaveMisread,
+    WindowCaseReadOnly,
+    WindowCaseNotWritten,
+    WindowPdfReadOnly,
+    WindowPdfFolderNotWritable,
+    WindowPdfNotWritten,
     // The switchgear's breaking current, as a case input.
     WindowRatingNoNumber,
     RowRatingNoNumber,

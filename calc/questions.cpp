@@ -1,6 +1,9 @@
 #include "calc/questions.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <variant>
 
 #include "calc/arithmetic.h"
@@ -13,6 +16,26 @@ std::optional<double> NumberOf(std::string_view text, std::string_view separator
     const NumberOrFailure number = NumberFromText(text, separator);
     if (const double* value = std::get_if<double>(&number)) return *value;
     return std::nullopt;
+}
+
+// a - b (as `difference`, worked out in binary) to the place of the 15th
+// significant digit of the larger operand: below it the operands, each a
+// number written to 15 digits, say nothing, and the binary noise of 8.465 -
+// 8.46579480267925 (-0.000794802679250139) is no digit of the answer.
+double SupportedDifference(double difference, double a, double b) {
+    const double larger = std::max(std::fabs(a), std::fabs(b));
+    if (!std::isfinite(difference) || larger == 0) return difference;
+    const int place = static_cast<int>(std::floor(std::log10(larger))) - 14;
+    // Counted in units of 10^place, then read back from decimal text, so the
+    // double is the nearest to the decimal answer.
+    const double scaled = std::round(place < 0 ? difference * std::pow(10.0, -place) : difference / std::pow(10.0, place));
+    if (!std::isfinite(scaled)) return difference;
+    if (scaled == 0) return 0.0;
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%.0fe%d", scaled, place);
+    double value = difference;
+    if (length <= 0 || std::from_chars(text, text + length, value).ec != std::errc()) return difference;
+    return value;
 }
 
 HeldCase WithSource(const HeldCase& stated, double source) {
@@ -112,7 +135,15 @@ std::optional<DutyCheck> CheckDuty(std::string_view current_ka, std::string_view
     const double duty = arithmetic.Div(arithmetic.Mul(100, *current), *rating);
     const double margin = arithmetic.Add(*rating, -*current);
     if (arithmetic.Condition()) return fail(DutyProblem::TooSmall, "is too small to compare with");
-    return DutyCheck{TextFromNumber(duty, separator), *current > *rating, TextFromNumber(margin, separator)};
+    DutyCheck check{TextFromNumber(duty, separator), false, {}};
+    // The verdict is the duty's as written, so that a filter on the written
+    // duty and the verdict never disagree: a current above the rating by less
+    // than the duty's last digit is at the rating, with no margin either way.
+    const auto written = NumberOf(check.duty_pct, separator);
+    check.exceeds = written && *written > 100;
+    const double supported = SupportedDifference(margin, *rating, *current);
+    check.margin_ka = TextFromNumber(!check.exceeds && supported < 0 ? 0.0 : supported, separator);
+    return check;
 }
 
 }  // namespace calc

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "batch/csv.h"
+#include "calc/catalogue.h"
 #include "cases/chooser.h"
 #include "cases/file.h"
 #include "cases/pdf_module.h"
@@ -192,7 +193,12 @@ void OfferCases(pages::Page& page) {
 
 QStringList RecentCases() { return QSettings().value(kRecentKey).toStringList(); }
 
-bool WriteCase(pages::Page& page, const QString& path, QString* error) {
+namespace {
+
+// As WriteCase; `in_file` tells a fault of the file (another name may do)
+// from one of the page's fields (no name will).
+bool WriteCaseTelling(pages::Page& page, const QString& path, QString* error, bool* in_file) {
+    *in_file = false;
     QByteArray bytes;
     try {
         bytes = CaseFileBytes(page);
@@ -200,35 +206,56 @@ bool WriteCase(pages::Page& page, const QString& path, QString* error) {
         *error = QString::fromStdString(csv.what);
         return false;
     }
+    *in_file = true;
+    const auto say = [](calc::Said said, const QString& first, const QString& second = {}) {
+        return QString::fromStdString(calc::Say(said, {first.toStdString(), second.toStdString()}));
+    };
     // QSaveFile would put a regular file in the place of a device or a pipe.
     if (const QFileInfo target(path); target.exists() && !target.isFile()) {
         *error = QStringLiteral("%1 is not a regular file: choose another name")
                      .arg(QDir::toNativeSeparators(path));
         return false;
     }
+    // Space is not what a read-only file lacks.
+    if (const QFileInfo target(path); target.exists() && !target.isWritable()) {
+        *error = say(calc::Said::WindowCaseReadOnly, QDir::toNativeSeparators(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1 could not be written: %2. Nothing was replaced; choose another folder or free "
-                                "some space, then save again.")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = say(calc::Said::WindowCaseNotWritten, QDir::toNativeSeparators(path), file.errorString());
         file.cancelWriting();
         return false;
     }
     return true;
 }
 
-void SaveCase(pages::Page& page) {
-    QString name = FileNameFrom(sheet::NotesOf(page).Notes().location);
-    if (name.isEmpty()) name = FileNameFrom(QString::fromUtf8(page.Layout().name));
-    const QString suggested = QDir(LastFolder()).filePath(name + QStringLiteral(".csv"));
+// After a failed write the dialog opens again with the name given, to choose
+// another; not after a field's fault, which no name mends.
+void SaveCaseAt(pages::Page& page, const QString& suggested) {
     const QString path = AskSavePath(&page, suggested);
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteCase(page, path, &error)) {
+    bool in_file = false;
+    if (!WriteCaseTelling(page, path, &error, &in_file)) {
         Tell(&page, QStringLiteral("Save case"), error);
+        if (in_file) SaveCaseAt(page, path);
         return;
     }
     Remember(path);
+}
+
+}  // namespace
+
+bool WriteCase(pages::Page& page, const QString& path, QString* error) {
+    bool in_file = false;
+    return WriteCaseTelling(page, path, error, &in_file);
+}
+
+void SaveCase(pages::Page& page) {
+    QString name = FileNameFrom(sheet::NotesOf(page).Notes().location);
+    if (name.isEmpty()) name = FileNameFrom(QString::fromUtf8(page.Layout().name));
+    SaveCaseAt(page, QDir(LastFolder()).filePath(name + QStringLiteral(".csv")));
 }
 
 void AskAndOpenCase(pages::Page& page) {

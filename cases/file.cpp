@@ -47,14 +47,12 @@ QString WithSeparator(const QString& text, const QString& from, const QString& t
 // become a number the page never showed, a thousand times too small.
 QString ForFile(const QString& text, const QString& separator, const QString& label) {
     const QString point = QStringLiteral(".");
-    if (separator == point || IsNumber(text, separator)) return WithSeparator(text, separator, point);
+    if (separator == point || IsNumber(text, separator)) {
+        return QString::fromStdString(calc::TextForFile(text.toStdString(), separator.toStdString()));
+    }
     if (IsNumber(text, point)) {
-        throw batch::CsvError{0, QStringLiteral("\u201c%1\u201d in \u201c%2\u201d is not a number here, but the file, "
-                                                "which writes numbers with \u201c.\u201d, would read it as one. "
-                                                "Mend the field (the calculation's report says how), then save "
-                                                "again. Nothing was saved")
-                                     .arg(text, label)
-                                     .toStdString()};
+        throw batch::CsvError{0, calc::Say(calc::Said::WindowSaveMisread,
+                                           {text.toStdString(), label.toStdString(), separator.toStdString()})};
     }
     return text;
 }

@@ -295,7 +295,7 @@ void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
     if (levels[0] && levels[1] && sheet.one_out.rows.size() == 2) {
         const int lower = *levels[1] < *levels[0] ? 1 : 0;
         sheet.one_out.rows[lower][4] = QStringLiteral("minimum with one unit out");
-        sheet.one_out_words = QStringLiteral("With the pair in service and one unit out, the fault level is at least "
+        sheet.one_out_words = QStringLiteral("With either transformer out of service, the fault level is at least "
                                              "%1 MVA (transformer %2 alone): the minimum fault level, the figure "
                                              "protection settings need. Each row is the one-transformer "
                                              "calculation on that transformer's rating and impedance, on the "

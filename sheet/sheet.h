@@ -51,7 +51,7 @@ struct SheetContent {
     QString title;  // "Calculation sheet – one transformer": what the working works out
     QString works_out;  // "one transformer", "two transformers in parallel"
     QString page_name;  // the page's own name, where it says otherwise
-    QString when;   // the date and time it was worked out
+    QString when;   // the date and time it was worked out; on paper, printed or saved
     CaseNotes notes;     // the title block and the switchgear's breaking current
     QString program;     // the program's name and version, as "Fault Level 1.0.0"
     QString fingerprint; // the case's short fingerprint (10 hexadecimal digits)
@@ -89,11 +89,14 @@ SheetContent WorkOutSheet(pages::Page& page);
 // "Fault Level 1.0.0": the program and version that work the sheet out.
 QString ProgramAndVersion();
 // The first 10 hexadecimal digits (lower case) of a SHA-256 over the page's
-// inputs as typed, its box and the program's version, as UTF-8 lines each
-// ended by a line feed: every input of the page's calculation as
-// "<control name>=<text as typed>", in the order of the calculation's table
-// of quantities (Text1, Text2, Text3, Text9, Text7, and Text8, Text12 for two
-// transformers); then "Check1=0" or "Check1=1"; then the version ("1.0.0").
+// inputs as the case file writes them, its box and the program's version, as
+// UTF-8 lines each ended by a line feed: every input of the page's
+// calculation as "<control name>=<text>", in the order of the calculation's
+// table of quantities (Text1, Text2, Text3, Text9, Text7, and Text8, Text12
+// for two transformers); then "Check1=0" or "Check1=1"; then the version
+// ("1.0.0"); then each case input that enters the fingerprint and is not
+// empty, as "<column>=<text>" ("breaking_ka=25"). The text is as typed, but a
+// number typed with the locale's comma is written with ".".
 QString CaseFingerprint(pages::Page& page);
 
 // The sheet as plain text with aligned columns, and as HTML tables.

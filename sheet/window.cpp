@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSize>
@@ -32,6 +34,7 @@
 #include <langinfo.h>
 #endif
 
+#include "calc/catalogue.h"
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "sheet/document.h"
@@ -47,6 +50,14 @@ PdfPathChooser pdf_path_chooser;
 CaseFileSource case_file_source;
 
 constexpr const char* kPdfFolderKey = "sheet/pdf_folder";
+
+// The sheet as it goes on paper: dated when printed or saved, not when last
+// worked out, which may be long before.
+SheetContent OnPaperNow(const SheetContent& content) {
+    SheetContent paper = content;
+    paper.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+    return paper;
+}
 
 // The window's size where the screen has room for it, in device-independent
 // pixels.
@@ -237,7 +248,7 @@ void SheetWindow::Print() {
     RefreshIfDue();
     const auto paint = [](void* context, QPagedPaintDevice& printer) {
         const auto* sheet = static_cast<const SheetWindow*>(context);
-        PaintSheet(sheet->content_, sheet->page_.Layout(), printer);
+        PaintSheet(OnPaperNow(sheet->content_), sheet->page_.Layout(), printer);
     };
     // Printed to a PDF file: written as Save as PDF writes it, with its
     // document information and its case.
@@ -300,12 +311,18 @@ bool SheetWindow::WritePdf(const QString& path, QString* error, const QPageLayou
     }
     // Written under a temporary name beside the target and renamed at the
     // end: a failure leaves neither a half-written PDF nor a changed file.
+    const auto say = [](calc::Said said, const QString& first, const QString& second = {}) {
+        return QString::fromStdString(calc::Say(said, {first.toStdString(), second.toStdString()}));
+    };
+    // A read-only file is the file's fault, not the folder's.
+    if (const QFileInfo target(path); target.exists() && !target.isWritable()) {
+        *error = say(calc::Said::WindowPdfReadOnly, QDir::toNativeSeparators(path));
+        return false;
+    }
     QSaveFile file(path);
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The PDF was not saved: the folder \u201c%1\u201d cannot be "
-                                "written (%2).")
-                     .arg(folder, file.errorString());
+        *error = say(calc::Said::WindowPdfFolderNotWritable, folder, file.errorString());
         return false;
     }
     {
@@ -317,12 +334,10 @@ bool SheetWindow::WritePdf(const QString& path, QString* error, const QPageLayou
             writer.addFileAttachment(AttachmentName(path), case_file, QStringLiteral("text/csv"));
         }
         // The margins and the document information come with the painting.
-        PaintSheet(content_, page_.Layout(), writer);
+        PaintSheet(OnPaperNow(content_), page_.Layout(), writer);
     }
     if (!file.commit()) {
-        *error = QStringLiteral("The PDF was not saved: writing in the folder \u201c%1\u201d "
-                                "failed (%2). Any file already there is unchanged.")
-                     .arg(folder, file.errorString());
+        *error = say(calc::Said::WindowPdfNotWritten, folder, file.errorString());
         return false;
     }
     return true;

@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         // for the pair, and 3.49919518510743 for the pair with the source ignored.
         DutyRowCase{"Within", false, "132,100,33,10,10,0", "1", "87.4798796276856", "within", "ok", ""},
         DutyRowCase{"ExactlyAtTheRating", false, "132,100,33,10,10,0", "0.874798796276856", "100", "within", "ok", ""},
+        // Above the rating by less than duty_pct's last digit: at it, so that a
+        // filter on duty_pct <= 100 agrees with duty.
+        DutyRowCase{"AboveTheRatingBelowTheDutysDigits", false, "132,100,33,10,10,0", "0.874798796276855", "100",
+                    "within", "ok", ""},
         DutyRowCase{"AboveTheRating", false, "132,100,33,10,10,0", "0.5", "174.959759255371", "exceeds", "ok", ""},
         DutyRowCase{"BlanksAroundTheRating", false, "132,100,33,10,10,0", " 1 ", "87.4798796276856", "within", "ok", ""},
         DutyRowCase{"PairTotalAboveTheRating", true, "132,100,33,10,10,10,10,0", "1", "116.639839503581", "exceeds",

@@ -27,6 +27,7 @@
 #include "sheet/case_notes.h"
 #include "sheet/sheet.h"
 #include "tests/page_driver.h"
+#include "tests/read_only_file.h"
 
 using namespace pages;
 using namespace pages::testing;
@@ -156,6 +157,8 @@ private slots:
     void SavedFileIsTheBatchProgramsOutput();
     void SaveAsksWithLocationOrPageName();
     void SaveRefusesATextTheFileWouldMisread();
+    void FailedSaveSaysWhyAndAsksAgain_data();
+    void FailedSaveSaysWhyAndAsksAgain();
     void OpensOneRowOfAScreening();
     void OpensTheRowChosenAmongLikeNames();
     void OpensADecimalCommaScreening();
@@ -341,8 +344,57 @@ void CasesTest::SaveRefusesATextTheFileWouldMisread() {
     QVERIFY2(messages.shown.front().contains("\u201c1.500\u201d in \u201cSource short-circuit level, MVA\u201d is not a number "
                                              "here"),
              qPrintable(messages.shown.front()));
+    QVERIFY2(messages.shown.front().endsWith("Type the number with \u201c,\u201d before its decimals and with no "
+                                             "thousands separator, then save again. Nothing was saved."),
+             qPrintable(messages.shown.front()));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(page.Text("Text2"), QStringLiteral("1.500"));
+}
+
+// A save that fails says what is at fault (a read-only file is no lack of
+// space), leaves the file there as it was, and opens the dialog again with
+// the name given, to choose another.
+void CasesTest::FailedSaveSaysWhyAndAsksAgain_data() {
+    QTest::addColumn<bool>("read_only");  // else: the folder is missing
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("never_says");
+    QTest::newRow("read-only file") << true << "is read-only" << "free some space";
+    QTest::newRow("missing folder") << false << "could not be written" << "read-only";
+}
+
+void CasesTest::FailedSaveSaysWhyAndAsksAgain() {
+    QFETCH(bool, read_only);
+    QFETCH(QString, says);
+    QFETCH(QString, never_says);
+    QTemporaryDir folder;
+    const QString path = read_only ? folder.filePath("kept.csv") : folder.filePath("no such folder/case.csv");
+    const QByteArray before = "kept as it was\n";
+    if (read_only) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    ReadOnlyFile locked(path);
+    if (read_only && !locked.Made()) QSKIP("this file system cannot make a file read-only for this user");
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    FillFields(page, "Text9=10;Text7=10");
+    QStringList asked;
+    cases::SetSavePathChooser([&](QWidget*, const QString& suggested) {
+        asked << suggested;
+        return asked.size() == 1 ? path : QString();
+    });
+    Messages messages;
+    cases::SaveCase(page);
+    cases::SetSavePathChooser({});
+    QCOMPARE(messages.shown.size(), 1);
+    const QString& message = messages.shown.front();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)) && message.contains(says), qPrintable(message));
+    QVERIFY2(!message.contains(never_says), qPrintable(message));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.value(1), path);
+    if (read_only) QCOMPARE(ReadAll(path), before);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), read_only ? 1 : 0);
 }
 
 // A substation screened twice: the list tells the rows apart by their line,

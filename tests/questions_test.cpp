@@ -39,6 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DutyCase{"Within", "8.74798796276856", "25", DutyCheck{"34.9919518510742", false, "16.2520120372314"}, ""},
                     DutyCase{"ExactlyAtTheRating", "25", "25", DutyCheck{"100", false, "0"}, ""},
                     DutyCase{"Exceeds", "31.5", "25", DutyCheck{"126", true, "-6.5"}, ""},
+                    // The verdict is the duty's as written: above the rating by less than
+                    // the duty's last digit is at the rating.
+                    DutyCase{"AboveTheRatingBelowTheDutysDigits", "8.46579480267925", "8.46579480267924",
+                             DutyCheck{"100", false, "0"}, ""},
+                    DutyCase{"BelowTheRatingInTheLastDigit", "8.46579480267924", "8.46579480267925",
+                             DutyCheck{"99.9999999999999", false, "1E-14"}, ""},
+                    // A margin has only the digits its operands support.
+                    DutyCase{"MarginToTheOperandsDigits", "8.46579480267925", "8.465",
+                             DutyCheck{"100.009389281503", true, "-0.00079480267925"}, ""},
+                    DutyCase{"MarginOfLargeNumbers", "123456789012345", "123456789012346",
+                             DutyCheck{"99.9999999999992", false, "1"}, ""},
                     DutyCase{"RatingBlanksAround", "12.5", " 25 ", DutyCheck{"50", false, "12.5"}, ""},
                     DutyCase{"RatingEmpty", "10", "", std::nullopt, "holds no number"},
                     DutyCase{"RatingWithUnit", "10", "25 kA", std::nullopt, "holds no number"},

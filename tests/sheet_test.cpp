@@ -23,8 +23,10 @@
 #include <sys/resource.h>
 
 #include "calc/calc.h"
+#include "sheet/case_notes.h"
 #include "sheet/sheet.h"
 #include "tests/page_driver.h"
+#include "tests/read_only_file.h"
 
 using namespace pages;
 using namespace pages::testing;
@@ -143,6 +145,8 @@ private slots:
     void KeysReachTheSheetAndItsPage();
     void PdfHoldsTextLinesAndEmbeddedFonts();
     void PdfFailureLeavesNothingBehind();
+    void PdfOverAReadOnlyFileBlamesTheFile();
+    void PdfIsDatedWhenSaved();
     void PrintGoesThroughThePrintDialog();
     void PdfPaperFollowsTheLocale_data();
     void PdfPaperFollowsTheLocale();
@@ -156,6 +160,9 @@ private slots:
     void Fingerprint_data();
     void Fingerprint();
     void FingerprintFollowsItsDocumentedOrder();
+    void FingerprintTakesInputsAsTheFileWritesThem_data();
+    void FingerprintTakesInputsAsTheFileWritesThem();
+    void FingerprintWithoutCaseInputsIsUnchanged();
     void WindowFitsTheScreen();
     void EscapeClosesTheHelpPage();
     void SaveAsPdfKeepsTheFolderAndRetries();
@@ -503,6 +510,55 @@ void SheetTest::PdfFailureLeavesNothingBehind() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
 }
 
+// The date on paper is when the PDF was saved, not when the sheet was last
+// worked out.
+void SheetTest::PdfIsDatedWhenSaved() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is missing");
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    const QString worked_out = sheet.Content().when;
+    // The long format gives the seconds: one later is another time.
+    QTest::qWait(1100);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("dated.pdf");
+    QString error;
+    QVERIFY2(sheet.WritePdf(path, &error), qPrintable(error));
+    QCOMPARE(sheet.Content().when, worked_out);
+    QProcess text;
+    text.start("pdftotext", {"-f", "1", "-l", "1", path, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString first_page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(!first_page.contains(worked_out.simplified()), qPrintable(first_page));
+    QVERIFY2(first_page.contains(QLocale().toString(QDate::currentDate(), QLocale::LongFormat).simplified()),
+             qPrintable(first_page));
+}
+
+// The folder can be written; the file cannot: the message names the file.
+void SheetTest::PdfOverAReadOnlyFileBlamesTheFile() {
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
+    SheetWindow& sheet = OpenSheet(page);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("kept.pdf");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier contents");
+    }
+    ReadOnlyFile locked(path);
+    if (!locked.Made()) QSKIP("this file system cannot make a file read-only for this user");
+    QString error;
+    QVERIFY(!sheet.WritePdf(path, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)) && error.contains("read-only"), qPrintable(error));
+    QVERIFY2(!error.contains("folder"), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier contents"));
+}
+
 void SheetTest::PdfPaperFollowsTheLocale_data() {
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QString>("size");  // as pdfinfo gives it, in points
@@ -800,6 +856,60 @@ void SheetTest::FingerprintFollowsItsDocumentedOrder() {
     const QString expected = QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().left(10);
     QCOMPARE(CaseFingerprint(page), expected);
     QCOMPARE(OpenSheet(page).Content().fingerprint, expected);
+}
+
+// Each input as the case file writes it (a number typed with the locale's
+// comma written with "."), so that a case reopened under another locale keeps
+// its fingerprint; the breaking current after the version, when given, so
+// that "within rating" and "exceeds rating" never share one.
+void SheetTest::FingerprintTakesInputsAsTheFileWritesThem_data() {
+    QTest::addColumn<QString>("inputs");    // "," stands for the locale's separator
+    QTest::addColumn<QString>("breaking");  // likewise
+    QTest::addColumn<QByteArray>("lines");  // after Text3: the rest of the hashed lines
+
+    const QByteArray version = ProgramAndVersion().section(' ', -1).toUtf8();
+    QTest::newRow("impedance with the separator")
+        << "Text9=10;Text7=12,5" << "" << "Text9=10\nText7=12.5\nCheck1=0\n" + version + "\n";
+    QTest::newRow("breaking current after the version")
+        << "Text9=10;Text7=10" << "25" << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=25\n";
+    QTest::newRow("breaking current with the separator")
+        << "Text9=10;Text7=10" << "31,5" << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=31.5\n";
+    QTest::newRow("breaking current not a number, as typed")
+        << "Text9=10;Text7=10" << "25 kA" << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=25 kA\n";
+}
+
+void SheetTest::FingerprintTakesInputsAsTheFileWritesThem() {
+    QFETCH(QString, inputs);
+    QFETCH(QString, breaking);
+    QFETCH(QByteArray, lines);
+    const QString separator = QString::fromStdString(calc::LocaleDecimalSeparator());
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    Calculate(page, QString(inputs).replace(',', separator), false);
+    CaseNotes notes = NotesOf(page).Notes();
+    notes.breaking_ka = QString(breaking).replace(',', separator);
+    NotesOf(page).SetNotes(notes);
+    const QByteArray all = "Text1=132\nText2=100\nText3=33\n" + lines;
+    const QString expected = QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex().left(10);
+    QCOMPARE(CaseFingerprint(page), expected);
+    QTRY_COMPARE(OpenSheet(page).Content().fingerprint, expected);
+    notes.breaking_ka.clear();
+    NotesOf(page).SetNotes(notes);
+}
+
+// A sheet without a breaking current, typed under a "." locale, keeps the
+// fingerprint it had before case inputs entered it: the README's recipe,
+// `printf 'Text1=132\nText2=100\nText3=33\nText9=10\nText7=10\nCheck1=0\n1.0.0\n'
+// | sha256sum | cut -c1-10`, gives this value for version 1.0.0.
+void SheetTest::FingerprintWithoutCaseInputsIsUnchanged() {
+    if (ProgramAndVersion() != QStringLiteral("Fault Level 1.0.0")) QSKIP("the pinned value is version 1.0.0's");
+    ShowPage(PageId::Form1);
+    Page& page = GetPage(PageId::Form1);
+    Calculate(page, "Text9=10;Text7=10", false);
+    CaseNotes notes = NotesOf(page).Notes();
+    notes.breaking_ka.clear();
+    NotesOf(page).SetNotes(notes);
+    QCOMPARE(CaseFingerprint(page), QStringLiteral("2b0b835985"));
 }
 
 // No larger than the screen's available area, every button and the sheet's
