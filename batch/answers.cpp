@@ -5,6 +5,8 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "calc/case_inputs.h"
+#include "calc/catalogue.h"
 #include "calc/questions.h"
 #include "calc/report.h"
 
@@ -51,8 +53,9 @@ bool AnswerOneOut(const FinishedCase& finished, const QuantityTexts& column_of, 
             const std::string_view column =
                 alone.stop->input ? AloneColumn(*alone.stop->input, transformer, column_of) : std::string_view();
             answers.failure = alone.stop->failure;
-            answers.message = "transformer " + std::to_string(transformer) +
-                              " alone: " + calc::StopSentence(*alone.stop, column, calc::ReportStyle::Row);
+            answers.message =
+                calc::Say(calc::Said::RowTransformerAlone,
+                          {std::to_string(transformer), calc::StopSentence(*alone.stop, column, calc::ReportStyle::Row)});
             return false;
         }
         TextOf(answers, transformer == 1 ? Answer::T1AloneMva : Answer::T2AloneMva) = alone.fault_level;
@@ -64,12 +67,12 @@ bool AnswerOneOut(const FinishedCase& finished, const QuantityTexts& column_of, 
 void AnswerDuty(const FinishedCase& finished, Answers& answers) {
     // The current the page shows at the secondary bus: for a pair, the total.
     const std::string_view current = finished.texts[static_cast<std::size_t>(Quantity::SecondaryCurrent)];
-    std::string problem;
+    calc::DutyProblem problem{};
     const std::optional<calc::DutyCheck> check =
-        calc::CheckDuty(current, finished.breaking_ka, finished.separator, &problem);
+        calc::CheckDuty(current, finished.breaking_ka, finished.separator, nullptr, &problem);
     if (!check) {
-        answers.message = "the column " + std::string(kBreakingKa) + " " + problem +
-                          ": write the switchgear's rated breaking current in kA, or leave it empty for no check";
+        const calc::CaseInputRow& rating = calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent);
+        answers.message = calc::RatingProblem(rating, problem, rating.column, calc::ReportStyle::Row);
         return;
     }
     TextOf(answers, Answer::DutyPct) = check->duty_pct;

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "calc/case_inputs.h"
 #include "calc/quantities.h"
 
 namespace batch {
 
-inline constexpr std::string_view kBreakingKa = "breaking_ka";
+inline constexpr std::string_view kBreakingKa = calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent).column;
 // The status of a row whose breaking_ka cannot be a rating. Not one of the
 // calculation's failures: the calculation ran, and its results stand.
 inline constexpr std::string_view kBadBreakingCurrent = "BadBreakingCurrent";

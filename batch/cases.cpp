@@ -14,6 +14,7 @@
 
 #include "batch/answers.h"
 #include "calc/calc.h"
+#include "calc/catalogue.h"
 #include "calc/quantities.h"
 #include "calc/report.h"
 
@@ -150,14 +151,13 @@ std::string InWords(char delimiter) { return delimiter == '\t' ? "a tab" : Quote
 // it can.
 std::optional<std::string> DelimiterClause(char delimiter, std::string_view separator) {
     const auto c = static_cast<unsigned char>(delimiter);
-    if (c == '"') return "it starts a quoted field";
-    if (c == '\r' || c == '\n') return "it ends a row";
-    if (c >= 0x80 || (c < 0x20 && c != '\t') || c == 0x7f) return "it is not a printable ASCII character or a tab";
-    if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) {
-        return "letters and digits are part of names and numbers";
-    }
-    if (c == '.' || c == '-' || c == '+') return "it can stand inside a number";
-    if (delimiter == ',' && separator == ",") return "--decimal-comma reads it inside numbers";
+    using calc::Said;
+    if (c == '"') return calc::Say(Said::ClauseQuote);
+    if (c == '\r' || c == '\n') return calc::Say(Said::ClauseRowEnd);
+    if (c >= 0x80 || (c < 0x20 && c != '\t') || c == 0x7f) return calc::Say(Said::ClauseNotPrintable);
+    if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return calc::Say(Said::ClauseLetterOrDigit);
+    if (c == '.' || c == '-' || c == '+') return calc::Say(Said::ClauseInNumber);
+    if (delimiter == ',' && separator == ",") return calc::Say(Said::ClauseDecimalComma);
     return std::nullopt;
 }
 
@@ -219,20 +219,18 @@ std::optional<std::string> OtherDelimiterAdvice(std::string_view field, const Re
         }
     }
     if (most_known == 0) return std::nullopt;
-    std::string advice = "the header seems to use " + (delimiter == '\t' ? std::string("tabs") : InWords(delimiter)) +
-                         " between columns: ";
+    using calc::Said;
+    const std::string seen = delimiter == '\t' ? std::string("tabs") : InWords(delimiter);
     const bool comma_numbers = reading.separator == ",";
     if (delimiter == ',') {
-        if (!comma_numbers) return advice + "leave out --delimiter (\u201c,\u201d is the default)";
-        return advice + "try without --decimal-comma" + (reading.delimiter_given ? " and --delimiter" : "") +
-               " (numbers are then read with \u201c.\u201d)";
+        if (!comma_numbers) return calc::Say(Said::HeaderOtherDelimiterDefault, {seen});
+        return calc::Say(reading.delimiter_given ? Said::HeaderOtherDelimiterNoDecimalCommaNorDelimiter
+                                                 : Said::HeaderOtherDelimiterNoDecimalComma,
+                         {seen});
     }
-    if (delimiter == ';' && comma_numbers) {
-        return advice + "leave out --delimiter (--decimal-comma reads \u201c;\u201d)";
-    }
-    advice += "try --delimiter " + AsOption(delimiter);
-    if (delimiter == ';') advice += " (or --decimal-comma for numbers written with a comma)";
-    return advice;
+    if (delimiter == ';' && comma_numbers) return calc::Say(Said::HeaderOtherDelimiterSemicolon, {seen});
+    return calc::Say(delimiter == ';' ? Said::HeaderOtherDelimiterTrySemicolon : Said::HeaderOtherDelimiterTry,
+                     {seen, AsOption(delimiter)});
 }
 
 // What to say when needed columns are missing: another delimiter, names that
@@ -257,21 +255,17 @@ std::string MissingColumnsMessage(const CsvRecord& header, const std::vector<std
             lacking.push_back(name);
         }
     }
-    std::string message;
+    std::string near_message;
     if (!near_misses.empty()) {
         std::vector<std::string> quoted;
         for (const std::string_view name : meant) quoted.push_back(Quoted(name));
-        const bool several = near_misses.size() > 1;
-        message = (several ? "no columns " : "no column ") + Listed(near_misses) + (several ? " (are " : " (is ") +
-                  Listed(quoted) + " meant? names must match exactly)";
+        near_message = calc::SayCount(calc::Said::HeaderNearMisses, near_misses.size(), {Listed(near_misses), Listed(quoted)});
     }
-    if (!lacking.empty()) {
-        if (!message.empty()) message += "; ";
-        message += "the header lacks the column" + std::string(lacking.size() > 1 ? "s " : " ") + Listed(lacking) +
-                   " (the first line names the columns; " +
-                   (pair ? "two transformers need " : "one transformer needs ") + Listed(needed) + ")";
-    }
-    return message;
+    if (lacking.empty()) return near_message;
+    const std::string lacks = calc::SayCount(pair ? calc::Said::HeaderLacksPair : calc::Said::HeaderLacks,
+                                             lacking.size(), {Listed(lacking), Listed(needed)});
+    if (near_message.empty()) return lacks;
+    return calc::Say(calc::Said::HeaderTwoProblems, {near_message, lacks});
 }
 
 Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
@@ -291,10 +285,7 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
                       (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
     }
     if (one_out && !layout.pair) {
-        throw CsvError{header.Line(),
-                       "--one-out is for two transformers in parallel, and the header names one (rating_mva, "
-                       "impedance_pct): leave out --one-out, or name the columns rating1_mva, impedance1_pct, "
-                       "rating2_mva and impedance2_pct"};
+        throw CsvError{header.Line(), calc::Say(calc::Said::HeaderOneOutForOne)};
     }
     layout.questions.one_out = one_out;
     const std::vector<AnswerColumn> answers = AnswerColumns(layout.questions);
@@ -319,12 +310,9 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
             const bool one_out_stale = std::any_of(stale.begin(), stale.end(), [](std::string_view name) {
                 return name.starts_with("t1_") || name.starts_with("t2_");
             });
-            throw CsvError{header.Line(),
-                           "the input is an earlier output with the column" + std::string(stale.size() > 1 ? "s " : " ") +
-                               Listed(stale) + ", which this run would leave with their old numbers beside new " +
-                               "results: " +
-                               (one_out_stale ? "give --one-out to work them out afresh" : "add breaking_ka") +
-                               ", or remove them"};
+            throw CsvError{header.Line(), calc::SayCount(one_out_stale ? calc::Said::HeaderStaleAnswersOneOut
+                                                                      : calc::Said::HeaderStaleAnswers,
+                                                        stale.size(), {Listed(stale)})};
         }
     }
 
@@ -348,10 +336,8 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
         for (std::size_t k = 0; k < known.size(); ++k) {
             if (header.Field(i) != known[k]) continue;
             if (at[k]) {
-                throw CsvError{header.Line(), "the column " + std::string(known[k]) +
-                                                  " is named twice (columns " +
-                                                  std::to_string(*at[k] + 1) + " and " +
-                                                  std::to_string(i + 1) + ")"};
+                throw CsvError{header.Line(), calc::Say(calc::Said::HeaderNamedTwice,
+                                                        {known[k], std::to_string(*at[k] + 1), std::to_string(i + 1)})};
             }
             at[k] = i;
         }
@@ -384,13 +370,8 @@ Layout LayoutOf(const CsvRecord& header, const Reading& reading, bool one_out) {
     const bool own_columns =
         std::any_of(written_after_results, at.end(), [](const auto& column) { return column.has_value(); });
     if (own_columns && !every_result) {
-        const bool several = written_over.size() > 1;
-        throw CsvError{header.Line(),
-                       std::string(several ? "the input has columns " : "the input has a column ") +
-                           Listed(written_over) +
-                           " of its own, which would be overwritten with each case's results: rename " +
-                           (several ? "them" : "it") + " (only an earlier output, which has " + Listed(result_names) +
-                           " as well, is filled in again)"};
+        throw CsvError{header.Line(), calc::SayCount(calc::Said::HeaderOwnColumns, written_over.size(),
+                                                    {Listed(written_over), Listed(result_names)})};
     }
 
     std::size_t k = 0;
@@ -452,39 +433,18 @@ constexpr std::string_view StatusText(calc::CalcFailure failure) {
     return "";
 }
 
-// An overflow that no input is named for may still be one input's doing: the
-// one input whose number, put to 1, lets the run past that overflow, where
-// none of the others does. Only stopped rows come here.
-std::optional<Quantity> OverflowCause(const calc::CalcStop& stop, const Layout& layout, const RowFields& fields,
-                                      const calc::RunOptions& run_options) {
-    std::optional<Quantity> cause;
-    RowFields probe;
-    for (const Layout::Input& changed : layout.inputs) {
-        for (const Layout::Input& input : layout.inputs) probe.Set(input.quantity, fields.Text(input.quantity));
-        for (const Column& c : layout.results) probe.Set(c.quantity, {});
-        probe.Set(changed.quantity, "1");
-        probe.SetCheckValue(fields.CheckValue());
-        const std::optional<calc::CalcStop> again = layout.pair ? calc::RunParallelPairWith(probe, run_options)
-                                                                : calc::RunSingleTransformerWith(probe, run_options);
-        const bool same = again && again->failure == calc::CalcFailure::Overflow &&
-                          again->working_out == stop.working_out;
-        if (same) continue;
-        if (cause) return std::nullopt;
-        cause = changed.quantity;
-    }
-    return cause;
-}
-
 // The failure in plain words, naming the column at fault when one alone is,
 // and how to mend it, in the separator the cases are read with.
 std::string MessageText(const calc::CalcStop& stop, const Layout& layout, const RowFields& fields,
                         const calc::RunOptions& run_options) {
     if (stop.failure == calc::CalcFailure::Overflow && !stop.input) {
-        if (const std::optional<Quantity> cause = OverflowCause(stop, layout, fields, run_options)) {
-            const calc::NumberOrFailure number = calc::NumberFromText(fields.Text(*cause), run_options.separator);
-            const double* value = std::get_if<double>(&number);
-            const bool near_zero = value != nullptr && *value > -1 && *value < 1;
-            return calc::RowOverflowSentence(stop, layout.column_of[IndexOf(*cause)], near_zero);
+        calc::HeldCase held(layout.pair ? calc::CaseKind::ParallelPair : calc::CaseKind::SingleTransformer,
+                            run_options.separator);
+        for (const Layout::Input& input : layout.inputs) held.Write(input.quantity, fields.Text(input.quantity));
+        held.SetCheckValue(fields.CheckValue());
+        if (const std::optional<calc::OverflowCulprit> cause = calc::OverflowCause(stop, held)) {
+            return calc::OverflowSentence(stop, layout.column_of[IndexOf(cause->input)], cause->near_zero,
+                                          calc::ReportStyle::Row);
         }
     }
     const std::string_view column = stop.input ? layout.column_of[IndexOf(*stop.input)] : std::string_view();
@@ -496,7 +456,7 @@ std::string MessageText(const calc::CalcStop& stop, const Layout& layout, const 
                                                         .source_ignored = fields.CheckValue() == 1,
                                                         .box_caption = "ignore_source 1"},
                                                        calc::ReportStyle::Row);
-        if (!advice.empty()) message += ": " + advice;
+        if (!advice.empty()) message = calc::Say(calc::Said::RowWithAdvice, {message, advice});
     }
     return message;
 }
@@ -505,23 +465,18 @@ std::string MessageText(const calc::CalcStop& stop, const Layout& layout, const 
 void FollowSepLine(char declared, CsvReader& reader, CsvWriter& writer, const CaseOptions& options) {
     const std::string line = Quoted("sep=" + (declared == '\t' ? std::string("<tab>") : std::string(1, declared)));
     if (const std::optional<std::string> clause = DelimiterClause(declared, ".")) {
-        throw CsvError{1, "the first line " + line + " names a delimiter that cannot be used: " + *clause +
-                              " (change the line, or remove it and give --delimiter)"};
+        throw CsvError{1, calc::Say(calc::Said::SepLineUnusable, {line, *clause})};
     }
     const bool comma_numbers = options.separator == ",";
     if (options.delimiter_given && declared != reader.Delimiter()) {
-        throw OptionConflict{"--delimiter " + AsOption(reader.Delimiter()) + " disagrees with the input's first line " +
-                             line + ": leave out --delimiter, as the line sets the delimiter"};
+        throw OptionConflict{calc::Say(calc::Said::SepLineAgainstDelimiter, {AsOption(reader.Delimiter()), line})};
     }
     if (comma_numbers && declared == ',') {
-        throw OptionConflict{"--decimal-comma reads \u201c,\u201d inside numbers, but the input's first line " + line +
-                             " puts it between columns: leave out --decimal-comma (numbers are then read with "
-                             "\u201c.\u201d)"};
+        throw OptionConflict{calc::Say(calc::Said::SepLineAgainstDecimalComma, {line})};
     }
     if (comma_numbers && !options.delimiter_given && declared != reader.Delimiter()) {
-        throw OptionConflict{"--decimal-comma, which reads " + InWords(reader.Delimiter()) +
-                             " between columns, disagrees with the input's first line " + line + ": add --delimiter " +
-                             AsOption(declared) + " to read " + InWords(declared) + " between columns"};
+        throw OptionConflict{calc::Say(calc::Said::SepLineNeedsDelimiter,
+                                       {InWords(reader.Delimiter()), line, AsOption(declared), InWords(declared)})};
     }
     reader.SetDelimiter(declared);
     writer.SetDelimiter(declared);
@@ -532,10 +487,10 @@ void ReadHeader(CsvReader& reader, CsvRecord& record, const CsvPreamble& preambl
     bool blank_rows = false;  // not only empty lines
     for (;;) {
         if (!reader.Next(record)) {
-            throw CsvError{1, std::string("no header: ") +
-                                  (blank_rows ? "the input holds only blank rows" : "the input is empty") +
-                                  " (the first line" + (preamble.delimiter ? " after sep=" : "") +
-                                  " must name the columns)"};
+            using calc::Said;
+            const bool after_sep = preamble.delimiter.has_value();
+            throw CsvError{1, calc::Say(blank_rows ? (after_sep ? Said::HeaderOnlyBlankRowsAfterSep : Said::HeaderOnlyBlankRows)
+                                                   : (after_sep ? Said::HeaderNoneAfterSep : Said::HeaderNone))};
         }
         if (!record.Blank()) return;
         blank_rows = blank_rows || !record.BlankLine();
@@ -544,9 +499,8 @@ void ReadHeader(CsvReader& reader, CsvRecord& record, const CsvPreamble& preambl
 
 void CheckRowSize(const CsvRecord& record, const Layout& layout) {
     if (record.Size() != layout.input_columns) {
-        throw CsvError{record.Line(), "a row of " + std::to_string(record.Size()) +
-                                          (record.Size() == 1 ? " field" : " fields") + " where the header has " +
-                                          std::to_string(layout.input_columns)};
+        throw CsvError{record.Line(), calc::SayCount(calc::Said::RowFieldCount, record.Size(),
+                                                     {std::to_string(layout.input_columns)})};
     }
 }
 
@@ -555,11 +509,9 @@ void CheckRowSize(const CsvRecord& record, const Layout& layout) {
 std::optional<std::string> DelimiterOptionProblem(char delimiter, std::string_view separator) {
     const std::optional<std::string> clause = DelimiterClause(delimiter, separator);
     if (!clause) return std::nullopt;
-    std::string problem = "the delimiter " + AsOption(delimiter) + " cannot be used: " + *clause;
-    if (delimiter == ',' && separator == ",") {
-        return problem + " (leave out --delimiter: --decimal-comma reads \u201c;\u201d between columns)";
-    }
-    return problem + " (choose another, such as ';' or tab)";
+    const bool decimal_comma = delimiter == ',' && separator == ",";
+    return calc::Say(decimal_comma ? calc::Said::DelimiterUnusableDecimalComma : calc::Said::DelimiterUnusable,
+                     {AsOption(delimiter), *clause});
 }
 
 std::vector<InputColumn> InputColumns(bool pair) {
@@ -607,6 +559,20 @@ CaseFile ReadCaseFile(CsvReader& reader) {
         others.push_back(i);
         file.other_columns.emplace_back(record.Field(i));
     }
+    // The case inputs' columns: the rating read as the cases read it, the
+    // free texts among the columns passed through.
+    std::array<std::optional<std::size_t>, calc::kCaseInputCount> case_input_at{};
+    for (const calc::CaseInputRow& row : calc::kCaseInputs) {
+        std::optional<std::size_t>& at = case_input_at[static_cast<std::size_t>(row.input)];
+        if (row.column == kBreakingKa) {
+            at = layout.breaking_ka;
+        } else {
+            for (std::size_t i = 0; i < layout.input_columns && !at; ++i) {
+                if (record.Field(i) == row.column) at = i;
+            }
+        }
+        file.has_case_input[static_cast<std::size_t>(row.input)] = at.has_value();
+    }
     while (reader.Next(record)) {
         if (record.Blank()) continue;
         CheckRowSize(record, layout);
@@ -616,7 +582,9 @@ CaseFile ReadCaseFile(CsvReader& reader) {
             inputs.texts[IndexOf(input.quantity)] = record.Field(input.column);
         }
         if (layout.ignore_source) inputs.ignore_source = record.Field(*layout.ignore_source);
-        if (layout.breaking_ka) inputs.breaking_ka = record.Field(*layout.breaking_ka);
+        for (std::size_t k = 0; k < calc::kCaseInputCount; ++k) {
+            if (case_input_at[k]) inputs.case_inputs[k] = record.Field(*case_input_at[k]);
+        }
         for (const std::size_t i : others) inputs.other.emplace_back(record.Field(i));
     }
     return file;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "batch/csv.h"
+#include "calc/case_inputs.h"
+#include "calc/catalogue.h"
 #include "calc/quantities.h"
 
 namespace batch {
@@ -79,14 +81,18 @@ struct CaseInputs {
     std::uint64_t line = 0;  // where the row starts, from 1
     std::array<std::string, calc::kQuantityCount> texts;
     std::string ignore_source;  // as typed; empty when the column is absent
-    std::string breaking_ka;    // likewise
+    // By calc::CaseInput, each as typed; empty where the column is absent.
+    std::array<std::string, calc::kCaseInputCount> case_inputs;
     std::vector<std::string> other;
 };
 
 struct CaseFile {
     bool pair = false;  // two transformers in parallel
-    // The columns the cases pass through untouched, in the header's order.
+    // The columns the cases pass through untouched, in the header's order
+    // (the case inputs that are free text among them).
     std::vector<std::string> other_columns;
+    // Which case inputs' columns the header has, by calc::CaseInput.
+    std::array<bool, calc::kCaseInputCount> has_case_input{};
     std::vector<CaseInputs> cases;
 };
 
@@ -100,6 +106,6 @@ CaseFile ReadCaseFile(CsvReader& reader);
 // The box of a case from its ignore_source field, as the cases read it: 1
 // ticked, 0 or empty not, blanks around allowed; nothing for any other text.
 std::optional<int> CheckValueOf(std::string_view ignore_source);
-inline constexpr std::string_view kBadIgnoreSource = "the column ignore_source is neither 1, 0 nor empty";
+inline const std::string_view kBadIgnoreSource = calc::SentenceOf(calc::Said::RowBadIgnoreSource).text;
 
 }  // namespace batch

@@ -93,20 +93,21 @@ AloneRun TransformerAlone(const HeldCase& pair, int transformer) {
 }
 
 std::optional<DutyCheck> CheckDuty(std::string_view current_ka, std::string_view breaking_ka,
-                                   std::string_view separator, std::string* problem) {
-    const auto fail = [&](const char* why) -> std::optional<DutyCheck> {
-        if (problem != nullptr) *problem = why;
+                                   std::string_view separator, std::string* problem, DutyProblem* kind) {
+    const auto fail = [&](DutyProblem why, const char* words) -> std::optional<DutyCheck> {
+        if (problem != nullptr) *problem = words;
+        if (kind != nullptr) *kind = why;
         return std::nullopt;
     };
     const auto rating = NumberOf(breaking_ka, separator);
-    if (!rating || !std::isfinite(*rating)) return fail("holds no number");
-    if (!(*rating > 0)) return fail("is zero or negative");
+    if (!rating || !std::isfinite(*rating)) return fail(DutyProblem::NoNumber, "holds no number");
+    if (!(*rating > 0)) return fail(DutyProblem::NotPositive, "is zero or negative");
     const auto current = NumberOf(current_ka, separator);
-    if (!current || !std::isfinite(*current)) return fail("has no fault current to compare with");
+    if (!current || !std::isfinite(*current)) return fail(DutyProblem::NoCurrent, "has no fault current to compare with");
     StepArithmetic arithmetic;
     const double duty = arithmetic.Div(arithmetic.Mul(100, *current), *rating);
     const double margin = arithmetic.Add(*rating, -*current);
-    if (arithmetic.Condition()) return fail("is too small to compare with");
+    if (arithmetic.Condition()) return fail(DutyProblem::TooSmall, "is too small to compare with");
     return DutyCheck{TextFromNumber(duty, separator), *current > *rating, TextFromNumber(margin, separator)};
 }
 

@@ -89,9 +89,12 @@ struct DutyCheck {
     bool exceeds = false;
     std::string margin_ka;  // rating - current; negative when exceeded
 };
-// Empty, with `problem` set, when the rating is not a positive number or the
-// current is not a number.
+// Why a rating cannot be checked.
+enum class DutyProblem { NoNumber, NotPositive, NoCurrent, TooSmall };
+// Empty, with `problem` (in words) and `kind` set, when the rating is not a
+// positive number or the current is not a number.
 std::optional<DutyCheck> CheckDuty(std::string_view current_ka, std::string_view breaking_ka,
-                                   std::string_view separator, std::string* problem = nullptr);
+                                   std::string_view separator, std::string* problem = nullptr,
+                                   DutyProblem* kind = nullptr);
 
 }  // namespace calc

@@ -5,6 +5,8 @@
 #include <optional>
 #include <variant>
 
+#include "calc/catalogue.h"
+
 namespace calc {
 
 namespace {
@@ -17,8 +19,6 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
-
-std::string Quoted(std::string_view text) { return "\u201c" + std::string(text) + "\u201d"; }
 
 bool IsNumber(std::string_view text, std::string_view separator) {
     const NumberOrFailure number = NumberFromText(text, separator);
@@ -193,96 +193,97 @@ std::optional<Readings> GroupingReadings(std::string_view text, std::string_view
 }
 
 std::string GroupingAdvice(std::string_view text, const Readings& readings, char own, ReportStyle style) {
-    const bool window = style == ReportStyle::Window;
-    const std::string_view type = window ? " type " : " write ";
-    const auto reading = [&](const std::string& digits) {
-        std::string words = InWords(digits, own);
-        if (words.empty()) words = digits;
-        return "for " + words + std::string(type) + digits;
+    const auto words = [&](const std::string& digits) {
+        std::string said = InWords(digits, own);
+        return said.empty() ? digits : said;
     };
-    std::string advice = window ? Quoted(Trimmed(text)) + " is not a number here: " : std::string();
-    advice += reading(readings.thousands);
-    if (!readings.decimal.empty()) advice += "; " + reading(readings.decimal);
-    return window ? advice + "." : advice;
+    const std::string quoted(Trimmed(text));
+    const std::string thousands = words(readings.thousands);
+    if (style == ReportStyle::Window) {
+        if (readings.decimal.empty()) return Say(Said::WindowGroupedOneReading, {quoted, thousands, readings.thousands});
+        return Say(Said::WindowGroupedTwoReadings,
+                   {quoted, thousands, readings.thousands, words(readings.decimal), readings.decimal});
+    }
+    if (readings.decimal.empty()) return Say(Said::RowGroupedOneReading, {thousands, readings.thousands});
+    return Say(Said::RowGroupedTwoReadings, {thousands, readings.thousands, words(readings.decimal), readings.decimal});
 }
 
 }  // namespace
 
 std::string StopSentence(const CalcStop& stop, std::string_view input, ReportStyle style) {
-    const std::string working_out(stop.working_out);
+    const bool window = style == ReportStyle::Window;
     const bool named = !stop.field.empty();
-    if (style == ReportStyle::Window) {
-        const std::string field = Quoted(input);
-        switch (stop.failure) {
-            case CalcFailure::ConversionFailed:
-                return "Not a number: the field " + field + " does not hold a number.";
-            case CalcFailure::DivideByZero:
-                if (!named) return "Division by zero while working out " + working_out + ".";
-                return "Division by zero: " + field + " is zero (or too close to zero) while working out " +
-                       working_out + ".";
-            case CalcFailure::Overflow:
-                if (named) return "Overflow: the number in " + field + " is too large to calculate with.";
-                return "Overflow: a number became too large while working out " + working_out + ".";
-            case CalcFailure::InvalidOperation:
-                return "Invalid operation (such as zero divided by zero) while working out " + working_out + ".";
-        }
-        return {};
-    }
-    const std::string column = "the column " + std::string(input);
+    const std::string_view working_out = stop.working_out;
     switch (stop.failure) {
-        case CalcFailure::ConversionFailed: return column + " holds no number";
+        case CalcFailure::ConversionFailed:
+            return Say(window ? Said::WindowNotANumber : Said::RowNotANumber, {input});
         case CalcFailure::DivideByZero:
-            if (!named) return "division by zero while working out " + working_out;
-            return column + " is zero (or too close to zero) while working out " + working_out;
+            if (!named) return Say(window ? Said::WindowDivisionByZero : Said::RowDivisionByZero, {working_out});
+            return Say(window ? Said::WindowInputZero : Said::RowInputZero, {input, working_out});
         case CalcFailure::Overflow:
-            if (!named) return "a number became too large while working out " + working_out;
-            return "the number in " + column + " is too large";
+            if (named) return Say(window ? Said::WindowInputTooLarge : Said::RowInputTooLarge, {input});
+            return Say(window ? Said::WindowResultTooLarge : Said::RowResultTooLarge, {working_out});
         case CalcFailure::InvalidOperation:
-            return "invalid operation (such as zero divided by zero) while working out " + working_out;
+            return Say(window ? Said::WindowInvalidOperation : Said::RowInvalidOperation, {working_out});
     }
     return {};
 }
 
-std::string RowOverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero) {
-    return "the number in the column " + std::string(input) + (near_zero ? " is too close to zero" : " is too large") +
-           " while working out " + std::string(stop.working_out);
+std::optional<OverflowCulprit> OverflowCause(const CalcStop& stop, const HeldCase& stopped) {
+    if (stop.failure != CalcFailure::Overflow || stop.input) return std::nullopt;
+    const CalculationTable& table = stopped.Table();
+    std::optional<Quantity> cause;
+    for (const QuantityRow& changed : table.Rows()) {
+        if (changed.result) continue;
+        HeldCase probe(stopped.Kind(), stopped.Separator());
+        for (const QuantityRow& input : table.Rows()) {
+            if (!input.result) probe.Write(input.quantity, stopped.Text(input.quantity));
+        }
+        probe.Write(changed.quantity, "1");
+        probe.SetCheckValue(stopped.Check());
+        const std::optional<CalcStop> again = probe.Run();
+        const bool same =
+            again && again->failure == CalcFailure::Overflow && again->working_out == stop.working_out;
+        if (same) continue;
+        if (cause) return std::nullopt;
+        cause = changed.quantity;
+    }
+    if (!cause) return std::nullopt;
+    const NumberOrFailure number = NumberFromText(stopped.Text(*cause), stopped.Separator());
+    const double* value = std::get_if<double>(&number);
+    return OverflowCulprit{*cause, value != nullptr && *value > -1 && *value < 1};
+}
+
+std::string OverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero, ReportStyle style) {
+    const bool window = style == ReportStyle::Window;
+    const Said said = near_zero ? (window ? Said::WindowInputNearZeroWhile : Said::RowInputNearZeroWhile)
+                                : (window ? Said::WindowInputTooLargeWhile : Said::RowInputTooLargeWhile);
+    return Say(said, {input, stop.working_out});
 }
 
 std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportStyle style) {
     if (stop.field.empty()) return {};
     const bool window = style == ReportStyle::Window;
     const bool source_ignored = stop.input == Quantity::SourceLevel && input.source_ignored;
-    const std::string source_read =
-        window ? "With " + Quoted(input.box_caption) +
-                     " ticked the source level is still read, so the field must hold a non-zero number."
-               : "with " + std::string(input.box_caption) +
-                     " the source level is still read, so the column must hold a non-zero number";
-    if (stop.failure == CalcFailure::DivideByZero) return source_ignored ? source_read : std::string();
+    const auto source_read = [&] {
+        return Say(window ? Said::WindowSourceStillRead : Said::RowSourceStillRead, {input.box_caption});
+    };
+    if (stop.failure == CalcFailure::DivideByZero) return source_ignored ? source_read() : std::string();
     if (stop.failure != CalcFailure::ConversionFailed) return {};
 
     if (const auto readings = GroupingReadings(input.text, input.separator)) {
         return GroupingAdvice(input.text, *readings, input.separator.front(), style);
     }
     if (const auto other = OtherSeparatorUsed(input.text, input.separator)) {
-        if (window) {
-            return "This computer's settings use " + Quoted(input.separator) + " as the decimal separator, not " +
-                   Quoted(std::string_view(&*other, 1)) + ".";
-        }
-        // A row's file may be in any encoding: ASCII quotes read in all.
-        return "numbers here use '" + std::string(input.separator) + "' as the decimal separator, not '" +
-               std::string(1, *other) + "'";
+        return Say(window ? Said::WindowOtherSeparator : Said::RowOtherSeparator,
+                   {input.separator, std::string_view(&*other, 1)});
     }
     if (HasUnitAfterNumber(input.text)) {
-        return window ? "Only the number goes in the field: the unit is fixed beside it."
-                      : "only the number goes in the column; the unit is fixed (" +
-                            std::string(Trimmed(input.text)) + ")";
+        return window ? Say(Said::WindowUnitTyped) : Say(Said::RowUnitTyped, {Trimmed(input.text)});
     }
-    if (source_ignored) return source_read;
-    if (input.text.empty()) return window ? "The field is empty: type a number into it." : "write a number in it";
-    if (Trimmed(input.text).empty()) {
-        return window ? "The field holds only blanks: type a number into it."
-                      : "it holds only blanks; write a number in it";
-    }
+    if (source_ignored) return source_read();
+    if (input.text.empty()) return Say(window ? Said::WindowFieldEmpty : Said::RowFieldEmpty);
+    if (Trimmed(input.text).empty()) return Say(window ? Said::WindowFieldBlanks : Said::RowFieldBlanks);
     return {};
 }
 

@@ -4,10 +4,12 @@
 // report: the window's message, the calculation sheet and the batch program's
 // row messages. Standard library only.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "calc/calc.h"
+#include "calc/questions.h"
 
 namespace calc {
 
@@ -20,10 +22,19 @@ enum class ReportStyle { Window, Row };
 // the column's name, as "rating_mva".
 std::string StopSentence(const CalcStop& stop, std::string_view input, ReportStyle style);
 
-// A row's overflow that no single input is named for, where the caller found
-// the one input whose number alone brings it about: that number is too large,
-// or (near_zero) so close to zero that dividing by it overflows.
-std::string RowOverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero);
+// An overflow that no single input is named for may still be one input's
+// doing: the one input whose number, put to 1, lets the run past that
+// overflow where none of the others does. That number is too large, or
+// (near_zero) so close to zero that dividing by it overflows.
+struct OverflowCulprit {
+    Quantity input;
+    bool near_zero = false;
+};
+// Runs the case again once per input: for a stopped run only.
+std::optional<OverflowCulprit> OverflowCause(const CalcStop& stop, const HeldCase& stopped);
+
+// The overflow put on its culprit: `input` names it as StopSentence does.
+std::string OverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero, ReportStyle style);
 
 // What the advice looks at: the input at fault as it stands.
 struct InputState {

@@ -15,15 +15,6 @@ namespace cases {
 
 namespace {
 
-// The columns after the inputs and the box: the sheet's title block, then the
-// switchgear's rating.
-constexpr const char* kProject = "project";
-constexpr const char* kLocation = "location";
-constexpr const char* kPreparedBy = "prepared_by";
-constexpr const char* kCheckedBy = "checked_by";
-constexpr const char* kReference = "reference";
-constexpr const char* kBreakingKa = "breaking_ka";
-
 // The delimiter faultlevel-batch reads and writes by default.
 constexpr char kDelimiter = ',';
 
@@ -85,10 +76,9 @@ QByteArray CaseFileBytes(pages::Page& page) {
         batch::CsvWriter writer(input, kDelimiter);
         const std::vector<batch::InputColumn> columns = batch::InputColumns(pair);
         for (const batch::InputColumn& column : columns) writer.Field(column.name);
-        for (const char* name : {batch::kIgnoreSourceColumn.data(), kProject, kLocation, kPreparedBy, kCheckedBy,
-                                 kReference, kBreakingKa}) {
-            writer.Field(name);
-        }
+        // After the inputs and the box, the case inputs, in their table's order.
+        writer.Field(batch::kIgnoreSourceColumn);
+        for (const calc::CaseInputRow& row : calc::kCaseInputs) writer.Field(row.column);
         writer.EndRecord();
         for (const batch::InputColumn& column : columns) {
             const std::string_view control = table.Control(column.quantity);
@@ -97,11 +87,12 @@ QByteArray CaseFileBytes(pages::Page& page) {
             writer.Field(Utf8(ForFile(page.Text(control), separator, label)));
         }
         writer.Field(page.Fields().CheckValue() == 1 ? "1" : "0");
-        for (const QString* note : {&notes.project, &notes.location, &notes.prepared_by, &notes.checked_by,
-                                    &notes.reference}) {
-            writer.Field(Utf8(*note));
+        for (const calc::CaseInputRow& row : calc::kCaseInputs) {
+            const QString& text = sheet::NoteText(notes, row.input);
+            writer.Field(Utf8(row.check == calc::InputCheck::Text
+                                  ? text
+                                  : ForFile(text, separator, QUtf8StringView(row.label).toString())));
         }
-        writer.Field(Utf8(ForFile(notes.breaking_ka, separator, QStringLiteral("Breaking current, kA"))));
         writer.EndRecord();
         writer.Flush();
     }
@@ -152,15 +143,6 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
     // The file's numbers: with "," where ";" stands between the columns, as
     // faultlevel-batch --decimal-comma writes them; with "." otherwise.
     const QString point = reader.Delimiter() == ';' ? QStringLiteral(",") : QStringLiteral(".");
-    auto column = [&file](const char* name) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < file.other_columns.size(); ++i) {
-            if (file.other_columns[i] == name) return i;
-        }
-        return std::nullopt;
-    };
-    const std::optional<std::size_t> project = column(kProject), location = column(kLocation),
-                                     prepared_by = column(kPreparedBy), checked_by = column(kCheckedBy),
-                                     reference = column(kReference);
     for (const batch::CaseInputs& row : file.cases) {
         const std::optional<int> box = batch::CheckValueOf(row.ignore_source);
         if (!box) {
@@ -178,14 +160,12 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
                 WithSeparator(FromUtf8(row.texts[static_cast<std::size_t>(input.quantity)]), point, separator);
         }
         page_case.ignore_source = *box == 1;
-        auto note = [&row](const std::optional<std::size_t>& at) { return at ? FromUtf8(row.other[*at]) : QString(); };
-        page_case.notes = {.project = note(project),
-                           .location = note(location),
-                           .prepared_by = note(prepared_by),
-                           .checked_by = note(checked_by),
-                           .reference = note(reference),
-                           .breaking_ka = WithSeparator(FromUtf8(row.breaking_ka), point, separator)};
-        page_case.has_prepared_by = prepared_by.has_value();
+        for (const calc::CaseInputRow& input : calc::kCaseInputs) {
+            const QString text = FromUtf8(row.case_inputs[static_cast<std::size_t>(input.input)]);
+            sheet::NoteText(page_case.notes, input.input) =
+                input.check == calc::InputCheck::Text ? text : WithSeparator(text, point, separator);
+        }
+        page_case.has_prepared_by = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::PreparedBy)];
         read.cases.push_back(page_case);
         // Named by the first column the program does not read, a
         // substation's name say, else by its line.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/catalogue.h"
+#include "calc/questions.h"
 #include "calc/report.h"
 #include "pages/page.h"
 
@@ -20,16 +22,39 @@ QString FieldLabel(const Page& page, std::string_view name) {
     return QUtf8StringView(name).toString();
 }
 
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The page's inputs as they stand, held by quantity: the case the run stopped on.
+calc::HeldCase HeldInputs(const Page& page) {
+    const bool pair = page.Layout().calculation == CalculationWith{&calc::RunParallelPairWith};
+    calc::HeldCase held(pair ? calc::CaseKind::ParallelPair : calc::CaseKind::SingleTransformer,
+                        calc::LocaleDecimalSeparator());
+    for (const calc::QuantityRow& row : held.Table().Rows()) {
+        if (!row.result) held.Write(row.quantity, page.Text(row.control).toStdString());
+    }
+    const auto* box = page.ControlAs<QCheckBox>("Check1");
+    held.SetCheckValue(box && box->isChecked() ? 1 : 0);
+    return held;
+}
+
 }  // namespace
 
 QString FailureTitle(const Page& page) {
-    return QStringLiteral("Calculation stopped \u2013 %1").arg(QString::fromUtf8(page.Layout().name));
+    return FromUtf8(calc::Say(calc::Said::WindowFailureTitle, {page.Layout().name}));
 }
 
 QString FailureSentence(const Page& page, const FailureReport& report) {
     const calc::CalcStop& stop = report.stop;
+    if (stop.failure == calc::CalcFailure::Overflow && stop.field.empty()) {
+        const calc::HeldCase held = HeldInputs(page);
+        if (const auto cause = calc::OverflowCause(stop, held)) {
+            const QString culprit = FieldLabel(page, held.Table().Control(cause->input));
+            return FromUtf8(
+                calc::OverflowSentence(stop, culprit.toStdString(), cause->near_zero, calc::ReportStyle::Window));
+        }
+    }
     const QString field = stop.field.empty() ? QString() : FieldLabel(page, stop.field);
-    return QString::fromStdString(calc::StopSentence(stop, field.toStdString(), calc::ReportStyle::Window));
+    return FromUtf8(calc::StopSentence(stop, field.toStdString(), calc::ReportStyle::Window));
 }
 
 QString FailureText(const Page& page, const FailureReport& report) {
@@ -42,14 +67,10 @@ QString FailureText(const Page& page, const FailureReport& report) {
             earlier << FieldLabel(page, name);
         }
     }
-    QString text = FailureSentence(page, report);
-    if (updated.isEmpty()) {
-        text += QStringLiteral("\n\nNo result was updated: every result still shows its earlier value.");
-    } else {
-        text += QStringLiteral("\n\nUpdated: %1.\nStill showing earlier values: %2.")
-                    .arg(updated.join(QStringLiteral("; ")), earlier.join(QStringLiteral("; ")));
-    }
-    return text;
+    const std::string sentence = FailureSentence(page, report).toStdString();
+    if (updated.isEmpty()) return FromUtf8(calc::Say(calc::Said::WindowNoResultUpdated, {sentence}));
+    return FromUtf8(calc::Say(calc::Said::WindowResultsUpdated, {sentence, updated.join(QStringLiteral("; ")).toStdString(),
+                                                                earlier.join(QStringLiteral("; ")).toStdString()}));
 }
 
 QString FailureAdvice(const Page& page, const FailureReport& report) {

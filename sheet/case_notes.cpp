@@ -1,6 +1,7 @@
 #include "sheet/case_notes.h"
 
 #include <QSettings>
+#include <iterator>
 
 #include "pages/page.h"
 
@@ -10,7 +11,21 @@ namespace {
 
 constexpr const char* kPreparedByKey = "sheet/prepared_by";
 
+// Where each case input is held, by calc::CaseInput.
+constexpr QString CaseNotes::*kMembers[] = {&CaseNotes::project,    &CaseNotes::location,
+                                            &CaseNotes::prepared_by, &CaseNotes::checked_by,
+                                            &CaseNotes::reference,  &CaseNotes::breaking_ka};
+static_assert(std::size(kMembers) == calc::kCaseInputCount, "one member for each case input");
+
 }  // namespace
+
+QString& NoteText(CaseNotes& notes, calc::CaseInput input) {
+    return notes.*kMembers[static_cast<std::size_t>(input)];
+}
+
+const QString& NoteText(const CaseNotes& notes, calc::CaseInput input) {
+    return notes.*kMembers[static_cast<std::size_t>(input)];
+}
 
 CaseNotesHolder::CaseNotesHolder(pages::Page& page) : QObject(&page) {
     setObjectName(QStringLiteral("CaseNotes"));
@@ -18,9 +33,10 @@ CaseNotesHolder::CaseNotesHolder(pages::Page& page) : QObject(&page) {
 }
 
 void CaseNotesHolder::SetNotes(const CaseNotes& notes) {
-    const bool same = notes.project == notes_.project && notes.location == notes_.location &&
-                      notes.prepared_by == notes_.prepared_by && notes.checked_by == notes_.checked_by &&
-                      notes.reference == notes_.reference && notes.breaking_ka == notes_.breaking_ka;
+    bool same = true;
+    for (const calc::CaseInputRow& row : calc::kCaseInputs) {
+        same = same && NoteText(notes, row.input) == NoteText(notes_, row.input);
+    }
     if (same) return;
     if (notes.prepared_by != notes_.prepared_by) QSettings().setValue(kPreparedByKey, notes.prepared_by);
     notes_ = notes;

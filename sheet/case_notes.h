@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "calc/case_inputs.h"
+
 namespace pages {
 class Page;
 }
@@ -22,6 +24,10 @@ struct CaseNotes {
     QString reference;
     QString breaking_ka;  // as typed; empty for no switchgear check
 };
+
+// The text of one case input (a row of calc::kCaseInputs) in the notes.
+QString& NoteText(CaseNotes& notes, calc::CaseInput input);
+const QString& NoteText(const CaseNotes& notes, calc::CaseInput input);
 
 class CaseNotesHolder : public QObject {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <optional>
 #include <variant>
 
+#include "calc/case_inputs.h"
+#include "calc/catalogue.h"
 #include "calc/questions.h"
 #include "calc/quantities.h"
 #include "calc/working.h"
@@ -66,7 +68,7 @@ QString NotReached(const Page& page, const std::vector<std::string>& written) {
             missing << QString::fromUtf8(row->accessible_name);
         }
     }
-    return QStringLiteral("This calculation did not reach: %1.").arg(missing.join(QStringLiteral("; ")));
+    return QString::fromStdString(calc::Say(calc::Said::SheetNotReached, {missing.join(QStringLiteral("; ")).toStdString()}));
 }
 
 QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool ticked) {
@@ -180,13 +182,11 @@ void AddSwitchgear(SheetContent& sheet, const QString& current, bool pair, const
                                                  "no fault current to compare with the rating.");
         return;
     }
-    std::string problem;
-    const auto duty = calc::CheckDuty(current.toStdString(), rating.toStdString(), separator, &problem);
+    const calc::CaseInputRow& rating_row = calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent);
+    calc::DutyProblem problem{};
+    const auto duty = calc::CheckDuty(current.toStdString(), rating.toStdString(), separator, nullptr, &problem);
     if (!duty) {
-        sheet.switchgear_words << QStringLiteral("The breaking current \u201c%1\u201d %2: type the switchgear's "
-                                                 "rated short-circuit breaking current in kA, a positive number "
-                                                 "such as 25, or leave the field empty for no check.")
-                                      .arg(rating, Q(problem));
+        sheet.switchgear_words << Q(calc::RatingProblem(rating_row, problem, rating.toStdString(), calc::ReportStyle::Window));
         return;
     }
     QString margin = Q(duty->margin_ka);
@@ -196,7 +196,7 @@ void AddSwitchgear(SheetContent& sheet, const QString& current, bool pair, const
         {pair ? QStringLiteral("Total fault current at the secondary bus")
               : QStringLiteral("Fault current at the secondary bus"),
          current, QStringLiteral("kA")},
-        {QStringLiteral("Rated short-circuit breaking current"), rating, QStringLiteral("kA")},
+        {QUtf8StringView(rating_row.sheet_line).toString(), rating, QUtf8StringView(rating_row.unit).toString()},
         {QStringLiteral("Duty, 100 \u00d7 current / rating"), Q(duty->duty_pct), QStringLiteral("%")},
         {QStringLiteral("Verdict"),
          duty->exceeds ? QStringLiteral("exceeds rating by %1").arg(margin)
@@ -230,8 +230,7 @@ void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& held, bool pair) 
         const QString source = run.source.empty() ? QStringLiteral("(source ignored)") : Q(run.source);
         if (run.stop) {
             sheet.source_levels.rows.append({names.value(qsizetype(i)), source,
-                                             QStringLiteral("stopped while working out ") +
-                                                 QUtf8StringView(run.stop->working_out).toString(),
+                                             Q(calc::Say(calc::Said::SheetStoppedWhile, {run.stop->working_out})),
                                              QString()});
         } else {
             sheet.source_levels.rows.append(
@@ -268,8 +267,7 @@ void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
         const calc::AloneRun run = calc::TransformerAlone(held, transformer);
         const QString name = QStringLiteral("Transformer %1 alone").arg(transformer);
         if (run.stop) {
-            sheet.one_out.rows.append({name, QStringLiteral("stopped while working out ") +
-                                                 QUtf8StringView(run.stop->working_out).toString(),
+            sheet.one_out.rows.append({name, Q(calc::Say(calc::Said::SheetStoppedWhile, {run.stop->working_out})),
                                        QString(), QString(), QString()});
             continue;
         }

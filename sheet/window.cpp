@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QUtf8StringView>
 #include <QVBoxLayout>
 
 #if defined(__GLIBC__)
@@ -49,22 +50,6 @@ constexpr const char* kPdfFolderKey = "sheet/pdf_folder";
 // The window's size where the screen has room for it, in device-independent
 // pixels.
 constexpr QSize kPreferredSize(820, 860);
-
-// The title block, then the switchgear's breaking current: each field's
-// accessible name, the label's text (with its mnemonic) and what it edits.
-struct NoteField {
-    const char* name;
-    const char* label;
-    QString CaseNotes::*member;
-};
-constexpr NoteField kNoteFields[] = {
-    {"Project", "&Project", &CaseNotes::project},
-    {"Location", "L&ocation", &CaseNotes::location},
-    {"Prepared by", "Prepared &by", &CaseNotes::prepared_by},
-    {"Checked by", "C&hecked by", &CaseNotes::checked_by},
-    {"Reference", "&Reference", &CaseNotes::reference},
-    {"Breaking current, kA", "Breaking &current, kA", &CaseNotes::breaking_ka},
-};
 
 // The paper of the user's locale (LC_PAPER): Letter where that is the custom,
 // A4 everywhere else.
@@ -118,19 +103,18 @@ SheetWindow::SheetWindow(Page& page)
     // The title block and the breaking current, two pairs to a row; each
     // edits the page's case notes, which outlive this window.
     auto* notes = new QGridLayout;
-    for (const NoteField& field : kNoteFields) {
+    for (const calc::CaseInputRow& field : calc::kCaseInputs) {
         const int at = static_cast<int>(note_fields_.size());
         auto* edit = new QLineEdit(this);
-        edit->setAccessibleName(QString::fromUtf8(field.name));
-        auto* label = new QLabel(QString::fromUtf8(field.label), this);
+        edit->setAccessibleName(QUtf8StringView(field.label).toString());
+        if (!field.description.empty()) edit->setToolTip(QUtf8StringView(field.description).toString());
+        auto* label = new QLabel(QUtf8StringView(field.mnemonic).toString(), this);
         label->setBuddy(edit);
         notes->addWidget(label, at / 2, at % 2 * 2);
         notes->addWidget(edit, at / 2, at % 2 * 2 + 1);
         connect(edit, &QLineEdit::textEdited, this, &SheetWindow::NoteEdited);
         note_fields_.append(edit);
     }
-    note_fields_.back()->setToolTip(QStringLiteral("The rated short-circuit breaking current of the switchgear at "
-                                                   "the secondary bus, in kA; empty for no switchgear check."));
     ShowNotes();
     connect(&NotesOf(page_), &CaseNotesHolder::Changed, this, [this] {
         ShowNotes();
@@ -189,7 +173,7 @@ void SheetWindow::RefreshIfDue() {
 void SheetWindow::ShowNotes() {
     const CaseNotes& notes = NotesOf(page_).Notes();
     for (qsizetype i = 0; i < note_fields_.size(); ++i) {
-        const QString& text = notes.*kNoteFields[i].member;
+        const QString& text = NoteText(notes, calc::kCaseInputs[static_cast<std::size_t>(i)].input);
         // Only where it differs: setting a field moves its cursor.
         if (note_fields_[i]->text() != text) note_fields_[i]->setText(text);
     }
@@ -197,7 +181,9 @@ void SheetWindow::ShowNotes() {
 
 void SheetWindow::NoteEdited() {
     CaseNotes notes = NotesOf(page_).Notes();
-    for (qsizetype i = 0; i < note_fields_.size(); ++i) notes.*kNoteFields[i].member = note_fields_[i]->text();
+    for (qsizetype i = 0; i < note_fields_.size(); ++i) {
+        NoteText(notes, calc::kCaseInputs[static_cast<std::size_t>(i)].input) = note_fields_[i]->text();
+    }
     NotesOf(page_).SetNotes(notes);
 }
 

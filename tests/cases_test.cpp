@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -17,7 +18,11 @@
 #include "calc/calc.h"
 #include "calc/quantities.h"
 #include "cases/cases.h"
+#include "cases/file.h"
+#include "calc/case_inputs.h"
+#include "calc/catalogue.h"
 #include "sheet/case_notes.h"
+#include "sheet/sheet.h"
 #include "tests/page_driver.h"
 
 using namespace pages;
@@ -150,6 +155,8 @@ private slots:
     void OpensFromCommandLineAndDrop_data();
     void OpensFromCommandLineAndDrop();
     void RecentListKeepsFiveAndDropsAVanishedFile();
+    void CaseInputFollowsItsRow_data();
+    void CaseInputFollowsItsRow();
 };
 
 void CasesTest::RoundTripGivesTheSameCase_data() {
@@ -590,6 +597,77 @@ void CasesTest::RecentListKeepsFiveAndDropsAVanishedFile() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(700, 40), page.mapToGlobal(QPoint(700, 40)));
     QApplication::sendEvent(&page, &event);
     QCOMPARE(items, (QStringList{"Calculation sheet\u2026", "Save case\u2026", "Open case\u2026", "Recent cases"}));
+}
+
+// Each row of the case inputs' table gives the sheet window its field, the
+// case file its column (written, and read back), and the batch program its
+// reading: the same input, whichever of them holds it.
+void CasesTest::CaseInputFollowsItsRow_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");  // with "."
+    QTest::addColumn<QString>("refused");  // a text its check refuses; empty for free text
+    for (const calc::CaseInputRow& row : calc::kCaseInputs) {
+        const bool rating = row.check == calc::InputCheck::Rating;
+        QTest::newRow(row.column.data()) << static_cast<int>(row.input)
+                                         << (rating ? QStringLiteral("31.5") : QStringLiteral("Grid \"North\"; stage 2"))
+                                         << (rating ? QStringLiteral("0") : QString());
+    }
+}
+
+void CasesTest::CaseInputFollowsItsRow() {
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, refused);
+    const calc::CaseInputRow& input = calc::kCaseInputs[static_cast<std::size_t>(row)];
+    const QString label = QString::fromUtf8(input.label.data(), static_cast<qsizetype>(input.label.size()));
+    const QByteArray column(input.column.data(), static_cast<qsizetype>(input.column.size()));
+    Page& page = GetPage(PageId::Form1);
+    page.show();
+    FillFields(page, "Text9=10;Text7=10");
+
+    // The sheet window's field, labelled with its mnemonic, edits the page's notes.
+    sheet::SheetWindow& window = sheet::OpenSheet(page);
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (edit->accessibleName() == label) field = edit;
+    }
+    QVERIFY2(field, qPrintable(label));
+    bool labelled = false;
+    for (QLabel* shown : window.findChildren<QLabel*>()) {
+        labelled = labelled || (shown->buddy() == field && shown->text() == QString::fromUtf8(input.mnemonic.data()));
+    }
+    QVERIFY(labelled);
+    field->setFocus();
+    QTest::keyClicks(field, Localised(typed));
+    QCOMPARE(sheet::NoteText(sheet::NotesOf(page).Notes(), input.input), Localised(typed));
+    if (!input.sheet_line.empty()) {
+        window.Refresh();
+        const QStringList line = {QString::fromUtf8(input.sheet_line.data()), Localised(typed),
+                                  QString::fromUtf8(input.unit.data())};
+        QVERIFY(window.Content().switchgear.rows.contains(line));
+    }
+
+    // The case file: its column, with the text as the file writes numbers,
+    // read back into the same note.
+    const QByteArray bytes = cases::CaseFileBytes(page);
+    QVERIFY2(bytes.left(bytes.indexOf('\n')).split(',').contains(column), bytes.constData());
+    const cases::ReadCases reread = cases::ReadCaseBytes(bytes);
+    QVERIFY2(reread.error.isEmpty(), qPrintable(reread.error));
+    QCOMPARE(sheet::NoteText(reread.cases.value(0).notes, input.input), Localised(typed));
+
+    // The batch program reads the column with the row's check, and names it
+    // in the row's message.
+    if (!refused.isEmpty()) {
+        field->selectAll();
+        QTest::keyClicks(field, refused);
+        const QByteArray checked = cases::CaseFileBytes(page);
+        const std::string message =
+            calc::Say(input.row.not_positive, {input.column});
+        QVERIFY2(checked.contains(QByteArray::fromStdString(message)), checked.constData());
+    }
+    window.close();
+    sheet::NotesOf(page).SetNotes({});
+    QSettings().remove("sheet/prepared_by");
 }
 
 QTEST_MAIN(CasesTest)

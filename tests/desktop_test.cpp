@@ -93,6 +93,23 @@ void DesktopTest::FailureWording_data() {
         << PageId::Form1 << "Text9=10;Text7=10;Text2=0" << false << one
         << "Division by zero: \u201cSource short-circuit level, MVA\u201d is zero (or too close to zero) "
            "while working out the source impedance." + none;
+    // An overflow that one input alone brings about names its field, as the
+    // batch program names its column.
+    QTest::newRow("source near zero")
+        << PageId::Form1 << "Text9=10;Text7=10;Text2=1e-310" << false << one
+        << "Overflow: the number in \u201cSource short-circuit level, MVA\u201d is too close to zero while "
+           "working out the source impedance." + none;
+    QTest::newRow("rating near zero")
+        << PageId::Form1 << "Text9=1e-310;Text7=10" << false << one
+        << "Overflow: the number in \u201cTransformer rating, MVA\u201d is too close to zero while "
+           "working out the transformer impedance." + none;
+    QTest::newRow("rating huge, source ignored")
+        << PageId::Form1 << "Text9=1e308;Text7=10" << true << one
+        << "Overflow: the number in \u201cTransformer rating, MVA\u201d is too large while working out "
+           "the fault level." + none;
+    QTest::newRow("rating and impedance together")
+        << PageId::Form1 << "Text9=1e300;Text7=1e-300" << true << one
+        << "Overflow: a number became too large while working out the fault level." + none;
     QTest::newRow("impedances cancel")
         << PageId::Form1 << "Text9=1;Text7=-1" << false << one
         << "Division by zero while working out the fault level." + none;
@@ -135,6 +152,10 @@ void DesktopTest::FailureWording_data() {
         << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text2=0" << true << two
         << "Division by zero: \u201cSource short-circuit level, MVA\u201d is zero (or too close to zero) "
            "while working out the source impedance." + none;
+    QTest::newRow("source near zero, pair")
+        << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text2=1e-310" << false << two
+        << "Overflow: the number in \u201cSource short-circuit level, MVA\u201d is too close to zero while "
+           "working out the source impedance." + none;
     QTest::newRow("impedance 1 zero, source ignored")
         << PageId::Form2 << "Text9=10;Text7=0;Text8=10;Text12=10" << true << two
         << "Division by zero: \u201cTransformer 1 impedance, Z %\u201d is zero (or too close to zero) "

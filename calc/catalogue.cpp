@@ -1,0 +1,240 @@
+#include "calc/catalogue.h"
+
+#include <array>
+#include <utility>
+
+// Marks an entry for lupdate, which the test command runs with
+// -tr-function-alias QT_TRANSLATE_NOOP+=SENTENCE,QT_TRANSLATE_N_NOOP+=SENTENCE_N:
+// the context first, then the text. Here they are the text alone.
+#define SENTENCE(context, text) context, text
+#define SENTENCE_N(context, text) context, text
+
+namespace calc {
+
+namespace {
+
+struct Entry {
+    Said said;
+    Sentence sentence;
+};
+
+// In the order of Said, which the check below holds.
+constexpr Entry kEntries[] = {
+    {Said::WindowNotANumber, {SENTENCE("report", "Not a number: the field \u201c%1\u201d does not hold a number.")}},
+    {Said::RowNotANumber, {SENTENCE("report", "the column %1 holds no number")}},
+    {Said::WindowDivisionByZero, {SENTENCE("report", "Division by zero while working out %1.")}},
+    {Said::RowDivisionByZero, {SENTENCE("report", "division by zero while working out %1")}},
+    {Said::WindowInputZero,
+     {SENTENCE("report", "Division by zero: \u201c%1\u201d is zero (or too close to zero) while working out %2.")}},
+    {Said::RowInputZero, {SENTENCE("report", "the column %1 is zero (or too close to zero) while working out %2")}},
+    {Said::WindowInputTooLarge,
+     {SENTENCE("report", "Overflow: the number in \u201c%1\u201d is too large to calculate with.")}},
+    {Said::RowInputTooLarge, {SENTENCE("report", "the number in the column %1 is too large")}},
+    {Said::WindowResultTooLarge, {SENTENCE("report", "Overflow: a number became too large while working out %1.")}},
+    {Said::RowResultTooLarge, {SENTENCE("report", "a number became too large while working out %1")}},
+    {Said::WindowInputTooLargeWhile,
+     {SENTENCE("report", "Overflow: the number in \u201c%1\u201d is too large while working out %2.")}},
+    {Said::RowInputTooLargeWhile, {SENTENCE("report", "the number in the column %1 is too large while working out %2")}},
+    {Said::WindowInputNearZeroWhile,
+     {SENTENCE("report", "Overflow: the number in \u201c%1\u201d is too close to zero while working out %2.")}},
+    {Said::RowInputNearZeroWhile,
+     {SENTENCE("report", "the number in the column %1 is too close to zero while working out %2")}},
+    {Said::WindowInvalidOperation,
+     {SENTENCE("report", "Invalid operation (such as zero divided by zero) while working out %1.")}},
+    {Said::RowInvalidOperation,
+     {SENTENCE("report", "invalid operation (such as zero divided by zero) while working out %1")}},
+
+    {Said::WindowSourceStillRead,
+     {SENTENCE("advice",
+               "With \u201c%1\u201d ticked the source level is still read, so the field must hold a non-zero number.")}},
+    {Said::RowSourceStillRead,
+     {SENTENCE("advice", "with %1 the source level is still read, so the column must hold a non-zero number")}},
+    {Said::WindowGroupedOneReading, {SENTENCE("advice", "\u201c%1\u201d is not a number here: for %2 type %3.")}},
+    {Said::WindowGroupedTwoReadings,
+     {SENTENCE("advice", "\u201c%1\u201d is not a number here: for %2 type %3; for %4 type %5.")}},
+    {Said::RowGroupedOneReading, {SENTENCE("advice", "for %1 write %2")}},
+    {Said::RowGroupedTwoReadings, {SENTENCE("advice", "for %1 write %2; for %3 write %4")}},
+    {Said::WindowOtherSeparator,
+     {SENTENCE("advice", "This computer's settings use \u201c%1\u201d as the decimal separator, not \u201c%2\u201d.")}},
+    // A row's file may be in any encoding: ASCII quotes read in all.
+    {Said::RowOtherSeparator, {SENTENCE("advice", "numbers here use '%1' as the decimal separator, not '%2'")}},
+    {Said::WindowUnitTyped, {SENTENCE("advice", "Only the number goes in the field: the unit is fixed beside it.")}},
+    {Said::RowUnitTyped, {SENTENCE("advice", "only the number goes in the column; the unit is fixed (%1)")}},
+    {Said::WindowFieldEmpty, {SENTENCE("advice", "The field is empty: type a number into it.")}},
+    {Said::RowFieldEmpty, {SENTENCE("advice", "write a number in it")}},
+    {Said::WindowFieldBlanks, {SENTENCE("advice", "The field holds only blanks: type a number into it.")}},
+    {Said::RowFieldBlanks, {SENTENCE("advice", "it holds only blanks; write a number in it")}},
+    // A row's message: why it stopped, then how to mend it.
+    {Said::RowWithAdvice, {SENTENCE("advice", "%1: %2")}},
+
+    {Said::WindowFailureTitle, {SENTENCE("report", "Calculation stopped \u2013 %1")}},
+    {Said::WindowNoResultUpdated,
+     {SENTENCE("report", "%1\n\nNo result was updated: every result still shows its earlier value.")}},
+    {Said::WindowResultsUpdated, {SENTENCE("report", "%1\n\nUpdated: %2.\nStill showing earlier values: %3.")}},
+
+    {Said::SheetNotReached, {SENTENCE("sheet", "This calculation did not reach: %1.")}},
+    {Said::SheetStoppedWhile, {SENTENCE("sheet", "stopped while working out %1")}},
+
+    {Said::WindowRatingNoNumber,
+     {SENTENCE("switchgear", "The breaking current \u201c%1\u201d holds no number: type the switchgear's rated "
+                             "short-circuit breaking current in kA, a positive number such as 25, or leave the field "
+                             "empty for no check.")}},
+    {Said::RowRatingNoNumber,
+     {SENTENCE("switchgear", "the column %1 holds no number: write the switchgear's rated breaking current in kA, or "
+                             "leave it empty for no check")}},
+    {Said::WindowRatingNotPositive,
+     {SENTENCE("switchgear", "The breaking current \u201c%1\u201d is zero or negative: type the switchgear's rated "
+                             "short-circuit breaking current in kA, a positive number such as 25, or leave the field "
+                             "empty for no check.")}},
+    {Said::RowRatingNotPositive,
+     {SENTENCE("switchgear", "the column %1 is zero or negative: write the switchgear's rated breaking current in kA, "
+                             "or leave it empty for no check")}},
+    {Said::WindowRatingNoCurrent,
+     {SENTENCE("switchgear", "The breaking current \u201c%1\u201d has no fault current to compare with: type the "
+                             "switchgear's rated short-circuit breaking current in kA, a positive number such as 25, "
+                             "or leave the field empty for no check.")}},
+    {Said::RowRatingNoCurrent,
+     {SENTENCE("switchgear", "the column %1 has no fault current to compare with: write the switchgear's rated "
+                             "breaking current in kA, or leave it empty for no check")}},
+    {Said::WindowRatingTooSmall,
+     {SENTENCE("switchgear", "The breaking current \u201c%1\u201d is too small to compare with: type the "
+                             "switchgear's rated short-circuit breaking current in kA, a positive number such as 25, "
+                             "or leave the field empty for no check.")}},
+    {Said::RowRatingTooSmall,
+     {SENTENCE("switchgear", "the column %1 is too small to compare with: write the switchgear's rated breaking "
+                             "current in kA, or leave it empty for no check")}},
+    {Said::RowTransformerAlone, {SENTENCE("batch", "transformer %1 alone: %2")}},
+
+    {Said::RowBadIgnoreSource, {SENTENCE("batch", "the column ignore_source is neither 1, 0 nor empty")}},
+    {Said::RowFieldCount,
+     {SENTENCE_N("batch", "a row of %n fields where the header has %1"), "a row of %n field where the header has %1"}},
+    {Said::ClauseQuote, {SENTENCE("delimiter", "it starts a quoted field")}},
+    {Said::ClauseRowEnd, {SENTENCE("delimiter", "it ends a row")}},
+    {Said::ClauseNotPrintable, {SENTENCE("delimiter", "it is not a printable ASCII character or a tab")}},
+    {Said::ClauseLetterOrDigit, {SENTENCE("delimiter", "letters and digits are part of names and numbers")}},
+    {Said::ClauseInNumber, {SENTENCE("delimiter", "it can stand inside a number")}},
+    {Said::ClauseDecimalComma, {SENTENCE("delimiter", "--decimal-comma reads it inside numbers")}},
+    {Said::HeaderOtherDelimiterDefault,
+     {SENTENCE("header", "the header seems to use %1 between columns: leave out --delimiter (\u201c,\u201d is the "
+                         "default)")}},
+    {Said::HeaderOtherDelimiterNoDecimalComma,
+     {SENTENCE("header", "the header seems to use %1 between columns: try without --decimal-comma (numbers are then "
+                         "read with \u201c.\u201d)")}},
+    {Said::HeaderOtherDelimiterNoDecimalCommaNorDelimiter,
+     {SENTENCE("header", "the header seems to use %1 between columns: try without --decimal-comma and --delimiter "
+                         "(numbers are then read with \u201c.\u201d)")}},
+    {Said::HeaderOtherDelimiterSemicolon,
+     {SENTENCE("header", "the header seems to use %1 between columns: leave out --delimiter (--decimal-comma reads "
+                         "\u201c;\u201d)")}},
+    {Said::HeaderOtherDelimiterTry, {SENTENCE("header", "the header seems to use %1 between columns: try --delimiter %2")}},
+    {Said::HeaderOtherDelimiterTrySemicolon,
+     {SENTENCE("header", "the header seems to use %1 between columns: try --delimiter %2 (or --decimal-comma for "
+                         "numbers written with a comma)")}},
+    {Said::HeaderTwoProblems, {SENTENCE("header", "%1; %2")}},
+    {Said::HeaderOneOutForOne,
+     {SENTENCE("header", "--one-out is for two transformers in parallel, and the header names one (rating_mva, "
+                         "impedance_pct): leave out --one-out, or name the columns rating1_mva, impedance1_pct, "
+                         "rating2_mva and impedance2_pct")}},
+    {Said::HeaderStaleAnswers,
+     {SENTENCE_N("header", "the input is an earlier output with the columns %1, which this run would leave with "
+                           "their old numbers beside new results: add breaking_ka, or remove them"),
+      "the input is an earlier output with the column %1, which this run would leave with their old numbers beside "
+      "new results: add breaking_ka, or remove them"}},
+    {Said::HeaderStaleAnswersOneOut,
+     {SENTENCE_N("header", "the input is an earlier output with the columns %1, which this run would leave with "
+                           "their old numbers beside new results: give --one-out to work them out afresh, or remove "
+                           "them"),
+      "the input is an earlier output with the column %1, which this run would leave with their old numbers beside "
+      "new results: give --one-out to work them out afresh, or remove them"}},
+    {Said::HeaderNamedTwice, {SENTENCE("header", "the column %1 is named twice (columns %2 and %3)")}},
+    {Said::HeaderNearMisses,
+     {SENTENCE_N("header", "no columns %1 (are %2 meant? names must match exactly)"),
+      "no column %1 (is %2 meant? names must match exactly)"}},
+    {Said::HeaderLacks,
+     {SENTENCE_N("header", "the header lacks the columns %1 (the first line names the columns; one transformer needs "
+                           "%2)"),
+      "the header lacks the column %1 (the first line names the columns; one transformer needs %2)"}},
+    {Said::HeaderLacksPair,
+     {SENTENCE_N("header", "the header lacks the columns %1 (the first line names the columns; two transformers need "
+                           "%2)"),
+      "the header lacks the column %1 (the first line names the columns; two transformers need %2)"}},
+    {Said::HeaderOwnColumns,
+     {SENTENCE_N("header", "the input has columns %1 of its own, which would be overwritten with each case's results: "
+                           "rename them (only an earlier output, which has %2 as well, is filled in again)"),
+      "the input has a column %1 of its own, which would be overwritten with each case's results: rename it (only an "
+      "earlier output, which has %2 as well, is filled in again)"}},
+    {Said::HeaderNone, {SENTENCE("header", "no header: the input is empty (the first line must name the columns)")}},
+    {Said::HeaderNoneAfterSep,
+     {SENTENCE("header", "no header: the input is empty (the first line after sep= must name the columns)")}},
+    {Said::HeaderOnlyBlankRows,
+     {SENTENCE("header", "no header: the input holds only blank rows (the first line must name the columns)")}},
+    {Said::HeaderOnlyBlankRowsAfterSep,
+     {SENTENCE("header", "no header: the input holds only blank rows (the first line after sep= must name the "
+                         "columns)")}},
+    {Said::SepLineUnusable,
+     {SENTENCE("header", "the first line %1 names a delimiter that cannot be used: %2 (change the line, or remove it "
+                         "and give --delimiter)")}},
+    {Said::SepLineAgainstDelimiter,
+     {SENTENCE("options", "--delimiter %1 disagrees with the input's first line %2: leave out --delimiter, as the line "
+                          "sets the delimiter")}},
+    {Said::SepLineAgainstDecimalComma,
+     {SENTENCE("options", "--decimal-comma reads \u201c,\u201d inside numbers, but the input's first line %1 puts it "
+                          "between columns: leave out --decimal-comma (numbers are then read with \u201c.\u201d)")}},
+    {Said::SepLineNeedsDelimiter,
+     {SENTENCE("options", "--decimal-comma, which reads %1 between columns, disagrees with the input's first line %2: "
+                          "add --delimiter %3 to read %4 between columns")}},
+    {Said::DelimiterUnusable,
+     {SENTENCE("options", "the delimiter %1 cannot be used: %2 (choose another, such as ';' or tab)")}},
+    {Said::DelimiterUnusableDecimalComma,
+     {SENTENCE("options", "the delimiter %1 cannot be used: %2 (leave out --delimiter: --decimal-comma reads "
+                          "\u201c;\u201d between columns)")}},
+};
+
+constexpr bool InOrder() {
+    if (std::size(kEntries) != kSaidCount) return false;
+    for (std::size_t i = 0; i < std::size(kEntries); ++i) {
+        if (static_cast<std::size_t>(kEntries[i].said) != i) return false;
+    }
+    return true;
+}
+static_assert(InOrder(), "the entries follow the order of Said, one each");
+
+std::string Filled(std::string_view text, std::string_view count, std::initializer_list<std::string_view> arguments) {
+    std::string said;
+    said.reserve(text.size() + 32);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '%' && at + 1 < text.size()) {
+            const char next = text[at + 1];
+            if (next == 'n' && !count.empty()) {
+                said += count;
+                ++at;
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(next - '1');
+            if (next >= '1' && next <= '9' && index < arguments.size()) {
+                said += arguments.begin()[index];
+                ++at;
+                continue;
+            }
+        }
+        said += c;
+    }
+    return said;
+}
+
+}  // namespace
+
+const Sentence& SentenceOf(Said said) { return kEntries[static_cast<std::size_t>(said)].sentence; }
+
+std::string Say(Said said, std::initializer_list<std::string_view> arguments) {
+    return Filled(SentenceOf(said).text, {}, arguments);
+}
+
+std::string SayCount(Said said, std::uint64_t count, std::initializer_list<std::string_view> arguments) {
+    const Sentence& sentence = SentenceOf(said);
+    const std::string number = std::to_string(count);
+    return Filled(count == 1 && !sentence.one.empty() ? sentence.one : sentence.text, number, arguments);
+}
+
+}  // namespace calc

@@ -1,0 +1,125 @@
+#pragma once
+
+// Every sentence the program says about a case, once: why a run stopped, how
+// to mend an input, the sheet's words on a stopped run, and what the batch
+// program says of a file's header and rows. Each is a whole sentence with
+// numbered placeholders (%1, %2 ...: a field's label or a column's name, a
+// number) and, where a count enters, "%n" with a form for one and a form for
+// more. Standard library only: the batch program links no toolkit. The
+// entries are marked in catalogue.cpp for lupdate to extract.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace calc {
+
+// Where a register differs, "Window" entries name a field by its label and
+// are sentences; "Row" entries name a column and are one lower-case line of
+// a batch row's message or of the program's error output.
+enum class Said {
+    // Why a run stopped.
+    WindowNotANumber,
+    RowNotANumber,
+    WindowDivisionByZero,
+    RowDivisionByZero,
+    WindowInputZero,
+    RowInputZero,
+    WindowInputTooLarge,
+    RowInputTooLarge,
+    WindowResultTooLarge,
+    RowResultTooLarge,
+    WindowInputTooLargeWhile,
+    RowInputTooLargeWhile,
+    WindowInputNearZeroWhile,
+    RowInputNearZeroWhile,
+    WindowInvalidOperation,
+    RowInvalidOperation,
+    // How to mend the input at fault.
+    WindowSourceStillRead,
+    RowSourceStillRead,
+    WindowGroupedOneReading,
+    WindowGroupedTwoReadings,
+    RowGroupedOneReading,
+    RowGroupedTwoReadings,
+    WindowOtherSeparator,
+    RowOtherSeparator,
+    WindowUnitTyped,
+    RowUnitTyped,
+    WindowFieldEmpty,
+    RowFieldEmpty,
+    WindowFieldBlanks,
+    RowFieldBlanks,
+    RowWithAdvice,
+    // The window's report of a stopped run.
+    WindowFailureTitle,
+    WindowNoResultUpdated,
+    WindowResultsUpdated,
+    // The sheet.
+    SheetNotReached,
+    SheetStoppedWhile,
+    // The switchgear's breaking current, as a case input.
+    WindowRatingNoNumber,
+    RowRatingNoNumber,
+    WindowRatingNotPositive,
+    RowRatingNotPositive,
+    WindowRatingNoCurrent,
+    RowRatingNoCurrent,
+    WindowRatingTooSmall,
+    RowRatingTooSmall,
+    RowTransformerAlone,
+    // The batch program's rows and header.
+    RowBadIgnoreSource,
+    RowFieldCount,
+    ClauseQuote,
+    ClauseRowEnd,
+    ClauseNotPrintable,
+    ClauseLetterOrDigit,
+    ClauseInNumber,
+    ClauseDecimalComma,
+    HeaderOtherDelimiterDefault,
+    HeaderOtherDelimiterNoDecimalComma,
+    HeaderOtherDelimiterNoDecimalCommaNorDelimiter,
+    HeaderOtherDelimiterSemicolon,
+    HeaderOtherDelimiterTry,
+    HeaderOtherDelimiterTrySemicolon,
+    HeaderTwoProblems,
+    HeaderOneOutForOne,
+    HeaderStaleAnswers,
+    HeaderStaleAnswersOneOut,
+    HeaderNamedTwice,
+    HeaderNearMisses,
+    HeaderLacks,
+    HeaderLacksPair,
+    HeaderOwnColumns,
+    HeaderNone,
+    HeaderNoneAfterSep,
+    HeaderOnlyBlankRows,
+    HeaderOnlyBlankRowsAfterSep,
+    SepLineUnusable,
+    SepLineAgainstDelimiter,
+    SepLineAgainstDecimalComma,
+    SepLineNeedsDelimiter,
+    DelimiterUnusable,
+    DelimiterUnusableDecimalComma,
+};
+inline constexpr std::size_t kSaidCount = static_cast<std::size_t>(Said::DelimiterUnusableDecimalComma) + 1;
+
+// An entry as written: its context for a translator, its text, and for an
+// entry with a count, the text for a count of one (`text` is then the form
+// for any other count).
+struct Sentence {
+    std::string_view context;
+    std::string_view text;
+    std::string_view one = {};
+};
+const Sentence& SentenceOf(Said said);
+
+// The entry with %1, %2 ... replaced by the arguments in order. A "%" that
+// names no argument stays as it is.
+std::string Say(Said said, std::initializer_list<std::string_view> arguments = {});
+// The same for an entry with a count: its form for `count`, "%n" the count.
+std::string SayCount(Said said, std::uint64_t count, std::initializer_list<std::string_view> arguments = {});
+
+}  // namespace calc

@@ -1,0 +1,321 @@
+// What a row may ask beyond its results: the switchgear duty and each
+// transformer of a pair alone, in-process and in the program.
+
+#include "tests/batch_test_support.h"
+
+namespace batch {
+namespace {
+
+// ---- the switchgear duty and one transformer out ----
+
+
+Ran RunAsking(std::string_view input, bool one_out, std::string_view separator = ".", char delimiter = ',') {
+    MemorySource source(input);
+    CsvReader reader(source, delimiter);
+    StringSink sink;
+    CsvWriter writer(sink, delimiter);
+    Ran ran;
+    ran.counts = RunCases(reader, writer, {.separator = separator, .one_out = one_out});
+    ran.output = sink.text;
+    return ran;
+}
+
+// The header with one more column at its end.
+std::string WithColumn(const std::string& header, std::string_view column) {
+    return header.substr(0, header.size() - 1) + "," + std::string(column) + "\n";
+}
+
+const std::string kBadRatingAdvice =
+    ": write the switchgear's rated breaking current in kA, or leave it empty for no check";
+
+struct DutyRowCase {
+    const char* name;
+    bool pair;
+    std::string row;                        // the case's inputs, ignore_source last
+    std::optional<std::string> breaking;    // absent: no breaking_ka column
+    const char* duty_pct;
+    const char* duty;
+    const char* status;
+    std::string message;
+};
+
+void PrintTo(const DutyRowCase& c, std::ostream* os) { *os << c.name; }
+
+class DutyRowTest : public testing::TestWithParam<DutyRowCase> {};
+
+// duty_pct and duty stand after the results and before status; the check is
+// the core's on the row's own secondary_ka, and it changes no result.
+TEST_P(DutyRowTest, GivesTheCoresDutyAfterTheResults) {
+    const DutyRowCase& c = GetParam();
+    const std::string header = c.pair ? kPairHeader : kSingleHeader;
+    const Ran plain = RunText(header + c.row + "\n");
+    const Ran ran = RunText(c.breaking ? WithColumn(header, "breaking_ka") + c.row + "," + *c.breaking + "\n"
+                                       : header + c.row + "\n");
+    const Table table = ReadTable(ran.output);
+    ASSERT_EQ(table.rows.size(), 1u);
+
+    std::vector<std::string> tail = c.pair ? kPairResults : kSingleResults;
+    if (c.breaking) tail.insert(tail.end(), {"duty_pct", "duty"});
+    tail.insert(tail.end(), {"status", "message"});
+    ASSERT_GE(table.header.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(table.header.end() - static_cast<std::ptrdiff_t>(tail.size()), table.header.end()),
+              tail);
+    EXPECT_EQ(table.At(0, "status"), c.status);
+    EXPECT_EQ(table.At(0, "message"), c.message);
+    EXPECT_EQ(ran.counts.stopped, std::string_view(c.status) == "ok" ? 0u : 1u);
+    const Table before = ReadTable(plain.output);
+    for (const std::string& column : c.pair ? kPairResults : kSingleResults) {
+        EXPECT_EQ(table.At(0, column), before.At(0, column)) << column;
+    }
+    if (!c.breaking) return;
+
+    EXPECT_EQ(table.At(0, "duty_pct"), c.duty_pct);
+    EXPECT_EQ(table.At(0, "duty"), c.duty);
+    if (std::string_view(c.duty).empty()) return;
+    const std::optional<calc::DutyCheck> check = calc::CheckDuty(table.At(0, "secondary_ka"), *c.breaking, ".");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(table.At(0, "duty_pct"), check->duty_pct);
+    EXPECT_EQ(table.At(0, "duty") == "exceeds", check->exceeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratings, DutyRowTest,
+    testing::Values(
+        // secondary_ka is 0.874798796276856 for one transformer, 1.16639839503581
+        // for the pair, and 3.49919518510743 for the pair with the source ignored.
+        DutyRowCase{"Within", false, "132,100,33,10,10,0", "1", "87.4798796276856", "within", "ok", ""},
+        DutyRowCase{"ExactlyAtTheRating", false, "132,100,33,10,10,0", "0.874798796276856", "100", "within", "ok", ""},
+        DutyRowCase{"AboveTheRating", false, "132,100,33,10,10,0", "0.5", "174.959759255371", "exceeds", "ok", ""},
+        DutyRowCase{"BlanksAroundTheRating", false, "132,100,33,10,10,0", " 1 ", "87.4798796276856", "within", "ok", ""},
+        DutyRowCase{"PairTotalAboveTheRating", true, "132,100,33,10,10,10,10,0", "1", "116.639839503581", "exceeds",
+                    "ok", ""},
+        DutyRowCase{"PairIgnoringSourceWithin", true, "132,100,33,10,10,10,10,1", "25", "13.9967807404297", "within",
+                    "ok", ""},
+        DutyRowCase{"RatingEmpty", false, "132,100,33,10,10,0", "", "", "", "ok", ""},
+        DutyRowCase{"ColumnAbsent", false, "132,100,33,10,10,0", std::nullopt, "", "", "ok", ""},
+        // A bad rating stops the row after the calculation, whose results stand.
+        DutyRowCase{"RatingNotANumber", false, "132,100,33,10,10,0", "25 kA", "", "", "BadBreakingCurrent",
+                    "the column breaking_ka holds no number" + kBadRatingAdvice},
+        DutyRowCase{"RatingZero", true, "132,100,33,10,10,10,10,0", "0", "", "", "BadBreakingCurrent",
+                    "the column breaking_ka is zero or negative" + kBadRatingAdvice},
+        DutyRowCase{"RatingNegative", false, "132,100,33,10,10,0", "-25", "", "", "BadBreakingCurrent",
+                    "the column breaking_ka is zero or negative" + kBadRatingAdvice},
+        // A spreadsheet may write an empty cell as blanks.
+        DutyRowCase{"RatingOnlyBlanks", false, "132,100,33,10,10,0", " \t ", "", "", "ok", ""},
+        DutyRowCase{"RatingTooSmallToDivideBy", false, "132,100,33,10,10,0", "1e-310", "", "", "BadBreakingCurrent",
+                    "the column breaking_ka is too small to compare with" + kBadRatingAdvice},
+        // A case that stopped is never checked: its own stop is the row's.
+        DutyRowCase{"CaseStopped", false, "132,100,33,0,10,0", "1", "", "", "DivideByZero",
+                    "the column rating_mva is zero (or too close to zero) while working out the transformer impedance"},
+        DutyRowCase{"CaseStoppedAndRatingBad", false, "132,100,33,10,,0", "x", "", "", "ConversionFailed",
+                    "the column impedance_pct holds no number: write a number in it"},
+        DutyRowCase{"CaseStoppedAfterTheSecondaryCurrent", false, "0,100,33,10,10,0", "1", "", "", "DivideByZero",
+                    "the column primary_kv is zero (or too close to zero) while working out the voltage ratio"},
+        DutyRowCase{"IgnoreSourceUnreadable", false, "132,100,33,10,10,yes", "1", "", "", "ConversionFailed",
+                    "the column ignore_source is neither 1, 0 nor empty"}));
+
+struct OneOutCase {
+    const char* name;
+    std::string row;  // the pair's inputs, ignore_source last
+    const char* status;
+    std::string message;
+    int alone_reached;  // how many transformers have their alone columns
+};
+
+void PrintTo(const OneOutCase& c, std::ostream* os) { *os << c.name; }
+
+class OneOutTest : public testing::TestWithParam<OneOutCase> {};
+
+// Each transformer alone is a one-transformer case on the same source with
+// that transformer's rating and impedance, to the digit; the pair's own
+// results are as without the option.
+TEST_P(OneOutTest, EachAloneIsTheOneTransformerCase) {
+    const OneOutCase& c = GetParam();
+    const Ran ran = RunAsking(kPairHeader + c.row + "\n", true);
+    const Table table = ReadTable(ran.output);
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.At(0, "status"), c.status);
+    EXPECT_EQ(table.At(0, "message"), c.message);
+    const Table pair = ReadTable(RunText(kPairHeader + c.row + "\n").output);
+    for (const std::string& column : kPairResults) EXPECT_EQ(table.At(0, column), pair.At(0, column)) << column;
+
+    const std::vector<std::string> in = ReadAll(c.row).at(0);  // Vp, Ssc, Vs, Sr1, Z1%, Sr2, Z2%, box
+    for (const int transformer : {1, 2}) {
+        const std::string prefix = "t" + std::to_string(transformer) + "_alone_";
+        if (transformer > c.alone_reached) {
+            EXPECT_EQ(table.At(0, prefix + "mva"), "") << transformer;
+            EXPECT_EQ(table.At(0, prefix + "ka"), "") << transformer;
+            continue;
+        }
+        const std::size_t own = transformer == 1 ? 3 : 5;
+        const std::string single = in[0] + "," + in[1] + "," + in[2] + "," + in[own] + "," + in[own + 1] + "," + in[7];
+        const Table alone = ReadTable(RunText(kSingleHeader + single + "\n").output);
+        ASSERT_EQ(alone.At(0, "status"), "ok") << single;
+        EXPECT_EQ(table.At(0, prefix + "mva"), alone.At(0, "fault_mva")) << transformer;
+        EXPECT_EQ(table.At(0, prefix + "ka"), alone.At(0, "secondary_ka")) << transformer;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, OneOutTest,
+    testing::Values(
+        OneOutCase{"Equal", "132,100,33,10,10,10,10,0", "ok", "", 2},
+        OneOutCase{"Unequal", "132,100,33,20,10,10,8,0", "ok", "", 2},
+        OneOutCase{"IgnoringSource", "132,100,33,20,10,10,8,1", "ok", "", 2},
+        OneOutCase{"LowVoltageBlanksAndExponents", "11, 3.5E3 ,0.415,1.5,5.5,2e0,6.25,", "ok", "", 2},
+        // The pair stopped: nothing is asked of it.
+        OneOutCase{"PairStopped", "132,100,33,10,10,0,10,0", "DivideByZero",
+                   "the column rating2_mva is zero (or too close to zero) while working out the impedance of "
+                   "transformer 2", 0},
+        OneOutCase{"PairStoppedAfterItsFaultLevel", "132,100,0,10,10,10,10,0", "DivideByZero",
+                   "the column secondary_kv is zero (or too close to zero) while working out the total fault "
+                   "current at the secondary bus", 0},
+        // A negative impedance the pair runs with, but which cancels the
+        // source impedance exactly when its transformer stands alone.
+        OneOutCase{"Transformer1AloneStops", "132,100,33,1,-1,1,2,0", "DivideByZero",
+                   "transformer 1 alone: division by zero while working out the fault level", 0},
+        OneOutCase{"Transformer2AloneStops", "132,100,33,1,2,1,-1,0", "DivideByZero",
+                   "transformer 2 alone: division by zero while working out the fault level", 1}));
+
+// Both questions at once: the one-out columns follow the pair's results, the
+// duty columns come next, then status and message.
+TEST(CasesAnswers, AppendsAnswerColumnsInOrder) {
+    EXPECT_EQ(RunAsking(WithColumn(kPairHeader, "breaking_ka") + "132,100,33,10,10,10,10,0,1\n", true).output,
+              "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
+              "ignore_source,breaking_ka,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,"
+              "t2_primary_ka,t1_alone_mva,t1_alone_ka,t2_alone_mva,t2_alone_ka,duty_pct,duty,status,message\n"
+              "132,100,33,10,10,10,10,0,1,66.6666666666667,1.16639839503581,0.583199197517905,"
+              "0.145799799379476,0.583199197517905,0.145799799379476,50,0.874798796276856,50,"
+              "0.874798796276856,116.639839503581,exceeds,ok,\n");
+}
+
+// An earlier output fed back in keeps its answer columns where they stand
+// and fills them anew. Without breaking_ka, or without --one-out, columns of
+// those names are the user's own and pass through.
+TEST(CasesAnswers, ReusesExistingAnswerColumnsInPlace) {
+    const std::string earlier =
+        "duty,primary_kv,source_mva,secondary_kv,t2_alone_ka,rating1_mva,impedance1_pct,rating2_mva,"
+        "impedance2_pct,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,"
+        "status,breaking_ka,duty_pct\n"
+        "old,132,100,33,old,10,10,10,10,1,2,3,4,5,6,old,2,old\n";
+    EXPECT_EQ(RunAsking(earlier, true).output,
+              "duty,primary_kv,source_mva,secondary_kv,t2_alone_ka,rating1_mva,impedance1_pct,rating2_mva,"
+              "impedance2_pct,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,"
+              "status,breaking_ka,duty_pct,t1_alone_mva,t1_alone_ka,t2_alone_mva,message\n"
+              "within,132,100,33,0.874798796276856,10,10,10,10,66.6666666666667,1.16639839503581,0.583199197517905,"
+              "0.145799799379476,0.583199197517905,0.145799799379476,ok,2,58.3199197517905,50,0.874798796276856,"
+              "50,\n");
+
+    const std::string users_own =
+        "duty,t1_alone_mva,primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
+        "impedance2_pct\n"
+        "night shift,x,132,100,33,10,10,10,10\n";
+    const Table table = ReadTable(RunAsking(users_own, false).output);
+    EXPECT_EQ(table.At(0, "duty"), "night shift");
+    EXPECT_EQ(table.At(0, "t1_alone_mva"), "x");
+    EXPECT_EQ(table.header.size(), 17u);
+}
+
+// Numbers are written as results are: with the run's separator, quoted only
+// where they hold the delimiter.
+TEST(CasesAnswers, WrittenWithTheRunsSeparator) {
+    const std::string input =
+        "primary_kv;source_mva;secondary_kv;rating1_mva;impedance1_pct;rating2_mva;impedance2_pct;breaking_ka\n"
+        "132;100;33;10;10;10;10;1,5\n";
+    EXPECT_THAT(RunAsking(input, true, ",", ';').output,
+                testing::EndsWith(";50;0,874798796276856;50;0,874798796276856;77,7598930023873;within;ok;\n"));
+    std::string comma_delimited = input;
+    std::replace(comma_delimited.begin(), comma_delimited.end(), ';', ',');
+    comma_delimited.replace(comma_delimited.rfind("1,5"), 3, "\"1,5\"");
+    EXPECT_THAT(RunAsking(comma_delimited, true, ",", ',').output,
+                testing::EndsWith(",50,\"0,874798796276856\",50,\"0,874798796276856\",\"77,7598930023873\",within,"
+                                  "ok,\n"));
+}
+
+struct AskingMalformedCase {
+    const char* name;
+    std::string input;
+    bool one_out;
+    const char* what;
+};
+
+void PrintTo(const AskingMalformedCase& c, std::ostream* os) { *os << c.name; }
+
+class AskingMalformedTest : public testing::TestWithParam<AskingMalformedCase> {};
+
+TEST_P(AskingMalformedTest, IsRefusedAtTheHeader) {
+    const AskingMalformedCase& c = GetParam();
+    try {
+        RunAsking(c.input, c.one_out);
+        FAIL() << "read without complaint";
+    } catch (const CsvError& error) {
+        EXPECT_EQ(error.line, 1u);
+        EXPECT_THAT(error.what, HasSubstr(c.what));
+    }
+}
+
+const std::string kOneOutForOne =
+    "--one-out is for two transformers in parallel, and the header names one (rating_mva, impedance_pct): leave "
+    "out --one-out, or name the columns rating1_mva, impedance1_pct, rating2_mva and impedance2_pct";
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, AskingMalformedTest,
+    testing::Values(
+        AskingMalformedCase{"OneOutForOneTransformer", kSingleHeader + "132,100,33,10,10,0\n", true,
+                            kOneOutForOne.c_str()},
+        AskingMalformedCase{"OneOutForOneTransformerHeaderOnly", kSingleHeader, true, kOneOutForOne.c_str()},
+        AskingMalformedCase{"BreakingNamedTwice", WithColumn(WithColumn(kSingleHeader, "breaking_ka"), "breaking_ka"),
+                            false, "the column breaking_ka is named twice (columns 7 and 8)"},
+        AskingMalformedCase{"DutyNamedTwice",
+                            WithColumn(WithColumn(WithColumn(kSingleHeader, "duty"), "breaking_ka"), "duty"), false,
+                            "the column duty is named twice (columns 7 and 9)"},
+        // Answer columns of the input's own are kept as status and message are.
+        AskingMalformedCase{"DutyOfItsOwn", "duty," + WithColumn(kSingleHeader, "breaking_ka"), false,
+                            "the input has a column duty of its own, which would be overwritten with each case's "
+                            "results: rename it"},
+        AskingMalformedCase{"AloneColumnOfItsOwn", WithColumn(WithColumn(kPairHeader, "fault_mva"), "t2_alone_mva"),
+                            true, "the input has columns fault_mva and t2_alone_mva of its own"},
+        AskingMalformedCase{"AloneColumnNamedTwice",
+                            WithColumn(WithColumn(kPairHeader, "t1_alone_ka"), "t1_alone_ka"), true,
+                            "the column t1_alone_ka is named twice (columns 9 and 10)"}));
+
+// Through the program: --one-out and breaking_ka as in-process, a bad
+// rating counted as a stopped case, and --one-out refused for one transformer
+// before anything is written.
+TEST_F(ProgramTest, OneOutAndBreakingCurrent) {
+    const std::string pairs = WithColumn(kPairHeader, "breaking_ka") + "132,100,33,10,10,10,10,0,1\n" +
+                              "132,100,33,20,10,10,8,1,25\n";
+    const Process ok = Execute({"--one-out", "-"}, pairs);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.out, RunAsking(pairs, true).output);
+    EXPECT_EQ(ok.err, "");
+
+    const std::string bad = WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,1\n" +
+                            "132,100,33,10,10,0,0\n";
+    const Process stopped = Execute({"-"}, bad);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.out, RunText(bad).output);
+    EXPECT_EQ(stopped.err,
+              "faultlevel-batch: 1 of 2 cases stopped; the first at standard input:3: the column breaking_ka is "
+              "zero or negative" + kBadRatingAdvice + "\n");
+
+    File("cases.csv", kOk);
+    File("out.csv", "earlier output\n");
+    const Process single = Execute({"cases.csv", "--one-out", "-o", "out.csv"});
+    EXPECT_EQ(single.status, 2);
+    EXPECT_EQ(single.err, "faultlevel-batch: cases.csv:1: " + kOneOutForOne + "\n");
+    EXPECT_EQ(ReadFile(folder_ / "out.csv"), "earlier output\n");
+    EXPECT_THAT(OtherFiles({"cases.csv", "out.csv"}), testing::IsEmpty());
+
+    const Process help = Execute({"--help"});
+    for (const char* text : {"      --one-out", "breaking_ka", "t1_alone_mva", "duty_pct", "BadBreakingCurrent"}) {
+        EXPECT_THAT(help.out, HasSubstr(text));
+    }
+    // "--o" could now be either long option that starts so.
+    const Process ambiguous = Execute({"--o", "x.csv"}, kOk);
+    EXPECT_EQ(ambiguous.status, 2);
+    EXPECT_THAT(ambiguous.err, HasSubstr("option '--o' is ambiguous: --output or --one-out?"));
+}
+
+}  // namespace
+}  // namespace batch
