@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "calc/calc.h"
@@ -216,10 +217,19 @@ void Answers::Clear() {
 void AnswerCase(const Questions& questions, const FinishedCase& finished, const QuantityTexts& column_of,
                 Answers& answers) {
     if (questions.one_out && !AnswerOneOut(finished, column_of, answers)) return;
-    if (questions.iec && !AnswerIec(questions, finished, column_of, answers)) return;
+    // An IEC input that cannot be used stops the standard's figures only:
+    // this method's duty is one of its results, and is still given.
+    const bool iec_stopped = questions.iec && !AnswerIec(questions, finished, column_of, answers);
     // A spreadsheet may write a cell left empty as blanks.
     const bool no_rating = finished.breaking_ka.find_first_not_of(" \t") == std::string_view::npos;
-    if (questions.duty && !no_rating) AnswerDuty(finished, answers);
+    if (!questions.duty || no_rating) return;
+    if (!iec_stopped) {
+        AnswerDuty(finished, answers);
+        return;
+    }
+    Answers duty;
+    AnswerDuty(finished, duty);
+    for (const Answer answer : {Answer::DutyPct, Answer::Duty}) TextOf(answers, answer) = std::move(TextOf(duty, answer));
 }
 
 }  // namespace batch

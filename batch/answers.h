@@ -107,7 +107,8 @@ struct FinishedCase {
 // be worked out stops the row, as a calculation stops: answers before it keep
 // their texts, the later ones stay empty, and the message says why (naming
 // the column at fault from column_of). A breaking_ka that is empty or only
-// blanks asks for no check. The IEC figures are left empty for a case whose
+// blanks asks for no check. An IEC input that cannot be used stops the IEC
+// figures alone: the duty columns still answer. The IEC figures are left empty for a case whose
 // source is ignored (ignore_source 1): the standard's network has a source.
 void AnswerCase(const Questions& questions, const FinishedCase& finished, const QuantityTexts& column_of,
                 Answers& answers);

@@ -84,6 +84,14 @@ TEST_P(IecRowTest, GivesTheCoresFiguresToTheDigit) {
 
     if (std::string_view(c.status) == "BadIecInput") {
         for (const std::string& column : kIecFigures) EXPECT_EQ(table.At(0, column), "") << column;
+        // This method's duty is one of its results: it stands.
+        const bool breaking = std::any_of(c.optional.begin(), c.optional.end(),
+                                          [](const auto& column) { return column.first == "breaking_ka"; });
+        if (breaking) {
+            for (const std::string& column : kIecDuty) EXPECT_EQ(table.At(0, column), "") << column;
+            EXPECT_EQ(table.At(0, "duty"), c.iec_duty);
+            EXPECT_NE(table.At(0, "duty_pct"), "");
+        }
         return;
     }
     calc::IecOptions options;
@@ -197,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         IecRowCase{"Tolerance", false, "11,500,0.4,1,6,0", {{"lv_tolerance_pct", "8"}}, "BadIecInput",
                    "the column lv_tolerance_pct cannot be used for IEC 60909: Type 6 or 10: the low-voltage "
                    "tolerance class, +6 % or +10 %."},
+        IecRowCase{"DutyOfThisMethodStands", false, kSubstationOne, {{"xr_t", "\"20,5\""}, {"breaking_ka", "9"}},
+                   "BadIecInput",
+                   "the column xr_t cannot be used for IEC 60909: Use the point as the decimal separator, as in 12.5.",
+                   {},
+                   "within"},
         IecRowCase{"SecondTransformersXr", true, kSubstationPair, {{"xr_t1", "20"}, {"xr_t2", "-3"}}, "BadIecInput",
                    "the column xr_t2 cannot be used for IEC 60909: Type a number greater than zero."},
         IecRowCase{"MinimumAboveTheSource", false, kSubstationOne, {{"source_min_mva", "3000"}}, "BadIecInput",
