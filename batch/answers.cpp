@@ -118,10 +118,11 @@ bool AnswerIec(const Questions& questions, const FinishedCase& finished, const Q
                Answers& answers) {
     if (finished.check_value == 1) return true;
     calc::IecOptions options;
-    for (std::size_t i = 0; i < kIecOptionalCount; ++i) {
-        if (finished.iec[i].empty()) continue;
+    for (std::size_t i = 0; finished.iec != nullptr && i < kIecOptionalCount; ++i) {
+        const std::string_view text = (*finished.iec)[i];
+        if (text.empty()) continue;
         if (const std::optional<calc::IecStop> stop =
-                calc::ReadIecOption(options, calc::kIecOptionalInputs[i], finished.iec[i], finished.separator)) {
+                calc::ReadIecOption(options, calc::kIecOptionalInputs[i], text, finished.separator)) {
             StopIec(*stop, questions, column_of, answers);
             return false;
         }
@@ -207,8 +208,14 @@ std::vector<AnswerColumn> AnswerColumns(const Questions& questions) {
     return columns;
 }
 
-void Answers::Clear() {
-    for (std::string& text : texts) text.clear();
+void Answers::Clear(const Questions& questions) {
+    // A row asks the same questions as the header: only their texts were written.
+    const auto clear = [&](Answer from, Answer to) {
+        for (auto i = static_cast<std::size_t>(from); i <= static_cast<std::size_t>(to); ++i) texts[i].clear();
+    };
+    if (questions.one_out) clear(Answer::T1AloneMva, Answer::T2AloneKa);
+    if (questions.iec) clear(Answer::IecMaxKa, Answer::IecDuty);
+    if (questions.duty) clear(Answer::DutyPct, Answer::Duty);
     message.clear();
     failure.reset();
     status = {};
@@ -229,6 +236,7 @@ void AnswerCase(const Questions& questions, const FinishedCase& finished, const 
     }
     Answers duty;
     AnswerDuty(finished, duty);
+    // Its texts only: the row's status and message are the IEC input's.
     for (const Answer answer : {Answer::DutyPct, Answer::Duty}) TextOf(answers, answer) = std::move(TextOf(duty, answer));
 }
 

@@ -90,7 +90,8 @@ struct Answers {
     std::string_view status;
 
     bool Stopped() const { return !message.empty(); }
-    void Clear();
+    // Empties the texts of the questions asked (no others are written).
+    void Clear(const Questions& questions);
 };
 
 // The row of a case that ran to its end: its texts, its box, its breaking_ka
@@ -100,7 +101,7 @@ struct FinishedCase {
     int check_value;
     std::string_view breaking_ka;
     std::string_view separator;
-    IecTexts iec = {};
+    const IecTexts* iec = nullptr;  // with questions.iec
 };
 
 // Answers the questions in the columns' order. The first answer that cannot

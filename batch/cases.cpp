@@ -650,6 +650,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     RowFields fields;
     std::string message;
     Answers answers;
+    IecTexts iec_texts{};
     while (reader.Next(record)) {
         if (record.Blank()) continue;
         CheckRowSize(record, layout);
@@ -681,14 +682,15 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
             }
         }
         if (layout.questions.Any()) {
-            answers.Clear();
+            answers.Clear(layout.questions);
             if (check_readable && !stop) {
                 const std::string_view breaking = layout.breaking_ka ? record.Field(*layout.breaking_ka) : "";
                 FinishedCase finished{fields.Texts(), check_value, breaking, options.separator};
                 if (layout.questions.iec) {
                     for (std::size_t j = 0; j < kIecOptionalCount; ++j) {
-                        if (layout.iec_inputs[j]) finished.iec[j] = record.Field(*layout.iec_inputs[j]);
+                        if (layout.iec_inputs[j]) iec_texts[j] = record.Field(*layout.iec_inputs[j]);
                     }
+                    finished.iec = &iec_texts;
                 }
                 AnswerCase(layout.questions, finished, layout.column_of, answers);
                 if (answers.Stopped()) {
