@@ -1,12 +1,16 @@
 #include "batch/answers.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "calc/calc.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
+#include "calc/iec60909.h"
 #include "calc/questions.h"
 #include "calc/report.h"
 
@@ -21,6 +25,20 @@ constexpr AnswerColumn kOneOutColumns[] = {{"t1_alone_mva", Answer::T1AloneMva},
                                            {"t2_alone_mva", Answer::T2AloneMva},
                                            {"t2_alone_ka", Answer::T2AloneKa}};
 constexpr AnswerColumn kDutyColumns[] = {{"duty_pct", Answer::DutyPct}, {"duty", Answer::Duty}};
+constexpr AnswerColumn kIecMaxMin[] = {{"iec_max_ka", Answer::IecMaxKa},
+                                       {"iec_max_mva", Answer::IecMaxMva},
+                                       {"iec_min_ka", Answer::IecMinKa},
+                                       {"iec_min_mva", Answer::IecMinMva}};
+constexpr AnswerColumn kIecOneOut = {"iec_min_one_out_ka", Answer::IecMinOneOutKa};
+constexpr AnswerColumn kIecFigures[] = {{"kappa", Answer::Kappa},   {"ip_ka", Answer::IpKa},
+                                        {"ith_ka", Answer::IthKa},  {"tau_ms", Answer::TauMs},
+                                        {"idc_pct", Answer::IdcPct}, {"ib_asym_ka", Answer::IbAsymKa}};
+constexpr AnswerColumn kIecDutyColumns[] = {{"iec_duty_pct", Answer::IecDutyPct},
+                                            {"making_duty_pct", Answer::MakingDutyPct},
+                                            {"iec_duty", Answer::IecDuty}};
+// Above this duty on the standard's figures the rating is close: a full study
+// should decide.
+constexpr double kCloseDutyPct = 90;
 
 std::string& TextOf(Answers& answers, Answer answer) { return answers.texts[static_cast<std::size_t>(answer)]; }
 
@@ -64,6 +82,101 @@ bool AnswerOneOut(const FinishedCase& finished, const QuantityTexts& column_of, 
     return true;
 }
 
+// The row's number as the method read it: the run finished, so it reads.
+double NumberOf(const FinishedCase& finished, Quantity input) {
+    const calc::NumberOrFailure number =
+        calc::NumberFromText(finished.texts[static_cast<std::size_t>(input)], finished.separator);
+    const double* value = std::get_if<double>(&number);
+    return value ? *value : 0;
+}
+
+// The column that holds an input of the IEC calculation.
+std::string_view IecColumn(calc::IecInput input, const Questions& questions, const QuantityTexts& column_of) {
+    using calc::IecInput;
+    const auto column = [&](Quantity quantity) { return column_of[static_cast<std::size_t>(quantity)]; };
+    switch (input) {
+        case IecInput::PrimaryVoltage: return column(Quantity::PrimaryVoltage);
+        case IecInput::SourceLevel: return column(Quantity::SourceLevel);
+        case IecInput::SecondaryVoltage: return column(Quantity::SecondaryVoltage);
+        case IecInput::Rating1: return column(questions.pair ? Quantity::Rating1 : Quantity::Rating);
+        case IecInput::Impedance1: return column(questions.pair ? Quantity::Impedance1 : Quantity::Impedance);
+        case IecInput::Rating2: return column(Quantity::Rating2);
+        case IecInput::Impedance2: return column(Quantity::Impedance2);
+        case IecInput::BreakingKa: return kBreakingKa;
+        default: return calc::IecColumnName(input, questions.pair);
+    }
+}
+
+void StopIec(calc::IecStop stop, const Questions& questions, const QuantityTexts& column_of, Answers& answers) {
+    answers.status = kBadIecInput;
+    answers.message = calc::Say(calc::Said::RowIecInput, {IecColumn(stop.input, questions, column_of), stop.advice});
+}
+
+// True when the IEC figures are written (or not asked of a case without a
+// source); otherwise the input at fault has set the message.
+bool AnswerIec(const Questions& questions, const FinishedCase& finished, const QuantityTexts& column_of,
+               Answers& answers) {
+    if (finished.check_value == 1) return true;
+    calc::IecOptions options;
+    for (std::size_t i = 0; finished.iec != nullptr && i < kIecOptionalCount; ++i) {
+        const std::string_view text = (*finished.iec)[i];
+        if (text.empty()) continue;
+        if (const std::optional<calc::IecStop> stop =
+                calc::ReadIecOption(options, calc::kIecOptionalInputs[i], text, finished.separator)) {
+            StopIec(*stop, questions, column_of, answers);
+            return false;
+        }
+    }
+    // A breaking_ka that is no rating is the duty's to report, after these.
+    const calc::IecInputText breaking =
+        calc::ReadIecInput(calc::IecInput::BreakingKa, finished.breaking_ka, finished.separator);
+    if (breaking.advice.empty()) options.breaking_ka = breaking.value;
+
+    calc::IecCase inputs{.primary_kv = NumberOf(finished, Quantity::PrimaryVoltage),
+                         .source_mva = NumberOf(finished, Quantity::SourceLevel),
+                         .secondary_kv = NumberOf(finished, Quantity::SecondaryVoltage),
+                         .transformer1 = {}};
+    if (questions.pair) {
+        inputs.transformer1 = {NumberOf(finished, Quantity::Rating1), NumberOf(finished, Quantity::Impedance1)};
+        inputs.transformer2 =
+            calc::IecTransformer{NumberOf(finished, Quantity::Rating2), NumberOf(finished, Quantity::Impedance2)};
+    } else {
+        inputs.transformer1 = {NumberOf(finished, Quantity::Rating), NumberOf(finished, Quantity::Impedance)};
+    }
+    const calc::IecOutcome outcome = calc::RunIec60909(inputs, options, finished.separator);
+    if (const calc::IecStop* stop = std::get_if<calc::IecStop>(&outcome)) {
+        StopIec(*stop, questions, column_of, answers);
+        return false;
+    }
+    const calc::IecResult& result = std::get<calc::IecResult>(outcome);
+    const auto put = [&](Answer answer, std::optional<double> value) {
+        if (value) TextOf(answers, answer) = calc::TextFromNumber(*value, finished.separator);
+    };
+    put(Answer::IecMaxKa, result.max.ik_ka);
+    put(Answer::IecMaxMva, result.max.sk_mva);
+    put(Answer::IecMinKa, result.min.ik_ka);
+    put(Answer::IecMinMva, result.min.sk_mva);
+    if (questions.pair && result.min_one_out) put(Answer::IecMinOneOutKa, result.min_alone[*result.min_one_out].ik_ka);
+    put(Answer::Kappa, result.kappa.value);
+    put(Answer::IpKa, result.ip_ka.value);
+    put(Answer::IthKa, result.ith_ka.value);
+    put(Answer::TauMs, result.tau_ms.value);
+    put(Answer::IdcPct, result.idc_pct.value);
+    put(Answer::IbAsymKa, result.ib_asym_ka.value);
+    if (questions.duty && options.breaking_ka) {
+        // The breaking duty on I_b, the making duty on i_p (given with the
+        // transformers' X/R); the verdict on the larger.
+        const double breaking_duty = 100 * result.ib_ka / *options.breaking_ka;
+        std::optional<double> making_duty;
+        if (result.ip_ka.value && result.making_ka.value) making_duty = 100 * *result.ip_ka.value / *result.making_ka.value;
+        put(Answer::IecDutyPct, breaking_duty);
+        put(Answer::MakingDutyPct, making_duty);
+        const double duty = std::max(breaking_duty, making_duty.value_or(0));
+        TextOf(answers, Answer::IecDuty) = duty > 100 ? "exceeds" : duty > kCloseDutyPct ? "close" : "within";
+    }
+    return true;
+}
+
 void AnswerDuty(const FinishedCase& finished, Answers& answers) {
     // The current the page shows at the secondary bus: for a pair, the total.
     const std::string_view current = finished.texts[static_cast<std::size_t>(Quantity::SecondaryCurrent)];
@@ -74,6 +187,7 @@ void AnswerDuty(const FinishedCase& finished, Answers& answers) {
         const calc::CaseInputRow& rating = calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent);
         answers.message = calc::RatingProblem(rating, problem, finished.breaking_ka, finished.separator, rating.column,
                                               calc::ReportStyle::Row);
+        answers.status = kBadBreakingCurrent;
         return;
     }
     TextOf(answers, Answer::DutyPct) = check->duty_pct;
@@ -85,22 +199,46 @@ void AnswerDuty(const FinishedCase& finished, Answers& answers) {
 std::vector<AnswerColumn> AnswerColumns(const Questions& questions) {
     std::vector<AnswerColumn> columns;
     if (questions.one_out) columns.insert(columns.end(), std::begin(kOneOutColumns), std::end(kOneOutColumns));
+    if (questions.iec) {
+        columns.insert(columns.end(), std::begin(kIecMaxMin), std::end(kIecMaxMin));
+        if (questions.pair) columns.push_back(kIecOneOut);
+        columns.insert(columns.end(), std::begin(kIecFigures), std::end(kIecFigures));
+        if (questions.duty) columns.insert(columns.end(), std::begin(kIecDutyColumns), std::end(kIecDutyColumns));
+    }
     if (questions.duty) columns.insert(columns.end(), std::begin(kDutyColumns), std::end(kDutyColumns));
     return columns;
 }
 
-void Answers::Clear() {
-    for (std::string& text : texts) text.clear();
+void Answers::Clear(const Questions& questions) {
+    // A row asks the same questions as the header: only their texts were written.
+    const auto clear = [&](Answer from, Answer to) {
+        for (auto i = static_cast<std::size_t>(from); i <= static_cast<std::size_t>(to); ++i) texts[i].clear();
+    };
+    if (questions.one_out) clear(Answer::T1AloneMva, Answer::T2AloneKa);
+    if (questions.iec) clear(Answer::IecMaxKa, Answer::IecDuty);
+    if (questions.duty) clear(Answer::DutyPct, Answer::Duty);
     message.clear();
     failure.reset();
+    status = {};
 }
 
 void AnswerCase(const Questions& questions, const FinishedCase& finished, const QuantityTexts& column_of,
                 Answers& answers) {
     if (questions.one_out && !AnswerOneOut(finished, column_of, answers)) return;
+    // An IEC input that cannot be used stops the standard's figures only:
+    // this method's duty is one of its results, and is still given.
+    const bool iec_stopped = questions.iec && !AnswerIec(questions, finished, column_of, answers);
     // A spreadsheet may write a cell left empty as blanks.
     const bool no_rating = finished.breaking_ka.find_first_not_of(" \t") == std::string_view::npos;
-    if (questions.duty && !no_rating) AnswerDuty(finished, answers);
+    if (!questions.duty || no_rating) return;
+    if (!iec_stopped) {
+        AnswerDuty(finished, answers);
+        return;
+    }
+    Answers duty;
+    AnswerDuty(finished, duty);
+    // Its texts only: the row's status and message are the IEC input's.
+    for (const Answer answer : {Answer::DutyPct, Answer::Duty}) TextOf(answers, answer) = std::move(TextOf(duty, answer));
 }
 
 }  // namespace batch

@@ -101,7 +101,8 @@ int Run(const Arguments& arguments) {
     const char delimiter = arguments.delimiter.value_or(arguments.decimal_comma ? ';' : ',');
     const CaseOptions options{.separator = arguments.decimal_comma ? "," : ".",
                               .delimiter_given = arguments.delimiter.has_value(),
-                              .one_out = arguments.one_out};
+                              .one_out = arguments.one_out,
+                              .iec = arguments.iec};
     FdSource source(input_fd, input_name);
     FdSink sink(output_fd, output_name, output_file && output_file->Replaces());
     CsvReader reader(source, delimiter);

@@ -110,6 +110,8 @@ struct Layout {
     std::optional<std::size_t> ignore_source;
     Questions questions;
     std::optional<std::size_t> breaking_ka;
+    // With --iec, the optional IEC inputs' columns, by calc::kIecOptionalInputs.
+    std::array<std::optional<std::size_t>, kIecOptionalCount> iec_inputs{};
     std::span<const Column> results;
     std::vector<OutputColumn> output;
     std::vector<std::string> output_names;  // the output's header
@@ -286,7 +288,7 @@ std::string MissingColumnsMessage(const CsvRecord& header, const std::vector<std
 // knows. Throws the header's messages: one_out for one transformer, answers an
 // earlier output would leave stale, a name twice, needed columns missing,
 // result-named columns of the input's own.
-HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out) {
+HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec) {
     HeaderColumns columns;
     columns.pair = HeaderHas(header, "rating2_mva", false) || HeaderHas(header, "impedance2_pct", false);
     columns.questions.duty = HeaderHas(header, kBreakingKa, false);
@@ -305,6 +307,8 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
         throw CsvError{header.Line(), calc::Say(calc::Said::HeaderOneOutForOne)};
     }
     columns.questions.one_out = one_out;
+    columns.questions.iec = iec;
+    columns.questions.pair = columns.pair;
     const std::vector<AnswerColumn>& answers = columns.answers = AnswerColumns(columns.questions);
     const std::span<const Column> own_inputs = columns.own_inputs =
         columns.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);
@@ -318,7 +322,7 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
                                             [&](const Column& c) { return HeaderHas(header, c.name, false); });
     if (earlier_output) {
         std::vector<std::string_view> stale;
-        for (const AnswerColumn& c : AnswerColumns({.one_out = true, .duty = true})) {
+        for (const AnswerColumn& c : AnswerColumns({.one_out = true, .duty = true, .iec = true, .pair = true})) {
             const bool asked = std::any_of(answers.begin(), answers.end(),
                                            [&](const AnswerColumn& a) { return a.name == c.name; });
             if (!asked && HeaderHas(header, c.name, false)) stale.push_back(c.name);
@@ -327,9 +331,14 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
             const bool one_out_stale = std::any_of(stale.begin(), stale.end(), [](std::string_view name) {
                 return name.starts_with("t1_") || name.starts_with("t2_");
             });
-            throw CsvError{header.Line(), calc::SayCount(one_out_stale ? calc::Said::HeaderStaleAnswersOneOut
-                                                                      : calc::Said::HeaderStaleAnswers,
-                                                        stale.size(), {Listed(stale)})};
+            // The duty's IEC columns come back with breaking_ka; the others with --iec.
+            const bool iec_stale = !iec && std::any_of(stale.begin(), stale.end(), [](std::string_view name) {
+                return name != "duty_pct" && name != "duty";
+            });
+            const calc::Said said = one_out_stale ? calc::Said::HeaderStaleAnswersOneOut
+                                    : iec_stale   ? calc::Said::HeaderStaleAnswersIec
+                                                  : calc::Said::HeaderStaleAnswers;
+            throw CsvError{header.Line(), calc::SayCount(said, stale.size(), {Listed(stale)})};
         }
     }
 
@@ -409,6 +418,20 @@ Layout ColumnLayout(const CsvRecord& header, const HeaderColumns& columns) {
     for (const Column& c : own_inputs) layout.inputs.push_back({*at[k++], c.quantity});
     layout.ignore_source = at[k++];
     layout.breaking_ka = at[k++];
+    if (layout.questions.iec) {
+        for (std::size_t j = 0; j < kIecOptionalCount; ++j) {
+            const std::string_view name = calc::IecColumnName(calc::kIecOptionalInputs[j], layout.pair);
+            for (std::size_t i = 0; i < header.Size() && !name.empty(); ++i) {
+                if (header.Field(i) != name) continue;
+                if (layout.iec_inputs[j]) {
+                    throw CsvError{header.Line(),
+                                   calc::Say(calc::Said::HeaderNamedTwice, {name, std::to_string(*layout.iec_inputs[j] + 1),
+                                                                            std::to_string(i + 1)})};
+                }
+                layout.iec_inputs[j] = i;
+            }
+        }
+    }
 
     // Result, answer, status and message columns the input already has keep
     // their places; the others follow the input's columns.
@@ -573,7 +596,9 @@ CaseFile ReadCaseFile(CsvReader& reader, const CaseTaker& take) {
     // An output of --one-out: those columns are its answers, not the input's own.
     const bool one_out = HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false) &&
                          (HeaderHas(record, "rating2_mva", false) || HeaderHas(record, "impedance2_pct", false));
-    Layout layout = ColumnLayout(record, MatchHeader(record, reading, one_out));
+    // An output of --iec likewise.
+    const bool iec = HeaderHas(record, AnswerColumns({.iec = true}).front().name, false);
+    Layout layout = ColumnLayout(record, MatchHeader(record, reading, one_out, iec));
 
     CaseFile file;
     file.pair = layout.pair;
@@ -643,7 +668,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     ReadHeader(reader, record, preamble);
     const Layout layout =
         ColumnLayout(record, MatchHeader(record, {reader.Delimiter(), options.separator, options.delimiter_given},
-                                     options.one_out));
+                                         options.one_out, options.iec));
 
     for (const std::string& name : layout.output_names) writer.Field(name);
     writer.EndRecord();
@@ -668,6 +693,7 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     RowFields fields;
     std::string message;
     Answers answers;
+    IecTexts iec_texts{};
     while (reader.Next(record)) {
         if (record.Blank()) continue;
         CheckRowSize(record, layout);
@@ -699,13 +725,19 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
             }
         }
         if (layout.questions.Any()) {
-            answers.Clear();
+            answers.Clear(layout.questions);
             if (check_readable && !stop) {
                 const std::string_view breaking = layout.breaking_ka ? record.Field(*layout.breaking_ka) : "";
-                AnswerCase(layout.questions, {fields.Texts(), check_value, breaking, options.separator},
-                           layout.column_of, answers);
+                FinishedCase finished{fields.Texts(), check_value, breaking, options.separator};
+                if (layout.questions.iec) {
+                    for (std::size_t j = 0; j < kIecOptionalCount; ++j) {
+                        if (layout.iec_inputs[j]) iec_texts[j] = record.Field(*layout.iec_inputs[j]);
+                    }
+                    finished.iec = &iec_texts;
+                }
+                AnswerCase(layout.questions, finished, layout.column_of, answers);
                 if (answers.Stopped()) {
-                    status = answers.failure ? StatusText(*answers.failure) : kBadBreakingCurrent;
+                    status = answers.failure ? StatusText(*answers.failure) : answers.status;
                     message = answers.message;
                 }
             }

@@ -28,6 +28,9 @@ struct CaseOptions {
     // Two-transformer cases: also each transformer alone (t1_alone_mva,
     // t1_alone_ka, t2_alone_mva, t2_alone_ka). Refused for one transformer.
     bool one_out = false;
+    // The currents of IEC 60909 beside each case's results, from the
+    // optional IEC columns the header has (see batch/answers.h).
+    bool iec = false;
 };
 
 struct CaseCounts {

@@ -24,6 +24,8 @@ Options:
       --one-out        two transformers in parallel: also the fault level and
                        current with each transformer alone (the other one out
                        of service), as one-transformer cases give them
+      --iec            also the currents of IEC 60909-0 (maximum, minimum, peak,
+                       thermal, DC component), from the optional IEC columns
   -h, --help           show this help and exit
   -V, --version        show the version and exit
       --               end of the options
@@ -41,6 +43,16 @@ Other columns are passed through. Added (or filled where the input has them):
                          t2_secondary_ka, t2_primary_ka, status, message
   with --one-out         t1_alone_mva, t1_alone_ka, t2_alone_mva, t2_alone_ka
                          after the pair's results
+  with --iec             iec_max_ka, iec_max_mva, iec_min_ka, iec_min_mva,
+                         iec_min_one_out_ka (two in parallel), kappa, ip_ka,
+                         ith_ka, tau_ms, idc_pct, ib_asym_ka, and with
+                         breaking_ka iec_duty_pct, making_duty_pct, iec_duty
+                         (within, close above 90 %, or exceeds), before
+                         duty_pct; read when present: xr_t (or xr_t1, xr_t2),
+                         rx_source, source_min_mva, hv_rated_kv, lv_rated_kv,
+                         lv_tolerance_pct, frequency_hz, tk_s, t_min_s,
+                         breaker_tau_ms, making_ka; one that cannot be used
+                         stops the IEC figures with the status BadIecInput
   with breaking_ka       duty_pct (100 x secondary_ka / breaking_ka) and duty
                          (within or exceeds) before status; a breaking_ka
                          that is not a positive number stops the case with the
@@ -69,6 +81,7 @@ std::optional<char> DelimiterOf(std::string_view text) {
 constexpr int kDecimalComma = 0x100;
 constexpr int kDelimiter = 0x101;
 constexpr int kOneOut = 0x102;
+constexpr int kIec = 0x103;
 
 struct LongOption {
     std::string_view name;
@@ -78,8 +91,8 @@ struct LongOption {
 
 constexpr LongOption kOptions[] = {
     {"output", true, 'o'},          {"quiet", false, 'q'},   {"decimal-comma", false, kDecimalComma},
-    {"delimiter", true, kDelimiter}, {"one-out", false, kOneOut}, {"help", false, 'h'},
-    {"version", false, 'V'},
+    {"delimiter", true, kDelimiter}, {"one-out", false, kOneOut}, {"iec", false, kIec},
+    {"help", false, 'h'},            {"version", false, 'V'},
 };
 
 // The short options: each one letter of the table, with the value of a long
@@ -156,6 +169,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Arguments& argu
             case 'V': arguments.version = true; break;
             case kDecimalComma: arguments.decimal_comma = true; break;
             case kOneOut: arguments.one_out = true; break;
+            case kIec: arguments.iec = true; break;
             case kDelimiter: {
                 const std::optional<char> delimiter = DelimiterOf(*value);
                 if (!delimiter) {

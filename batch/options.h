@@ -14,6 +14,7 @@ struct Arguments {
     bool decimal_comma = false;
     std::optional<char> delimiter{};
     bool one_out = false;  // two transformers: also each alone
+    bool iec = false;      // also the currents of IEC 60909
     bool quiet = false;  // no progress line, no summary
     bool help = false;
     bool version = false;

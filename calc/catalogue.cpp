@@ -216,6 +216,36 @@ constexpr Entry kEntries[] = {
                              "current in kA, or leave it empty for no check")}},
     // What is wrong, then how to mend it, as the window's message shows them.
     {Said::WindowSentenceThenAdvice, {SENTENCE("advice", "%1 %2")}},
+    {Said::IecPositive, {SENTENCE("iec advice", "Type a number greater than zero.")}},
+    {Said::IecNotNegative, {SENTENCE("iec advice", "Type zero or a number greater than zero.")}},
+    {Said::IecFrequency, {SENTENCE("iec advice", "Type 50 or 60: the system frequency in Hz.")}},
+    {Said::IecTolerance, {SENTENCE("iec advice", "Type 6 or 10: the low-voltage tolerance class, +6 % or +10 %.")}},
+    {Said::IecMinAboveMax, {SENTENCE("iec advice", "The minimum source level cannot exceed the source level: type one no greater, or leave it empty.")}},
+    {Said::IecBeyondRange, {SENTENCE("iec advice", "This value carries a figure beyond the range of numbers the calculation can hold: check its size.")}},
+    {Said::IecNumberPoint, {SENTENCE("iec advice", "Type a number, such as 12.5.")}},
+    {Said::IecNumberComma, {SENTENCE("iec advice", "Type a number, such as 12,5.")}},
+    {Said::IecUsePoint, {SENTENCE("iec advice", "Use the point as the decimal separator, as in 12.5.")}},
+    {Said::IecUseComma, {SENTENCE("iec advice", "Use the comma as the decimal separator, as in 12,5.")}},
+    {Said::IecNoUnit, {SENTENCE("iec advice", "Type the number alone, without its unit.")}},
+    {Said::IecNeedsXr, {SENTENCE("iec absent", "needs the transformer's X/R")}},
+    {Said::IecNeedsBothXr, {SENTENCE("iec absent", "needs the X/R of both transformers")}},
+    {Said::IecNeedsTMin, {SENTENCE("iec absent", "needs the minimum time to contact parting")}},
+    {Said::IecNeedsBreaking, {SENTENCE("iec absent", "needs the breaker's rated breaking current")}},
+    {Said::IecRowPage, {SENTENCE("iec explanation", "this method as the page shows it")}},
+    // lupdate reads a \u escape on while hex digits follow: the literal ends after it.
+    {Said::IecRowSqrt3, {SENTENCE("iec explanation", "\u221a" "3 in place of 1.732, the same impedances in ohms")}},
+    {Said::IecRowRatio, {SENTENCE("iec explanation", "impedances referred by the rated ratio")}},
+    {Said::IecRowComplex, {SENTENCE("iec explanation", "impedances as complex numbers instead of magnitudes added")}},
+    {Said::IecRowCSource, {SENTENCE("iec explanation", "c_max in Z_Q")}},
+    {Said::IecRowKt, {SENTENCE("iec explanation", "K_T")}},
+    {Said::IecRowCVoltage, {SENTENCE("iec explanation", "c_max on the voltage")}},
+    // An optional IEC input a row cannot use: %1 the column, %2 its advice.
+    {Said::RowIecInput, {SENTENCE("batch", "the column %1 cannot be used for IEC 60909: %2")}},
+    {Said::HeaderStaleAnswersIec,
+     {SENTENCE_N("header", "the input is an earlier output with the columns %1, which this run would leave with "
+                           "their old numbers beside new results: give --iec to work them out afresh, or remove them"),
+      "the input is an earlier output with the column %1, which this run would leave with their old numbers beside "
+      "new results: give --iec to work them out afresh, or remove them"}},
 };
 
 constexpr bool InOrder() {

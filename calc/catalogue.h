@@ -113,8 +113,34 @@ enum class Said {
     WindowRatingTooLarge,
     RowRatingTooLarge,
     WindowSentenceThenAdvice,
+    // IEC 60909: how to mend an optional input, why a figure is not given,
+    // and the rows of the explanation.
+    IecPositive,
+    IecNotNegative,
+    IecFrequency,
+    IecTolerance,
+    IecMinAboveMax,
+    IecBeyondRange,
+    IecNumberPoint,
+    IecNumberComma,
+    IecUsePoint,
+    IecUseComma,
+    IecNoUnit,
+    IecNeedsXr,
+    IecNeedsBothXr,
+    IecNeedsTMin,
+    IecNeedsBreaking,
+    IecRowPage,
+    IecRowSqrt3,
+    IecRowRatio,
+    IecRowComplex,
+    IecRowCSource,
+    IecRowKt,
+    IecRowCVoltage,
+    RowIecInput,
+    HeaderStaleAnswersIec,
 };
-inline constexpr std::size_t kSaidCount = static_cast<std::size_t>(Said::WindowSentenceThenAdvice) + 1;
+inline constexpr std::size_t kSaidCount = static_cast<std::size_t>(Said::HeaderStaleAnswersIec) + 1;
 
 // An entry as written: its context for a translator, its text, and for an
 // entry with a count, the text for a count of one (`text` is then the form

@@ -9,39 +9,36 @@
 #include <utility>
 
 #include "calc/calc.h"
+#include "calc/catalogue.h"
 
 namespace calc {
 
 namespace {
 
-// The sentences this calculation says to the user, in one place.
+// The sentences this calculation says to the user, from the catalogue.
 namespace sentence {
-constexpr std::string_view kPositive = "Type a number greater than zero.";
-constexpr std::string_view kNotNegative = "Type zero or a number greater than zero.";
-constexpr std::string_view kFrequency = "Type 50 or 60: the system frequency in Hz.";
-constexpr std::string_view kTolerance = "Type 6 or 10: the low-voltage tolerance class, +6 % or +10 %.";
-constexpr std::string_view kMinAboveMax =
-    "The minimum source level cannot exceed the source level: type one no greater, or leave it empty.";
-constexpr std::string_view kBeyondRange =
-    "This value carries a figure beyond the range of numbers the calculation can hold: check its size.";
-constexpr std::string_view kNumberPoint = "Type a number, such as 12.5.";
-constexpr std::string_view kNumberComma = "Type a number, such as 12,5.";
-constexpr std::string_view kUsePoint = "Use the point as the decimal separator, as in 12.5.";
-constexpr std::string_view kUseComma = "Use the comma as the decimal separator, as in 12,5.";
-constexpr std::string_view kNoUnit = "Type the number alone, without its unit.";
-
-constexpr std::string_view kNeedsXr = "needs the transformer's X/R";
-constexpr std::string_view kNeedsBothXr = "needs the X/R of both transformers";
-constexpr std::string_view kNeedsTMin = "needs the minimum time to contact parting";
-constexpr std::string_view kNeedsBreaking = "needs the breaker's rated breaking current";
-
-constexpr std::string_view kRowPage = "this method as the page shows it";
-constexpr std::string_view kRowSqrt3 = "\u221a3 in place of 1.732, the same impedances in ohms";
-constexpr std::string_view kRowRatio = "impedances referred by the rated ratio";
-constexpr std::string_view kRowComplex = "impedances as complex numbers instead of magnitudes added";
-constexpr std::string_view kRowCSource = "c_max in Z_Q";
-constexpr std::string_view kRowKt = "K_T";
-constexpr std::string_view kRowCVoltage = "c_max on the voltage";
+const std::string_view kPositive = SentenceOf(Said::IecPositive).text;
+const std::string_view kNotNegative = SentenceOf(Said::IecNotNegative).text;
+const std::string_view kFrequency = SentenceOf(Said::IecFrequency).text;
+const std::string_view kTolerance = SentenceOf(Said::IecTolerance).text;
+const std::string_view kMinAboveMax = SentenceOf(Said::IecMinAboveMax).text;
+const std::string_view kBeyondRange = SentenceOf(Said::IecBeyondRange).text;
+const std::string_view kNumberPoint = SentenceOf(Said::IecNumberPoint).text;
+const std::string_view kNumberComma = SentenceOf(Said::IecNumberComma).text;
+const std::string_view kUsePoint = SentenceOf(Said::IecUsePoint).text;
+const std::string_view kUseComma = SentenceOf(Said::IecUseComma).text;
+const std::string_view kNoUnit = SentenceOf(Said::IecNoUnit).text;
+const std::string_view kNeedsXr = SentenceOf(Said::IecNeedsXr).text;
+const std::string_view kNeedsBothXr = SentenceOf(Said::IecNeedsBothXr).text;
+const std::string_view kNeedsTMin = SentenceOf(Said::IecNeedsTMin).text;
+const std::string_view kNeedsBreaking = SentenceOf(Said::IecNeedsBreaking).text;
+const std::string_view kRowPage = SentenceOf(Said::IecRowPage).text;
+const std::string_view kRowSqrt3 = SentenceOf(Said::IecRowSqrt3).text;
+const std::string_view kRowRatio = SentenceOf(Said::IecRowRatio).text;
+const std::string_view kRowComplex = SentenceOf(Said::IecRowComplex).text;
+const std::string_view kRowCSource = SentenceOf(Said::IecRowCSource).text;
+const std::string_view kRowKt = SentenceOf(Said::IecRowKt).text;
+const std::string_view kRowCVoltage = SentenceOf(Said::IecRowCVoltage).text;
 }  // namespace sentence
 
 constexpr double kPageThreePhase = 1.732;  // the pages' factor, as they give it

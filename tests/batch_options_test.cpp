@@ -43,6 +43,7 @@ TEST_P(ParseArgumentsTest, ReadsEachFormOfTheOptions) {
     EXPECT_EQ(arguments.decimal_comma, c.expected.decimal_comma);
     EXPECT_EQ(arguments.delimiter, c.expected.delimiter);
     EXPECT_EQ(arguments.one_out, c.expected.one_out);
+    EXPECT_EQ(arguments.iec, c.expected.iec);
     EXPECT_EQ(arguments.quiet, c.expected.quiet);
     EXPECT_EQ(arguments.help, c.expected.help);
     EXPECT_EQ(arguments.version, c.expected.version);
@@ -65,12 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {.decimal_comma = true, .delimiter = ';'}},
         ParseCase{"ShortenedLong", {"--out=x.csv", "--q", "--one", "--dec", "--v"}, nullptr,
                   {.output = "x.csv", .decimal_comma = true, .one_out = true, .quiet = true, .version = true}},
+        ParseCase{"Iec", {"--iec", "--one-out"}, nullptr, {.one_out = true, .iec = true}},
         ParseCase{"AfterTheEndEverythingIsTheInput", {"--", "-q"}, nullptr, {.input = "-q"}},
         ParseCase{"DoubleDashOnlyOnce", {"--", "--"}, nullptr, {.input = "--"}},
         ParseCase{"Ambiguous", {"--o=x"}, "option '--o' is ambiguous: --output or --one-out?", {}},
         ParseCase{"EmptyLongName", {"--=x"},
                   "option '--' is ambiguous: --output or --quiet or --decimal-comma or --delimiter or --one-out or "
-                  "--help or --version?",
+                  "--iec or --help or --version?",
                   {}},
         ParseCase{"UnknownLong", {"--frobnicate"}, "unknown option '--frobnicate'", {}},
         ParseCase{"UnknownShortInACluster", {"-qz"}, "unknown option '-z'", {}},

@@ -28,12 +28,14 @@ using batch::Arguments;
 constexpr int kDecimalComma = 0x100;
 constexpr int kDelimiter = 0x101;
 constexpr int kOneOut = 0x102;
+constexpr int kIec = 0x103;
 
 constexpr struct option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},    {"quiet", no_argument, nullptr, 'q'},
     {"decimal-comma", no_argument, nullptr, kDecimalComma}, {"delimiter", required_argument, nullptr, kDelimiter},
-    {"one-out", no_argument, nullptr, kOneOut},     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},         {nullptr, 0, nullptr, 0},
+    {"one-out", no_argument, nullptr, kOneOut},     {"iec", no_argument, nullptr, kIec},
+    {"help", no_argument, nullptr, 'h'},            {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 std::string OptionName(std::string_view typed, int option) {
@@ -107,6 +109,7 @@ std::optional<std::string> Reference(int argc, char** argv, Arguments& arguments
             case 'V': taken.emplace_back("--version"); break;
             case kDecimalComma: taken.emplace_back("--decimal-comma"); break;
             case kOneOut: taken.emplace_back("--one-out"); break;
+            case kIec: taken.emplace_back("--iec"); break;
             case ':':
                 if (::optopt == 'o') return "option '" + OptionName(typed, 'o') + "' needs a file name";
                 return "option '" + OptionName(typed, ::optopt) + "' needs a character";
@@ -128,7 +131,7 @@ std::optional<std::string> Reference(int argc, char** argv, Arguments& arguments
 
 bool Same(const Arguments& a, const Arguments& b) {
     return a.input == b.input && a.output == b.output && a.decimal_comma == b.decimal_comma &&
-           a.delimiter == b.delimiter && a.one_out == b.one_out && a.quiet == b.quiet && a.help == b.help &&
+           a.delimiter == b.delimiter && a.one_out == b.one_out && a.iec == b.iec && a.quiet == b.quiet && a.help == b.help &&
            a.version == b.version;
 }
 
@@ -184,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed.delimiter) written.push_back("--delimiter=" + std::string(1, *parsed.delimiter));
     if (parsed.decimal_comma) written.emplace_back("--decimal-comma");
     if (parsed.one_out) written.emplace_back("--one-out");
+    if (parsed.iec) written.emplace_back("--iec");
     if (parsed.quiet) written.emplace_back("--quiet");
     if (parsed.help) written.emplace_back("--help");
     if (parsed.version) written.emplace_back("--version");
