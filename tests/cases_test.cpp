@@ -1017,7 +1017,9 @@ void CasesTest::CaseInputFollowsItsRow() {
     QVERIFY2(bytes.left(bytes.indexOf('\n')).split(',').contains(column), bytes.constData());
     const cases::ReadCases reread = cases::ReadCaseBytes(bytes);
     QVERIFY2(reread.error.isEmpty(), qPrintable(reread.error));
-    QCOMPARE(sheet::NoteText(reread.cases.value(0).notes, input.input), Localised(typed));
+    const std::optional<cases::PageCase> first = cases::CaseAt(reread, 0);
+    QVERIFY(first.has_value());
+    QCOMPARE(sheet::NoteText(first->notes, input.input), Localised(typed));
 
     // The batch program reads the column with the row's check, and names it
     // in the row's message.
