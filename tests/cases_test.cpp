@@ -712,8 +712,7 @@ void CasesTest::BadFileLeavesThePageAsItWas_data() {
     // Not text at all: no header to blame.
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                << "it is not a case file (it is a picture)";
-    QTest::newRow("a PDF") << QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\n")
-                           << "it is not a case file (it is a PDF document)";
+    // A PDF goes to the reader of the case a sheet's PDF carries (pdf_case_test).
     QTest::newRow("a workbook") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml", 36)
                                 << "it is not a case file (it is a workbook or another archive: save the sheet "
                                    "as CSV";
