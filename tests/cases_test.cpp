@@ -713,7 +713,7 @@ void CasesTest::BadFileLeavesThePageAsItWas_data() {
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                << "it is not a case file (it is a picture)";
     // A PDF goes to the reader of the case a sheet's PDF carries (pdf_case_test).
-    QTest::newRow("a workbook") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml", 36)
+    QTest::newRow("a workbook") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml", 33)
                                 << "it is not a case file (it is a workbook or another archive: save the sheet "
                                    "as CSV";
     QTest::newRow("other bytes") << QByteArray("primary_kv,source_mva\0\x01\x02\n", 25)

@@ -229,7 +229,9 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("pdf_case_test"));
+        // Settings of this run alone: the same test runs at once under other
+        // locales and scales, and the recent list is one file.
+        QCoreApplication::setApplicationName(QStringLiteral("pdf_case_test-%1").arg(QCoreApplication::applicationPid()));
         QSettings().clear();
         QuietenOffscreenLimits();
         sheet::OfferSheetOnEveryPage();
