@@ -253,7 +253,7 @@ std::optional<batch::CaseInputs> CaseAt(std::string_view input, char delimiter, 
 
 bool SameCase(const batch::CaseInputs& a, const batch::CaseInputs& b) {
     return a.line == b.line && a.texts == b.texts && a.ignore_source == b.ignore_source &&
-           a.breaking_ka == b.breaking_ka && a.other == b.other;
+           a.case_inputs == b.case_inputs && a.other == b.other;
 }
 
 }  // namespace
