@@ -63,17 +63,17 @@ QPDFObjectHandle AttachedCase(QPDF& pdf) {
     };
     QPDFEmbeddedFileDocumentHelper attachments(pdf);
     std::vector<Attached> files;
-    for (const auto& [key, spec] : attachments.getEmbeddedFiles()) {
-        QPDFObjectHandle stream = spec->getEmbeddedFileStream();
+    for (const auto& [key, attached] : attachments.getEmbeddedFiles()) {
+        QPDFObjectHandle stream = attached->getEmbeddedFileStream();
         if (!stream.isStream()) continue;
         // The type belongs on the stream; Qt 6.4 writes it on the file's
-        // specification instead.
+        // entry in the attachment list instead.
         std::string type = QPDFEFStreamObjectHelper(stream).getSubtype();
-        if (QPDFObjectHandle on_spec = spec->getObjectHandle().getKey("/Subtype");
-            type.empty() && on_spec.isName()) {
-            type = on_spec.getName().substr(1);  // without the name's leading "/"
+        if (QPDFObjectHandle on_entry = attached->getObjectHandle().getKey("/Subtype");
+            type.empty() && on_entry.isName()) {
+            type = on_entry.getName().substr(1);  // without the name's leading "/"
         }
-        files.push_back({spec->getFilename(), type, stream});
+        files.push_back({attached->getFilename(), type, stream});
     }
     for (const Attached& file : files) {
         if (file.type == "text/csv") return file.stream;

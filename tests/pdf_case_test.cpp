@@ -415,11 +415,11 @@ void PdfCaseTest::PdfWithoutItsCaseIsRefused() {
         if (kind == "cut short") {
             QVERIFY(WriteAll(path, bytes.left(bytes.size() / 3)));
         } else if (kind == "attachment damaged") {
-            // The attached file's stream, as its file specification names it.
-            const QRegularExpressionMatch spec =
+            // The attached file's stream, as its entry in the attachment list names it.
+            const QRegularExpressionMatch entry =
                 QRegularExpression(QStringLiteral("/EF <</F (\\d+) 0 R>>")).match(QString::fromLatin1(bytes));
-            QVERIFY(spec.hasMatch());
-            const qsizetype object = bytes.indexOf("\n" + spec.captured(1).toLatin1() + " 0 obj");
+            QVERIFY(entry.hasMatch());
+            const qsizetype object = bytes.indexOf("\n" + entry.captured(1).toLatin1() + " 0 obj");
             QVERIFY(object > 0);
             const qsizetype start = bytes.indexOf("stream", object) + 8;
             const qsizetype end = bytes.indexOf("endstream", start);
