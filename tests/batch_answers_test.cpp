@@ -365,7 +365,7 @@ Ran RunFingerprint(std::string_view input, bool fingerprint, std::string_view se
 }
 
 // The first 10 hexadecimal digits of the SHA-256 of the lines, written out
-// here as the README gives them.
+// here as the manual (docs/calculation-sheet.md) gives them.
 std::string FingerprintOf(const std::string& lines) { return calc::Sha256Hex(lines).substr(0, 10); }
 
 const std::string kVersionLine = std::string(calc::ProgramVersion()) + "\n";
@@ -485,7 +485,7 @@ TEST_F(ProgramTest, Fingerprint) {
     const Process ran = Execute({"--fingerprint", "-"}, input);
     EXPECT_EQ(ran.status, 1) << ran.err;
     EXPECT_EQ(ran.out, RunFingerprint(input, true).output);
-    // The README's example with a breaking current of 25 kA.
+    // The manual's example (docs/calculation-sheet.md) with a breaking current of 25 kA.
     EXPECT_EQ(ReadTable(ran.out).At(0, "fingerprint"),
               FingerprintOf(kFingerprintSingle + "10\nCheck1=0\n" + kVersionLine + "breaking_ka=25\n"));
 

@@ -141,7 +141,7 @@ TEST_P(IecRowTest, GivesTheCoresFiguresToTheDigit) {
     EXPECT_EQ(table.At(0, "iec_duty"), c.iec_duty);
 }
 
-// The substation of the README: 132/33 kV, 2 x 30 MVA at 10 %, 2,500 MVA.
+// The substation of the manual (docs/iec60909.md): 132/33 kV, 2 x 30 MVA at 10 %, 2,500 MVA.
 const std::string kSubstationPair = "132,2500,33,30,10,30,10,0";
 const std::string kSubstationOne = "132,2500,33,30,10,0";
 const std::vector<std::string> kNeedXr = {"kappa", "ip_ka", "ith_ka", "tau_ms", "idc_pct", "ib_asym_ka"};

@@ -141,7 +141,7 @@ TEST(FingerprintLines, TakeEveryCaseInputThatEntersInTheTablesOrder) {
     EXPECT_EQ(FingerprintLines(typed), expected);
 }
 
-// The README's recipe for version 1.0.0, by hand with sha256sum.
+// The manual's recipe (docs/calculation-sheet.md) for version 1.0.0, by hand with sha256sum.
 TEST(CaseFingerprint, IsTheReadmesRecipe) {
     if (ProgramVersion() != "1.0.0") GTEST_SKIP() << "the pinned value is version 1.0.0's";
     EXPECT_EQ(CaseFingerprint(Single("10", ".")), "2b0b835985");

@@ -1,4 +1,4 @@
-// Draws the sheet's section "IEC 60909 beside this method" for the README's
+// Draws the sheet's section "IEC 60909 beside this method" for the manual's
 // 132/33 kV substation (2 x 30 MVA at 10 %, source 2500 MVA, X/R 20) into a
 // PNG, and writes the section as Copy's text gives it to standard output.
 // scripts/render-iec-section runs it.

@@ -149,7 +149,7 @@ void SheetIecTest::FiguresAreTheBatchProgramsColumns_data() {
     QTest::addColumn<QString>("optional");
     QTest::addColumn<QString>("breaking_ka");
     QTest::addColumn<QString>("ik_max");  // pinned where published; else empty
-    // The README's substation: the standard's 9.24 kA where this method gives 8.47.
+    // The manual's substation (docs/iec60909.md): the standard's 9.24 kA where this method gives 8.47.
     QTest::newRow("132/33 kV, 2 x 30 MVA at 10 %, X/R 20")
         << PageId::Form2 << "Text1=132;Text2=2500;Text3=33;Text9=30;Text7=10;Text8=30;Text12=10"
         << "xr_t1=20;xr_t2=20" << "25" << "9.24018002589441";

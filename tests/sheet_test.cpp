@@ -863,7 +863,7 @@ void SheetTest::Fingerprint() {
     QCOMPARE(first.captured(2) == second.captured(2), same);
 }
 
-// The order the README gives, so that a fingerprint on paper can be checked
+// The order the manual (docs/calculation-sheet.md) gives, so that a fingerprint on paper can be checked
 // by hand: every input as typed, the box, the version.
 void SheetTest::FingerprintFollowsItsDocumentedOrder() {
     ShowPage(PageId::Form2);
@@ -917,7 +917,7 @@ void SheetTest::FingerprintTakesInputsAsTheFileWritesThem() {
 }
 
 // A sheet without a breaking current, typed under a "." locale, keeps the
-// fingerprint it had before case inputs entered it: the README's recipe,
+// fingerprint it had before case inputs entered it: the manual's recipe,
 // `printf 'Text1=132\nText2=100\nText3=33\nText9=10\nText7=10\nCheck1=0\n1.0.0\n'
 // | sha256sum | cut -c1-10`, gives this value for version 1.0.0.
 void SheetTest::FingerprintWithoutCaseInputsIsUnchanged() {
