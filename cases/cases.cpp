@@ -82,14 +82,6 @@ void Forget(const QString& path) {
     settings.setValue(kRecentKey, recent);
 }
 
-// A name a file may have: no folder separator, no leading dot.
-QString FileNameFrom(QString text) {
-    text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
-    text = text.simplified();
-    while (text.startsWith(QLatin1Char('.'))) text.remove(0, 1);
-    return text;
-}
-
 QString AskSavePath(QWidget* parent, const QString& suggested) {
     if (save_path_chooser) return save_path_chooser(parent, suggested);
     QFileDialog dialog(parent, QStringLiteral("Save case"), suggested, kFilter);
@@ -249,9 +241,8 @@ bool WriteCase(pages::Page& page, const QString& path, QString* error) {
 }
 
 void SaveCase(pages::Page& page) {
-    QString name = FileNameFrom(sheet::NotesOf(page).Notes().location);
-    if (name.isEmpty()) name = FileNameFrom(QString::fromUtf8(page.Layout().name));
-    SaveCaseAt(page, QDir(LastFolder()).filePath(name + QStringLiteral(".csv")));
+    // The name Save as PDF offers too, there with the date.
+    SaveCaseAt(page, QDir(LastFolder()).filePath(sheet::OfferedFileName(page) + QStringLiteral(".csv")));
 }
 
 void AskAndOpenCase(pages::Page& page) {
