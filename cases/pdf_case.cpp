@@ -157,7 +157,8 @@ PdfCase CaseThrough(const Open& open) {
     } catch (const TooLarge&) {
         read.csv.clear();
         read.error = "The case the PDF carries is larger than " + std::to_string(kMaxAttachedCaseBytes >> 20) +
-                     " MB, too large for the window. Open the case file itself with faultlevel-batch.";
+                     " MB, too large for the window. Run faultlevel-batch on the case file itself, or on the case "
+                     "saved out of the PDF (pdfdetach -saveall, say).";
     } catch (const QPDFExc& error) {
         read.csv.clear();
         read.error = error.getErrorCode() == qpdf_e_password

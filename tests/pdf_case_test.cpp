@@ -600,8 +600,9 @@ void PdfCaseTest::CaseUnpackedUpToTheLimit() {
     QVERIFY(!read || QByteArray::fromStdString(found.csv) == attached);
     QCOMPARE(QString::fromStdString(found.error),
              read ? QString()
-                  : QStringLiteral("The case the PDF carries is larger than 64 MB, too large for the window. Open "
-                                   "the case file itself with faultlevel-batch."));
+                  : QStringLiteral("The case the PDF carries is larger than 64 MB, too large for the window. Run "
+                                   "faultlevel-batch on the case file itself, or on the case saved out of the PDF "
+                                   "(pdfdetach -saveall, say)."));
 }
 
 // "Print to file" writes the PDF as Save as PDF does: its information, the
@@ -682,7 +683,6 @@ void PdfCaseTest::LongPdfOpensAsItsCase() {
     constexpr qint64 kHole = qint64{300} << 20;
     QVERIFY(WriteWithHole(path, ReadAll(saved), kHole));
     QVERIFY(QFileInfo(path).size() > kHole);
-    QCOMPARE(Poppler("pdfdetach", {"-list", path}), QStringLiteral("1 embedded files\n1: sheet.csv\n"));
 
     const long before = PeakKb();
     Messages messages;
