@@ -137,14 +137,19 @@ QString NotTextWhy(const QByteArray& bytes, bool carried) {
 
 // The selector of a page a case opened on reads that page's own item, as
 // though it had been chosen there: a page left with another item chosen (1,
-// then 2, then 1 again) would otherwise name a page that is not on view. A
-// selector never used reads the page's own name already and is left so.
+// then 2, then 1 again), or with a text typed over, would otherwise name a
+// page that is not on view. A selector never used reads the page's own name
+// and is left so.
 void ShowOwnItem(pages::Page& page) {
     auto* selector = page.ControlAs<QComboBox>("Combo1");
-    if (selector == nullptr || selector->currentIndex() < 0) return;
+    if (selector == nullptr) return;
     const int own = page.Id() == pages::PageId::Form2 ? 1 : page.Id() == pages::PageId::Form3 ? 2 : 0;
+    if (selector->currentIndex() == own) return;
+    const pages::ControlRow* row = page.Row("Combo1");
+    if (selector->currentIndex() < 0 && row && selector->currentText() == QString::fromUtf8(row->text)) return;
     // Set, not chosen: the page is on view already, and nothing is switched.
-    if (selector->currentIndex() != own) selector->setCurrentIndex(own);
+    selector->setCurrentIndex(own);
+    selector->setEditText(selector->itemText(own));
 }
 
 // A PDF's case whose fingerprint is not the one its sheet recorded was

@@ -60,6 +60,8 @@ public:
     // the case: what is found is what can be seen.
     bool Holds(int row, QStringView text) const {
         if (read_.names.at(row).contains(text, Qt::CaseInsensitive)) return true;
+        // Most rows of a long screening hold it nowhere: told in one look.
+        if (!read_.texts.at(row).contains(text, Qt::CaseInsensitive)) return false;
         for (const qsizetype column : shown_) {
             if (read_.Text(row, column).contains(text, Qt::CaseInsensitive)) return true;
         }

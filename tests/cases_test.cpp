@@ -1252,6 +1252,8 @@ void CasesTest::OpenedPageReadsItsOwnItem_data() {
     QTest::newRow("1, 3, 1, then a pair") << QList<int>{2, 0} << true << "2 Transformer are parallel" << -1;
     // A selector never used keeps the page's own name, no item chosen.
     QTest::newRow("never switched, a pair") << QList<int>{} << true << "2 Transformer are parallel" << -1;
+    // -1: a text typed over the first page's selector.
+    QTest::newRow("typed over, then one transformer") << QList<int>{-1} << false << "1 Transformer" << 0;
 }
 
 // Ctrl+O shows the page of the case's kind, whose selector names that page
@@ -1270,6 +1272,10 @@ void CasesTest::OpenedPageReadsItsOwnItem() {
     ShowPage(PageId::Form1);
     PageId on_view = PageId::Form1;
     for (const int item : chosen) {
+        if (item < 0) {
+            QTest::keyClicks(GetPage(on_view).ControlAs<QComboBox>("Combo1"), "x");
+            continue;
+        }
         Choose(GetPage(on_view), item);
         on_view = static_cast<PageId>(item);
         QVERIFY(IsShown(on_view));
