@@ -620,6 +620,37 @@ constexpr Entry kEntries[] = {
     // What WindowCaseAtLine says of the line after the header.
     {Said::WindowCaseNoCase,
      {SENTENCE("open", "the file names its columns but holds no case (each row after the first line is a case)")}},
+    // Of the case a PDF carries, after "%1 cannot be opened as a case: ". The
+    // window wrote none of these: the PDF was changed, or written elsewhere.
+    // Split after a \u escape that hex letters follow, for lupdate.
+    {Said::WindowCarriedUtf16,
+     {SENTENCE("open", "the case it carries is written in UTF-16: save it out of the PDF (pdfdetach -saveall, say), "
+                       "save that as UTF-8 (\u201c" "CSV UTF-8\u201d in a spreadsheet) and open it")}},
+    {Said::WindowCarriedIsPdf,
+     {SENTENCE("open", "the case it carries is not a case file (it is a PDF document): open the case file the sheet "
+                       "was worked out from, or a copy of the PDF as Save as PDF\u2026 wrote it")}},
+    {Said::WindowCarriedIsArchive,
+     {SENTENCE("open", "the case it carries is not a case file (it is a workbook or another archive): save it out of "
+                       "the PDF (pdfdetach -saveall, say), save it as CSV in its program and open that")}},
+    {Said::WindowCarriedIsPicture,
+     {SENTENCE("open", "the case it carries is not a case file (it is a picture): open the case file the sheet was "
+                       "worked out from, or a copy of the PDF as Save as PDF\u2026 wrote it")}},
+    {Said::WindowCarriedNotText,
+     {SENTENCE("open", "the case it carries is not a case file (it holds bytes that are not text): open the case file "
+                       "the sheet was worked out from, or a copy of the PDF as Save as PDF\u2026 wrote it")}},
+    // %1 the PDF, %2 the fingerprint its sheet records, %3 the case's.
+    {Said::WindowCarriedDiffers,
+     {SENTENCE("open", "%1 is open, but the case it carries differs from the sheet it was filed with: the sheet has "
+                       "fingerprint %2, the case %3. The case was changed after the sheet was saved; check its "
+                       "inputs before relying on either.")}},
+    // %1 the page's name, %2 what the sheet works out ("one transformer").
+    {Said::SheetTitleOfPage, {SENTENCE("sheet", "Calculation sheet \u2013 the page \u201c%1\u201d, calculated for %2")}},
+    // %1 the number of cases, as the locale writes it.
+    {Said::WindowChooserHolds,
+     {SENTENCE_N("open", "The file holds %1 cases."), "The file holds one case."}},
+    // %1 how many cases hold the text looked for, %2 how many the file holds.
+    {Said::WindowChooserMatches,
+     {SENTENCE_N("open", "%1 of %2 cases hold what is looked for."), "One of %2 cases holds what is looked for."}},
 };
 
 constexpr bool InOrder() {

@@ -315,8 +315,22 @@ enum class Said {
     WindowFilesNamed,
     WindowPdfModuleMissing,
     WindowCaseNoCase,
+    // What is wrong with the case a PDF carries, and a case that is not the
+    // one its sheet was worked out for.
+    WindowCarriedUtf16,
+    WindowCarriedIsPdf,
+    WindowCarriedIsArchive,
+    WindowCarriedIsPicture,
+    WindowCarriedNotText,
+    WindowCarriedDiffers,
+    // The title of a page's sheet whose name says other than what it calculates.
+    SheetTitleOfPage,
+    // The choice among a file's cases: how many it holds, how many a text
+    // looked for finds.
+    WindowChooserHolds,
+    WindowChooserMatches,
 };
-inline constexpr std::size_t kSaidCount = static_cast<std::size_t>(Said::WindowCaseNoCase) + 1;
+inline constexpr std::size_t kSaidCount = static_cast<std::size_t>(Said::WindowChooserMatches) + 1;
 
 // An entry as written: its context for a translator, its text, and for an
 // entry with a count, the text for a count of one (`text` is then the form

@@ -1,5 +1,6 @@
 #include "cases/cases.h"
 
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -82,14 +83,6 @@ void Forget(const QString& path) {
     settings.setValue(kRecentKey, recent);
 }
 
-// A name a file may have: no folder separator, no leading dot.
-QString FileNameFrom(QString text) {
-    text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
-    text = text.simplified();
-    while (text.startsWith(QLatin1Char('.'))) text.remove(0, 1);
-    return text;
-}
-
 QString AskSavePath(QWidget* parent, const QString& suggested) {
     if (save_path_chooser) return save_path_chooser(parent, suggested);
     QFileDialog dialog(parent, QStringLiteral("Save case"), suggested, kFilter);
@@ -121,21 +114,57 @@ void OpenRecent(pages::Page& page, const QString& path) {
 
 // What a file that is no text at all is, from its first bytes: a PDF, a
 // workbook or a picture taken for a case would otherwise be blamed on a
-// header it never had. Empty for what may be text.
-QString NotTextWhy(const QByteArray& bytes) {
+// header it never had. Empty for what may be text. Of the case a PDF
+// carries (`carried`), the words say so and give advice a PDF allows.
+QString NotTextWhy(const QByteArray& bytes, bool carried) {
     const QByteArray head = bytes.left(4096);
+    const auto why = [carried](calc::Said of_file, calc::Said of_carried) {
+        return Words(carried ? of_carried : of_file);
+    };
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
-        return Words(calc::Said::WindowCaseUtf16);
+        return why(calc::Said::WindowCaseUtf16, calc::Said::WindowCarriedUtf16);
     }
-    if (head.startsWith("%PDF-")) return Words(calc::Said::WindowCaseIsPdf);
+    if (head.startsWith("%PDF-")) return why(calc::Said::WindowCaseIsPdf, calc::Said::WindowCarriedIsPdf);
     if (head.startsWith("PK\x03\x04") || head.startsWith("\xD0\xCF\x11\xE0")) {
-        return Words(calc::Said::WindowCaseIsArchive);
+        return why(calc::Said::WindowCaseIsArchive, calc::Said::WindowCarriedIsArchive);
     }
     if (head.startsWith("\x89PNG") || head.startsWith("\xFF\xD8\xFF") || head.startsWith("GIF8")) {
-        return Words(calc::Said::WindowCaseIsPicture);
+        return why(calc::Said::WindowCaseIsPicture, calc::Said::WindowCarriedIsPicture);
     }
-    if (head.contains('\0')) return Words(calc::Said::WindowCaseNotText);
+    if (head.contains('\0')) return why(calc::Said::WindowCaseNotText, calc::Said::WindowCarriedNotText);
     return {};
+}
+
+// The selector of a page a case opened on reads that page's own item, as
+// though it had been chosen there: a page left with another item chosen (1,
+// then 2, then 1 again), or with a text typed over, would otherwise name a
+// page that is not on view. A selector never used reads the page's own name
+// and is left so.
+void ShowOwnItem(pages::Page& page) {
+    auto* selector = page.ControlAs<QComboBox>("Combo1");
+    if (selector == nullptr) return;
+    const int own = page.Id() == pages::PageId::Form2 ? 1 : page.Id() == pages::PageId::Form3 ? 2 : 0;
+    if (selector->currentIndex() == own) return;
+    const pages::ControlRow* row = page.Row("Combo1");
+    if (selector->currentIndex() < 0 && row && selector->currentText() == QString::fromUtf8(row->text)) return;
+    // Set, not chosen: the page is on view already, and nothing is switched.
+    selector->setCurrentIndex(own);
+    selector->setEditText(selector->itemText(own));
+}
+
+// A PDF's case whose fingerprint is not the one its sheet recorded was
+// changed after the sheet was saved: it is open (nothing is lost), and the
+// user is told. A sheet of another version records a fingerprint of that
+// version, which says nothing of a change: it is not compared.
+void TellIfChanged(pages::Page& page, const QString& shown, const PdfCase& carried) {
+    if (carried.fingerprint.empty()) return;
+    if (QString::fromStdString(carried.program) != sheet::ProgramAndVersion()) return;
+    const QString now = sheet::CaseFingerprint(page);
+    const QString recorded = QString::fromStdString(carried.fingerprint);
+    if (now == recorded) return;
+    Tell(&page, QStringLiteral("Open case"),
+         QString::fromStdString(calc::Say(calc::Said::WindowCarriedDiffers,
+                                          {shown.toStdString(), recorded.toStdString(), now.toStdString()})));
 }
 
 // The window opens one case at a time: the first of several files, and a
@@ -249,9 +278,8 @@ bool WriteCase(pages::Page& page, const QString& path, QString* error) {
 }
 
 void SaveCase(pages::Page& page) {
-    QString name = FileNameFrom(sheet::NotesOf(page).Notes().location);
-    if (name.isEmpty()) name = FileNameFrom(QString::fromUtf8(page.Layout().name));
-    SaveCaseAt(page, QDir(LastFolder()).filePath(name + QStringLiteral(".csv")));
+    // The name Save as PDF offers too, there with the date.
+    SaveCaseAt(page, QDir(LastFolder()).filePath(sheet::OfferedFileName(page) + QStringLiteral(".csv")));
 }
 
 void AskAndOpenCase(pages::Page& page) {
@@ -268,25 +296,32 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir()) return refuse(Words(calc::Said::WindowCaseFolder));
     if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
-    if (file.size() > kMaxFileBytes) {
-        return refuse(Words(calc::Said::WindowCaseTooLarge, QString::number(kMaxFileBytes >> 20)));
-    }
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    const QByteArray head = file.read(1024);
     if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
-    // A PDF of the sheet opens as the case file it carries would.
-    const bool pdf = LooksLikePdf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+    // A PDF of the sheet opens as the case file it carries would. Of a PDF
+    // only the objects that lead to the case are read, so that its length
+    // (pictures, pages appended, a scan of the signed paper) is no limit.
+    const bool pdf = LooksLikePdf(std::string_view(head.constData(), static_cast<std::size_t>(head.size()))) ||
                      path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    QByteArray bytes;
+    PdfCase carried;
     if (pdf) {
-        const PdfCase carried =
-            CaseInPdfThroughModule(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        file.close();
+        carried = CaseInPdfFileThroughModule(path);
         if (!carried.error.empty()) {
             Tell(&from, QStringLiteral("Open case"),
                  Words(calc::Said::WindowCasePdfNotOpened, shown, QString::fromStdString(carried.error)));
             return nullptr;
         }
         bytes = QByteArray::fromStdString(carried.csv);
+    } else {
+        if (file.size() > kMaxFileBytes) {
+            return refuse(Words(calc::Said::WindowCaseTooLarge, QString::number(kMaxFileBytes >> 20)));
+        }
+        bytes = head + file.read(kMaxFileBytes + 1 - head.size());
+        if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
     }
-    if (const QString why = NotTextWhy(bytes); !why.isEmpty()) return refuse(why);
+    if (const QString why = NotTextWhy(bytes, pdf); !why.isEmpty()) return refuse(why);
     const ReadCases read = ReadCaseBytes(bytes);
     if (!read.error.isEmpty()) return refuse(pdf ? Words(calc::Said::WindowCaseInPdf, read.error) : read.error);
 
@@ -309,7 +344,9 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
         if (other == id) continue;
         if (pages::Page* loaded = pages::LoadedPage(other); loaded && loaded->isVisible()) loaded->hide();
     }
+    ShowOwnItem(page);
     Remember(path);
+    if (pdf) TellIfChanged(page, shown, carried);
     return &page;
 }
 

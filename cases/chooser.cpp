@@ -7,12 +7,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "batch/csv_cases.h"
+#include "calc/catalogue.h"
 
 namespace cases {
 
@@ -49,10 +56,16 @@ public:
         return read_.name_column.isEmpty() ? QStringLiteral("Case") : read_.name_column;
     }
 
-    // Whether the row's name or one of its texts holds text, whatever the case.
+    // Whether the row's name or one of its columns shown holds text, whatever
+    // the case: what is found is what can be seen.
     bool Holds(int row, QStringView text) const {
-        return read_.names.at(row).contains(text, Qt::CaseInsensitive) ||
-               read_.texts.at(row).contains(text, Qt::CaseInsensitive);
+        if (read_.names.at(row).contains(text, Qt::CaseInsensitive)) return true;
+        // Most rows of a long screening hold it nowhere: told in one look.
+        if (!read_.texts.at(row).contains(text, Qt::CaseInsensitive)) return false;
+        for (const qsizetype column : shown_) {
+            if (read_.Text(row, column).contains(text, Qt::CaseInsensitive)) return true;
+        }
+        return false;
     }
 
 private:
@@ -90,8 +103,8 @@ CaseChooser::CaseChooser(const ReadCases& read, QWidget* parent)
       filter_(new QLineEdit(this)),
       view_(new QTableView(this)) {
     setWindowTitle(QStringLiteral("Open case"));
-    auto* label = new QLabel(QStringLiteral("The file holds %L1 cases. &Find:").arg(read.Count()), this);
-    label->setBuddy(filter_);
+    label_ = new QLabel(this);
+    label_->setBuddy(filter_);
     filter_->setAccessibleName(QStringLiteral("Find a case"));
     filter_->setPlaceholderText(QStringLiteral("part of a name or of an input"));
     filter_->setClearButtonEnabled(true);
@@ -110,6 +123,8 @@ CaseChooser::CaseChooser(const ReadCases& read, QWidget* parent)
     // long screening costs nothing until it is scrolled.
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setResizeContentsPrecision(200);
+    // As wide as their texts, but no column so wide that it hides the others.
+    view_->horizontalHeader()->setMaximumSectionSize(fontMetrics().averageCharWidth() * 60);
     view_->resizeColumnsToContents();
     view_->horizontalHeader()->setStretchLastSection(true);
 
@@ -123,13 +138,21 @@ CaseChooser::CaseChooser(const ReadCases& read, QWidget* parent)
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &CaseChooser::CurrentChanged);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
+    layout->addWidget(label_);
     layout->addWidget(filter_);
     layout->addWidget(view_, 1);
     layout->addWidget(buttons);
-    resize(720, 480);
+    // Wide enough for every column, within the screen.
+    int columns = view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth();
+    for (int column = 0; column < proxy_->columnCount(); ++column) columns += view_->columnWidth(column);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    resize(std::clamp(columns + layout->contentsMargins().left() + layout->contentsMargins().right(), 720,
+                      std::max(720, room)),
+           480);
     filter_->setFocus();
     if (proxy_->rowCount() > 0) view_->setCurrentIndex(proxy_->index(0, 0));
+    Count();
     CurrentChanged();
 }
 
@@ -143,7 +166,30 @@ void CaseChooser::Filter(const QString& text) {
     static_cast<RowFilter*>(proxy_)->SetText(text.trimmed());
     // The first row that is left is the one Enter opens.
     if (!view_->currentIndex().isValid() && proxy_->rowCount() > 0) view_->setCurrentIndex(proxy_->index(0, 0));
+    // Measured again on the rows now at the top: a long name far down the
+    // file was not among those measured first.
+    view_->resizeColumnsToContents();
+    Count();
     CurrentChanged();
+}
+
+// The file's cases, or while a text is looked for, how many hold it: a text
+// found nowhere says so.
+void CaseChooser::Count() {
+    const QLocale locale;
+    const qsizetype total = model_->rowCount();
+    QString said;
+    if (filter_->text().trimmed().isEmpty()) {
+        said = QString::fromStdString(calc::SayCount(calc::Said::WindowChooserHolds, static_cast<std::uint64_t>(total),
+                                                     {locale.toString(total).toStdString()}));
+    } else {
+        const qsizetype matching = proxy_->rowCount();
+        said = QString::fromStdString(calc::SayCount(
+            calc::Said::WindowChooserMatches, static_cast<std::uint64_t>(matching),
+            {locale.toString(matching).toStdString(), locale.toString(total).toStdString()}));
+    }
+    // The box's mnemonic after the count, as before it.
+    label_->setText(said + QStringLiteral(" &Find:"));
 }
 
 void CaseChooser::CurrentChanged() { open_->setEnabled(view_->currentIndex().isValid()); }

@@ -9,6 +9,7 @@
 
 #include "cases/file.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -35,10 +36,12 @@ protected:
 private:
     void Filter(const QString& text);
     void CurrentChanged();
+    void Count();
 
     CaseRowModel* model_;
     QSortFilterProxyModel* proxy_;
     QLineEdit* filter_;
+    QLabel* label_ = nullptr;
     QTableView* view_;
     QPushButton* open_;
 };

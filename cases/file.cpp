@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "batch/answers.h"
 #include "batch/csv_cases.h"
 #include "batch/csv.h"
 #include "calc/calc.h"
@@ -163,6 +164,52 @@ PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char 
     return page_case;
 }
 
+// The verdicts an earlier run wrote, which the cases do not read but a
+// choice among them is made by ("exceeds"): the switchgear's duty and, with
+// IEC 60909, its duty by the standard. Read beside the cases, line by line,
+// by a reader of their own.
+class Verdicts {
+public:
+    Verdicts(const QByteArray& bytes, char delimiter)
+        : source_(ViewOf(bytes)), reader_(source_, delimiter) {
+        if (const std::optional<char> named = reader_.Preamble().delimiter) reader_.SetDelimiter(*named);
+        while (reader_.Next(record_)) {
+            if (record_.Blank()) continue;
+            const batch::Questions asked{.duty = true, .iec = true};
+            for (const batch::AnswerColumn& column : batch::AnswerColumns(asked)) {
+                if (column.answer != batch::Answer::Duty && column.answer != batch::Answer::IecDuty) continue;
+                for (std::size_t i = 0; i < record_.Size(); ++i) {
+                    if (record_.Field(i) != column.name) continue;
+                    names_ << FromUtf8(std::string(column.name));
+                    at_.push_back(i);
+                }
+            }
+            break;
+        }
+    }
+    // The verdict columns the header has, in the order written.
+    const QStringList& Names() const { return names_; }
+    // The row's texts of them: the row starts on `line`, after the last asked.
+    std::vector<std::string> Of(std::uint64_t line) {
+        std::vector<std::string> texts(at_.size());
+        if (at_.empty()) return texts;
+        while (record_.Line() < line && reader_.Next(record_)) {
+        }
+        if (record_.Line() != line) return texts;
+        for (std::size_t i = 0; i < at_.size(); ++i) {
+            if (at_[i] < record_.Size()) texts[i] = std::string(record_.Field(at_[i]));
+        }
+        return texts;
+    }
+
+private:
+    batch::MemorySource source_;
+    batch::CsvReader reader_;
+    batch::CsvRecord record_;
+    QStringList names_;
+    std::vector<std::size_t> at_;  // their fields in a row
+};
+
 }  // namespace
 
 // Read in one pass that keeps, of each row, only what the choice among the
@@ -183,6 +230,7 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
     read.names.reserve(line_ends);
     read.texts.reserve(line_ends);
     try {
+        Verdicts verdicts(bytes, reader.Delimiter());
         (void)batch::ReadCaseFile(reader, [&](const batch::CaseFile& file, const batch::CaseInputs& row) {
             if (!batch::CheckValueOf(row.ignore_source)) {
                 throw batch::CsvError{row.line, std::string(batch::kBadIgnoreSource) +
@@ -194,6 +242,7 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
                 if (!file.other_columns.empty()) read.name_column = FromUtf8(file.other_columns.front());
                 for (const batch::InputColumn& input : inputs) read.columns << FromUtf8(std::string(input.name));
                 read.columns << FromUtf8(std::string(batch::kIgnoreSourceColumn)) << FromUtf8(std::string(calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent).column));
+                read.columns << verdicts.Names();
                 read.varies = QList<bool>(read.columns.size(), false);
             }
             joined.clear();
@@ -214,6 +263,7 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
             for (const batch::InputColumn& input : inputs) add(row.texts[static_cast<std::size_t>(input.quantity)]);
             add(row.ignore_source);
             add(row.case_inputs[static_cast<std::size_t>(calc::CaseInput::BreakingCurrent)]);
+            for (const std::string& verdict : verdicts.Of(row.line)) add(verdict);
             read.texts.push_back(QString::fromStdString(joined));
             const QString name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
             named.push_back(!name.isEmpty());

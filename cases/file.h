@@ -40,8 +40,10 @@ struct ReadCases {
     bool pair = false;
     QStringList names;    // each case's name, told apart by line where several share one
     QString name_column;  // the file's column that names the cases; empty: named by line
-    // The inputs of the file's kind, then ignore_source and breaking_ka, as
-    // the file names them; and whether their texts differ from case to case.
+    // The inputs of the file's kind, then ignore_source and breaking_ka, then
+    // the verdicts of an earlier run (duty, iec_duty) where the file has
+    // them, as the file names them; and whether their texts differ from case
+    // to case.
     QStringList columns;
     QList<bool> varies;
     // Each case's texts of those columns, as the file has them: Text(case, column).

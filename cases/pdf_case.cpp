@@ -29,9 +29,10 @@ struct TooLarge {};
 // throws to stop the unpacking, and remembers it should qpdf catch that.
 class CappedSink final : public Pipeline {
 public:
-    explicit CappedSink(std::string& bytes) : Pipeline("attached case", nullptr), bytes_(bytes) {}
+    explicit CappedSink(std::string& bytes, std::size_t limit = kMaxAttachedCaseBytes)
+        : Pipeline("attached case", nullptr), bytes_(bytes), limit_(limit) {}
     void write(unsigned char const* data, size_t length) override {
-        if (overflowed_ || length > kMaxAttachedCaseBytes - bytes_.size()) {
+        if (overflowed_ || length > limit_ - bytes_.size()) {
             overflowed_ = true;
             throw TooLarge{};
         }
@@ -42,6 +43,7 @@ public:
 
 private:
     std::string& bytes_;
+    std::size_t limit_;
     bool overflowed_ = false;
 };
 
@@ -89,16 +91,50 @@ std::string Damaged(const std::string& detail) {
            "): the case it carries cannot be read. Open an undamaged copy of it, or the case file itself.";
 }
 
-}  // namespace
+// The text between <tag> and </tag> in xml; empty when it is not there.
+std::string Between(const std::string& xml, const std::string& tag) {
+    const std::string open = "<" + tag + ">";
+    const std::size_t start = xml.find(open);
+    if (start == std::string::npos) return {};
+    const std::size_t from = start + open.size();
+    const std::size_t end = xml.find("</" + tag + ">", from);
+    return end == std::string::npos ? std::string() : xml.substr(from, end - from);
+}
 
-PdfCase CaseInPdf(std::string_view bytes) {
+// What the sheet recorded of its case: the fingerprint in the XMP packet, the
+// program in the document information. A PDF without them, or whose
+// metadata cannot be read, records nothing: the case is read all the same.
+void ReadRecord(QPDF& pdf, PdfCase& read) {
+    try {
+        QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+        if (metadata.isStream()) {
+            // Far more than the sheet's packet of a few hundred bytes.
+            std::string xmp;
+            CappedSink sink(xmp, 1 << 20);
+            if (metadata.pipeStreamData(&sink, nullptr, 0, qpdf_dl_specialized, true) && !sink.Overflowed()) {
+                read.fingerprint = Between(xmp, "faultlevel:fingerprint");
+            }
+        }
+        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+        if (info.isDictionary() && info.getKey("/Creator").isString()) {
+            read.program = info.getKey("/Creator").getUTF8Value();
+        }
+    } catch (...) {
+        read.fingerprint.clear();
+        read.program.clear();
+    }
+}
+
+// Reads the case from a PDF that open gives to qpdf.
+template <typename Open>
+PdfCase CaseThrough(const Open& open) {
     PdfCase read;
     try {
         QPDF pdf;
         // Its warnings would go to standard error, where no user sees them:
         // what matters is said in the message.
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("the PDF", bytes.data(), bytes.size());
+        open(pdf);
         QPDFObjectHandle stream = AttachedCase(pdf);
         if (stream.isNull()) {
             read.error =
@@ -115,11 +151,14 @@ PdfCase CaseInPdf(std::string_view bytes) {
         if (!piped || (!unpacked && !stream.getDict().getKey("/Filter").isNull())) {
             read.csv.clear();
             read.error = Damaged("the attached file cannot be unpacked");
+            return read;
         }
+        ReadRecord(pdf, read);
     } catch (const TooLarge&) {
         read.csv.clear();
         read.error = "The case the PDF carries is larger than " + std::to_string(kMaxAttachedCaseBytes >> 20) +
-                     " MB, too large for the window. Open the case file itself with faultlevel-batch.";
+                     " MB, too large for the window. Run faultlevel-batch on the case file itself, or on the case "
+                     "saved out of the PDF (pdfdetach -saveall, say).";
     } catch (const QPDFExc& error) {
         read.csv.clear();
         read.error = error.getErrorCode() == qpdf_e_password
@@ -134,6 +173,18 @@ PdfCase CaseInPdf(std::string_view bytes) {
         read.error = Damaged("unreadable");
     }
     return read;
+}
+
+}  // namespace
+
+PdfCase CaseInPdf(std::string_view bytes) {
+    return CaseThrough([bytes](QPDF& pdf) { pdf.processMemoryFile("the PDF", bytes.data(), bytes.size()); });
+}
+
+PdfCase CaseInPdfFile(const std::string& path) {
+    // qpdf keeps the file open and reads each object from it when it is
+    // first wanted: the cross-reference table, the attachment list, the case.
+    return CaseThrough([&path](QPDF& pdf) { pdf.processFile(path.c_str()); });
 }
 
 }  // namespace cases

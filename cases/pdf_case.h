@@ -22,6 +22,12 @@ inline bool LooksLikePdf(std::string_view bytes) {
 struct PdfCase {
     std::string csv;    // the attached case file's bytes
     std::string error;  // why there is none, in words; empty when csv is the case
+    // What the sheet recorded of its case when it was saved: the case's
+    // fingerprint (the XMP packet's faultlevel:fingerprint) and the program
+    // that worked it out (the document information's Creator); empty where
+    // the PDF records none.
+    std::string fingerprint;
+    std::string program;
 };
 
 // The case attached to the PDF in `pdf`: the attachment whose type is
@@ -29,5 +35,9 @@ struct PdfCase {
 // damaged PDF and one locked by a password each get their own error. Never
 // throws.
 PdfCase CaseInPdf(std::string_view pdf);
+// The same for the PDF file at path (as the system names it), read object by
+// object as they are needed: a PDF of any length costs no more memory than
+// its case.
+PdfCase CaseInPdfFile(const std::string& path);
 
 }  // namespace cases

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibrary>
 #include <QStringList>
 
@@ -19,23 +20,43 @@ QStringList ModuleCandidates() {
             QStringLiteral(FAULTLEVEL_PDF_MODULE_BUILT)};
 }
 
+// The module's entry of that name, loaded once; null when the module cannot
+// be loaded, with what the system said of each place in `tried`.
+template <typename Entry>
+Entry Resolved(const char* name, QStringList& tried) {
+    for (const QString& candidate : ModuleCandidates()) {
+        QLibrary module(candidate);
+        if (auto entry = reinterpret_cast<Entry>(module.resolve(name))) return entry;
+        tried << module.errorString();
+    }
+    return nullptr;
+}
+
+PdfCase ModuleMissing(const QStringList& tried) {
+    PdfCase read;
+    read.error = calc::Say(calc::Said::WindowPdfModuleMissing, {tried.join(QStringLiteral("; ")).toStdString()});
+    return read;
+}
+
 }  // namespace
 
 PdfCase CaseInPdfThroughModule(std::string_view pdf) {
     static PdfEntry entry = nullptr;
     QStringList tried;
-    for (const QString& candidate : ModuleCandidates()) {
-        if (entry != nullptr) break;
-        QLibrary module(candidate);
-        entry = reinterpret_cast<PdfEntry>(module.resolve(kPdfEntry));
-        if (entry == nullptr) tried << module.errorString();
-    }
+    if (entry == nullptr) entry = Resolved<PdfEntry>(kPdfEntry, tried);
+    if (entry == nullptr) return ModuleMissing(tried);
     PdfCase read;
-    if (entry == nullptr) {
-        read.error = calc::Say(calc::Said::WindowPdfModuleMissing, {tried.join(QStringLiteral("; ")).toStdString()});
-        return read;
-    }
     entry(pdf, &read);
+    return read;
+}
+
+PdfCase CaseInPdfFileThroughModule(const QString& path) {
+    static PdfFileEntry entry = nullptr;
+    QStringList tried;
+    if (entry == nullptr) entry = Resolved<PdfFileEntry>(kPdfFileEntry, tried);
+    if (entry == nullptr) return ModuleMissing(tried);
+    PdfCase read;
+    entry(QFile::encodeName(path).toStdString(), &read);
     return read;
 }
 

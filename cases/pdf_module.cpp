@@ -7,3 +7,8 @@ extern "C" __attribute__((visibility("default"))) void FaultLevelCaseInPdf(std::
                                                                            cases::PdfCase* read) {
     *read = cases::CaseInPdf(pdf);
 }
+
+extern "C" __attribute__((visibility("default"))) void FaultLevelCaseInPdfFile(const std::string& path,
+                                                                               cases::PdfCase* read) {
+    *read = cases::CaseInPdfFile(path);
+}

@@ -631,11 +631,16 @@ SheetContent WorkOutSheet(Page& page) {
     const std::optional<calc::CalcStop> stop = layout.calculation(copy, {.working = &working});
 
     SheetContent sheet;
-    // Titled by what the working is: the three-transformer page calculates
-    // for one transformer. The page's own name stays in the heading.
+    // Titled by what the working is; a page whose name says otherwise (the
+    // three-transformer page calculates for one transformer) is named in the
+    // title too, so that its sheet is told from the one-transformer page's.
     sheet.works_out = pair ? QStringLiteral("two transformers in parallel") : QStringLiteral("one transformer");
     sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(sheet.works_out);
-    if (const QString name = QString::fromUtf8(layout.name); name != sheet.works_out) sheet.page_name = name;
+    if (const QString name = QString::fromUtf8(layout.name); name != sheet.works_out) {
+        sheet.page_name = name;
+        sheet.title = QString::fromStdString(
+            calc::Say(calc::Said::SheetTitleOfPage, {name.toStdString(), sheet.works_out.toStdString()}));
+    }
     sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
     sheet.notes = NotesOf(page).Notes();
     sheet.program = ProgramAndVersion();

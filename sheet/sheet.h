@@ -146,6 +146,11 @@ QString SheetPlainText(const SheetContent& sheet);
 // URIs) when they are given.
 QString SheetHtml(const SheetContent& sheet, const QImage& diagram = {}, const QImage& plot = {});
 
+// The name Save case and Save as PDF offer for the page's case, before the
+// date and the extension: the Location, else the page's own name, as a name
+// a file may have (no folder separator, no leading dot).
+QString OfferedFileName(pages::Page& page);
+
 // Asks where to save the PDF: the default path given, the chosen one back, or
 // an empty text when the user cancelled. Tests replace the file dialog.
 using PdfPathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;

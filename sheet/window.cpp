@@ -314,15 +314,26 @@ void SheetWindow::Print() {
     }
 }
 
-// The folder of the last PDF saved (the documents folder at first), and what
-// the sheet works out with today's date.
+QString OfferedFileName(Page& page) {
+    const auto file_name = [](QString text) {
+        text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+        text = text.simplified();
+        while (text.startsWith(QLatin1Char('.'))) text.remove(0, 1);
+        return text;
+    };
+    const QString location = file_name(NotesOf(page).Notes().location);
+    return location.isEmpty() ? file_name(QString::fromUtf8(page.Layout().name)) : location;
+}
+
+// The folder of the last PDF saved (the documents folder at first), and the
+// name Save case offers with today's date: a sheet is an issue of its case.
 QString SheetWindow::SuggestedPdfPath() const {
     QString folder = QSettings().value(kPdfFolderKey).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
     const QString name = QStringLiteral("%1 %2.pdf")
-                             .arg(content_.works_out,
+                             .arg(OfferedFileName(page_),
                                   QDate::currentDate().toString(Qt::ISODate));
     return QDir(folder).filePath(name);
 }

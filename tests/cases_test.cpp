@@ -2,11 +2,13 @@
 // own output, a row of a screening, bad files leaving the page as it was, the
 // command line, a drop, and the recent list.
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -23,6 +25,7 @@
 #include "cases/cases.h"
 #include "cases/chooser.h"
 #include "cases/file.h"
+#include "batch/answers.h"
 #include "batch/csv.h"
 #include "batch/csv_cases.h"
 #include "calc/case_inputs.h"
@@ -187,6 +190,11 @@ private slots:
     void IecInputFollowsItsRow();
     void IecInputsRoundTrip_data();
     void IecInputsRoundTrip();
+    void OpenedPageReadsItsOwnItem_data();
+    void OpenedPageReadsItsOwnItem();
+    void ChooserFindsInEveryColumnShown_data();
+    void ChooserFindsInEveryColumnShown();
+    void ChooserColumnsShowTheirTexts();
 };
 
 void CasesTest::RoundTripGivesTheSameCase_data() {
@@ -309,6 +317,18 @@ void CasesTest::SavedFileIsTheBatchProgramsOutput() {
 // Ctrl+S asks with the sheet's Location, else the page's name, in the folder
 // last used; cancelling writes nothing.
 void CasesTest::SaveAsksWithLocationOrPageName() {
+    // Save as PDF offers the same name, with the date.
+    const auto pdf_offered = [](Page& page) {
+        QString offered;
+        sheet::SetPdfPathChooser([&](QWidget*, const QString& path) {
+            offered = path;
+            return QString();
+        });
+        sheet::OpenSheet(page).SaveAsPdf();
+        sheet::SetPdfPathChooser({});
+        return QFileInfo(offered).fileName();
+    };
+    const QString today = " " + QDate::currentDate().toString(Qt::ISODate) + ".pdf";
     QTemporaryDir folder;
     QSettings().setValue("cases/folder", folder.path());
     ShowPage(PageId::Form2);
@@ -324,6 +344,7 @@ void CasesTest::SaveAsksWithLocationOrPageName() {
     QTest::keyClick(&page, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(suggested.value(0), folder.filePath("two transformers in parallel.csv"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(pdf_offered(page), "two transformers in parallel" + today);
 
     sheet::CaseNotes notes;
     notes.location = QStringLiteral("Bay 3/4");
@@ -331,6 +352,7 @@ void CasesTest::SaveAsksWithLocationOrPageName() {
     answer = folder.filePath("chosen.csv");
     QTest::keyClick(&page, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(suggested.value(1), folder.filePath("Bay 3-4.csv"));
+    QCOMPARE(pdf_offered(page), "Bay 3-4" + today);
     QCOMPARE(ReadAll(answer), cases::CaseFileBytes(page));
     QCOMPARE(cases::RecentCases().value(0), answer);
 }
@@ -1219,5 +1241,187 @@ void CasesTest::IecInputsRoundTrip() {
     QVERIFY(!sheet::OpenSheet(*again).Content().iec_problem);
 }
 
+void CasesTest::OpenedPageReadsItsOwnItem_data() {
+    QTest::addColumn<QList<int>>("chosen");  // items chosen in turn, each on the page then on view
+    QTest::addColumn<bool>("pair");          // the case opened
+    QTest::addColumn<QString>("reads");      // the opened page's selector
+    QTest::addColumn<int>("index");          // and its item chosen
+    QTest::newRow("1, 2, 1, then a pair") << QList<int>{1, 0} << true << "2 Transformer are parallel" << 1;
+    QTest::newRow("1, 2, then one transformer") << QList<int>{1} << false << "1 Transformer" << 0;
+    // The two-transformer page's selector, never used, reads its own name.
+    QTest::newRow("1, 3, 1, then a pair") << QList<int>{2, 0} << true << "2 Transformer are parallel" << -1;
+    // A selector never used keeps the page's own name, no item chosen.
+    QTest::newRow("never switched, a pair") << QList<int>{} << true << "2 Transformer are parallel" << -1;
+    // -1: a text typed over the first page's selector.
+    QTest::newRow("typed over, then one transformer") << QList<int>{-1} << false << "1 Transformer" << 0;
+}
+
+// Ctrl+O shows the page of the case's kind, whose selector names that page
+// whatever was chosen on it before; the other pages' selectors are left as
+// switching left them.
+void CasesTest::OpenedPageReadsItsOwnItem() {
+    QFETCH(QList<int>, chosen);
+    QFETCH(bool, pair);
+    QFETCH(QString, reads);
+    QFETCH(int, index);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("case.csv");
+    QVERIFY(WriteAll(path, pair ? "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
+                                  "impedance2_pct\n132,2500,11,20,10,15,8\n"
+                                : "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n"));
+    ShowPage(PageId::Form1);
+    PageId on_view = PageId::Form1;
+    for (const int item : chosen) {
+        if (item < 0) {
+            QTest::keyClicks(GetPage(on_view).ControlAs<QComboBox>("Combo1"), "x");
+            continue;
+        }
+        Choose(GetPage(on_view), item);
+        on_view = static_cast<PageId>(item);
+        QVERIFY(IsShown(on_view));
+    }
+    QStringList others;
+    for (const PageId id : {PageId::Form1, PageId::Form2, PageId::Form3}) {
+        others << (IsLoaded(id) ? GetPage(id).Text("Combo1") : QString());
+    }
+    Page& from = GetPage(on_view);
+    QVERIFY(QTest::qWaitForWindowExposed(&from));
+    from.activateWindow();
+    cases::SetOpenPathChooser([&](QWidget*, const QString&) { return path; });
+    Messages messages;
+    QTest::keyClick(&from, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    const PageId opened = pair ? PageId::Form2 : PageId::Form1;
+    QVERIFY(IsShown(opened));
+    QCOMPARE(GetPage(opened).Text("Combo1"), reads);
+    QCOMPARE(GetPage(opened).ListIndex(), index);
+    for (const PageId id : {PageId::Form1, PageId::Form2, PageId::Form3}) {
+        if (id == opened) continue;
+        QCOMPARE(IsLoaded(id) ? GetPage(id).Text("Combo1") : QString(), others[static_cast<int>(id)]);
+    }
+}
+
+namespace {
+
+// A screening as faultlevel-batch writes it for a breaking current: results,
+// then duty_pct and duty ("within", "exceeds").
+QByteArray ScreenedWithDuty() {
+    const std::string input =
+        "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,breaking_ka\n"
+        "North,132,100,33,10,10,25\n"
+        "South,132,2500,11,60,8,25\n"
+        "Northgate,132,300,33,10,10,25\n"
+        "East,132,2500,11,90,6,25\n"
+        "West,132,500,33,10,10,25\n";
+    batch::MemorySource source(input);
+    batch::CsvReader reader(source, ',');
+    batch::StringSink output;
+    batch::CsvWriter writer(output, ',');
+    batch::RunCases(reader, writer, batch::CaseOptions{});
+    return QByteArray::fromStdString(output.text);
+}
+
+// Opens the file's chooser, types in its box, and reads it; then cancels.
+struct ChooserSeen {
+    QStringList rows;   // the first column of each row left
+    QString header;     // the text above the box
+    QStringList columns;
+};
+
+ChooserSeen SeeChooser(Page& page, const QString& path, const QString& typed) {
+    ChooserSeen seen;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<cases::CaseChooser*>(QApplication::activeModalWidget());
+        if (chooser == nullptr) return;
+        auto* filter = chooser->findChild<QLineEdit*>();
+        QTest::keyClicks(filter, typed);
+        const QAbstractItemModel* rows = chooser->findChild<QTableView*>()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) seen.rows << rows->index(row, 0).data().toString();
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            seen.columns << rows->headerData(column, Qt::Horizontal).toString();
+        }
+        for (QLabel* label : chooser->findChildren<QLabel*>()) {
+            if (label->buddy() == filter) seen.header = label->text();
+        }
+        chooser->reject();
+    });
+    Messages messages;
+    (void)cases::OpenCase(page, path);
+    return seen;
+}
+
+}  // namespace
+
+void CasesTest::ChooserFindsInEveryColumnShown_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("nothing typed") << "" << QStringList{"North", "South", "Northgate", "East", "West"}
+                                   << "The file holds 5 cases. &Find:";
+    QTest::newRow("the verdict") << "EXCEEDS" << QStringList{"South", "East"}
+                                 << "2 of 5 cases hold what is looked for. &Find:";
+    QTest::newRow("an input") << "2500" << QStringList{"South", "East"}
+                              << "2 of 5 cases hold what is looked for. &Find:";
+    QTest::newRow("one name") << "gate" << QStringList{"Northgate"} << "One of 5 cases holds what is looked for. &Find:";
+    // Every row's text, in a column not shown (it is the same on every row).
+    QTest::newRow("found nowhere") << "132" << QStringList{} << "0 of 5 cases hold what is looked for. &Find:";
+}
+
+// Find looks in what the chooser shows, an earlier run's verdict too, and
+// the header counts what it found.
+void CasesTest::ChooserFindsInEveryColumnShown() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, left);
+    QFETCH(QString, header);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("screened.csv");
+    QVERIFY(WriteAll(path, ScreenedWithDuty()));
+    ShowPage(PageId::Form1);
+    const ChooserSeen seen = SeeChooser(GetPage(PageId::Form1), path, typed);
+    QCOMPARE(seen.rows, left);
+    QCOMPARE(seen.header, header);
+    QVERIFY2(seen.columns.contains("duty"), qPrintable(seen.columns.join(',')));
+}
+
+// Each column is as wide as its texts, a long name far down the file too once
+// it is found.
+void CasesTest::ChooserColumnsShowTheirTexts() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("long.csv");
+    const QString long_name = QStringLiteral("Northfield 132/33 kV substation, bay 12 (new)");
+    QByteArray bytes = "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n";
+    for (int i = 0; i < 600; ++i) bytes += "S" + QByteArray::number(i) + ",132," + QByteArray::number(100 + i) + ",33,10,10\n";
+    bytes += "\"" + long_name.toUtf8() + "\",132,99999.123456789,33,10,10\n";
+    QVERIFY(WriteAll(path, bytes));
+    ShowPage(PageId::Form1);
+    QList<int> widths;
+    QList<int> needed;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<cases::CaseChooser*>(QApplication::activeModalWidget());
+        if (chooser == nullptr) return;
+        QTest::keyClicks(chooser->findChild<QLineEdit*>(), "bay 12");
+        auto* view = chooser->findChild<QTableView*>();
+        const QFontMetrics metrics(view->font());
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            widths << view->columnWidth(column);
+            const QString text = view->model()->index(0, column).data().toString();
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            needed << std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(title));
+        }
+        // Within the dialog: the last column ends inside the view.
+        needed << view->horizontalHeader()->length();
+        widths << view->viewport()->width();
+        chooser->reject();
+    });
+    Messages messages;
+    (void)cases::OpenCase(GetPage(PageId::Form1), path);
+    QCOMPARE(widths.size(), 3);  // the name, source_mva; the view
+    for (int column = 0; column < widths.size(); ++column) {
+        QVERIFY2(widths[column] >= needed[column],
+                 qPrintable(QStringLiteral("column %1: %2 < %3").arg(column).arg(widths[column]).arg(needed[column])));
+    }
+}
+
 QTEST_MAIN(CasesTest)
 #include "cases_test.moc"
+

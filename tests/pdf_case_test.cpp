@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QtTest>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "calc/calc.h"
@@ -215,6 +216,76 @@ QByteArray PdfWithCompressedCase(const QByteArray& attached) {
     return pdf;
 }
 
+// The PDF as it stands, written to path with `hole` NUL bytes (blanks to a
+// PDF reader) before its first object: the file system stores the hole as
+// nothing, so the file is as long as a scanned appendix would make it,
+// without the disk it would take. The cross-reference table moves with it.
+bool WriteWithHole(const QString& path, const QByteArray& pdf, qint64 hole) {
+    const qsizetype xref = pdf.lastIndexOf("\nxref\n") + 1;
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (xref <= 0 || startxref < xref) return false;
+    // Each entry in use: ten digits of offset, a blank, five of generation, " n".
+    static const QRegularExpression entry(QStringLiteral("(\\d{10}) (\\d{5}) n"));
+    const QString table = QString::fromLatin1(pdf.mid(xref, startxref - xref));
+    qint64 first = xref;
+    for (QRegularExpressionMatchIterator it = entry.globalMatch(table); it.hasNext();) {
+        first = std::min(first, it.next().captured(1).toLongLong());
+    }
+    QString moved;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = entry.globalMatch(table); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        moved += table.mid(at, m.capturedStart() - at) +
+                 QStringLiteral("%1 %2 n").arg(m.captured(1).toLongLong() + hole, 10, 10, QLatin1Char('0')).arg(m.captured(2));
+        at = m.capturedEnd();
+    }
+    moved += table.mid(at) + QStringLiteral("startxref\n%1\n%%EOF\n").arg(xref + hole);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray head = pdf.left(first);
+    const QByteArray objects = pdf.mid(first, xref - first);
+    return file.write(head) == head.size() && file.seek(first + hole) && file.write(objects) == objects.size() &&
+           file.write(moved.toLatin1()) > 0;
+}
+
+// A PDF of one blank page carrying `attached` as "case.csv", with the
+// fingerprint and program a sheet records (none where empty).
+QByteArray FiledPdf(const QByteArray& attached, const QString& fingerprint, const QString& program) {
+    const QByteArray xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description>"
+                           "<faultlevel:fingerprint>" + fingerprint.toLatin1() +
+                           "</faultlevel:fingerprint></rdf:Description></rdf:RDF></x:xmpmeta>";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R /Names << /EmbeddedFiles << /Names [(case.csv) 4 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+        "<< /Type /Filespec /F (case.csv) /EF << /F 5 0 R >> >>",
+        "<< /Type /EmbeddedFile /Subtype /text#2Fcsv /Length " + QByteArray::number(attached.size()) +
+            " >>\nstream\n" + attached + "\nendstream",
+        "<< /Type /Metadata /Subtype /XML /Length " + QByteArray::number(fingerprint.isEmpty() ? 0 : xmp.size()) +
+            " >>\nstream\n" + (fingerprint.isEmpty() ? QByteArray() : xmp) + "\nendstream",
+        "<< /Creator (" + program.toLatin1() + ") >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info 7 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The process's peak memory so far, in kB.
+long PeakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 const QString kSingle = QStringLiteral("Text1=132;Text2=1500.5;Text3=33;Text9=10;Text7=7.25");
 const QString kPair = QStringLiteral("Text1=132;Text2=2500;Text3=11;Text9=20.5;Text7=10;Text8=15;Text12=8.5");
 // Stopped: a rating that is no number.
@@ -254,6 +325,9 @@ private slots:
     void PdfOpensAsItsCase();
     void PdfWithoutItsCaseIsRefused_data();
     void PdfWithoutItsCaseIsRefused();
+    void LongPdfOpensAsItsCase();
+    void ChangedCaseOpensAndIsSaidToDiffer_data();
+    void ChangedCaseOpensAndIsSaidToDiffer();
     void CaseFoundByTypeOrName_data();
     void CaseFoundByTypeOrName();
     void CaseUnpackedUpToTheLimit_data();
@@ -399,6 +473,15 @@ void PdfCaseTest::PdfWithoutItsCaseIsRefused_data() {
     QTest::newRow("a header alone") << "header alone" << damaged;
     QTest::newRow("named .pdf, holding text") << "text named pdf" << damaged;
     QTest::newRow("named .pdf, empty") << "empty" << damaged;
+    // What is wrong is the case it carries, and the advice is one a PDF allows.
+    QTest::newRow("a picture attached as the case")
+        << "picture attached"
+        << ": the case it carries is not a case file (it is a picture): open the case file the sheet was worked out "
+           "from, or a copy of the PDF as Save as PDF\u2026 wrote it.";
+    QTest::newRow("a UTF-16 case attached")
+        << "UTF-16 attached"
+        << ": the case it carries is written in UTF-16: save it out of the PDF (pdfdetach -saveall, say), save that "
+           "as UTF-8 (\u201cCSV UTF-8\u201d in a spreadsheet) and open it.";
 }
 
 void PdfCaseTest::PdfWithoutItsCaseIsRefused() {
@@ -432,6 +515,18 @@ void PdfCaseTest::PdfWithoutItsCaseIsRefused() {
         QVERIFY(WriteAll(path, PlainPdf({{"minutes.txt", "Agreed: a second transformer.\n"}}, "text/plain")));
     } else if (kind == "other CSV") {
         QVERIFY(WriteAll(path, PlainPdf({{"readings.csv", "time,amps\n10:00,412\n"}}, "text/csv")));
+    } else if (kind == "picture attached") {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+        QVERIFY(WriteAll(path, PlainPdf({{"case.csv", png}}, "text/csv")));
+    } else if (kind == "UTF-16 attached") {
+        const QString text = QStringLiteral("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+                                            "132,100,33,10,10\n");
+        QByteArray utf16 = "\xFF\xFE";
+        for (const QChar c : text) utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
+        QVERIFY(WriteAll(path, PlainPdf({{"case.csv", utf16}}, "text/csv")));
     } else if (kind == "header alone") {
         QVERIFY(WriteAll(path, "%PDF-1.4\n"));
     } else if (kind == "text named pdf") {
@@ -505,8 +600,9 @@ void PdfCaseTest::CaseUnpackedUpToTheLimit() {
     QVERIFY(!read || QByteArray::fromStdString(found.csv) == attached);
     QCOMPARE(QString::fromStdString(found.error),
              read ? QString()
-                  : QStringLiteral("The case the PDF carries is larger than 64 MB, too large for the window. Open "
-                                   "the case file itself with faultlevel-batch."));
+                  : QStringLiteral("The case the PDF carries is larger than 64 MB, too large for the window. Run "
+                                   "faultlevel-batch on the case file itself, or on the case saved out of the PDF "
+                                   "(pdfdetach -saveall, say)."));
 }
 
 // "Print to file" writes the PDF as Save as PDF does: its information, the
@@ -564,6 +660,88 @@ void PdfCaseTest::NoPdfWhenItsCaseWouldBeMisread() {
     QVERIFY(!sheet.WritePdf(folder.filePath("direct.pdf"), &error));
     QVERIFY2(error.startsWith("The PDF was not saved"), qPrintable(error));
     QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+// A filed sheet with a scanned appendix runs to hundreds of megabytes; its
+// case is a few hundred bytes. Only what leads to the case is read: the file
+// opens as its case, and the process does not grow by the file's length.
+void PdfCaseTest::LongPdfOpensAsItsCase() {
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("sheet.pdf");
+    SaveAsPdf(PageWithCase(PageId::Form2, kPair, true), saved);
+    UnloadAll();
+    // As the PDF of ordinary length opens; "Prepared by" from the file, not
+    // from what this machine remembers.
+    QSettings().remove("sheet/prepared_by");
+    ShowPage(PageId::Form1);
+    Page* as_saved = cases::OpenCase(GetPage(PageId::Form1), saved);
+    QVERIFY(as_saved);
+    const QStringList expected = StateOf(*as_saved);
+    UnloadAll();
+    QSettings().remove("sheet/prepared_by");
+    const QString path = folder.filePath("sheet with appendix.pdf");
+    constexpr qint64 kHole = qint64{300} << 20;
+    QVERIFY(WriteWithHole(path, ReadAll(saved), kHole));
+    QVERIFY(QFileInfo(path).size() > kHole);
+
+    const long before = PeakKb();
+    Messages messages;
+    ShowPage(PageId::Form1);
+    Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    QVERIFY(opened);
+    QCOMPARE(opened->Id(), PageId::Form2);
+    QCOMPARE(StateOf(*opened), expected);
+    QVERIFY2(PeakKb() - before < 100 * 1024, qPrintable(QString::number(PeakKb() - before)));
+}
+
+void PdfCaseTest::ChangedCaseOpensAndIsSaidToDiffer_data() {
+    QTest::addColumn<QString>("source");   // the source level the attached case holds
+    QTest::addColumn<QString>("program");  // the program the PDF records
+    QTest::addColumn<bool>("recorded");    // a fingerprint is recorded
+    QTest::addColumn<bool>("said");
+    const QString program = sheet::ProgramAndVersion();
+    QTest::newRow("the case as filed") << "1500.5" << program << true << false;
+    QTest::newRow("its source level changed") << "1600" << program << true << true;
+    // Another version's fingerprint of the same case is another.
+    QTest::newRow("changed, filed by another version") << "1600" << "Fault Level 0.9.0" << true << false;
+    QTest::newRow("changed, no fingerprint recorded") << "1600" << program << false << false;
+}
+
+// The case a PDF carries whose fingerprint is not the one the PDF records was
+// changed after the sheet was saved: it opens (nothing is lost), and the user
+// is told, with both fingerprints.
+void PdfCaseTest::ChangedCaseOpensAndIsSaidToDiffer() {
+    QFETCH(QString, source);
+    QFETCH(QString, program);
+    QFETCH(bool, recorded);
+    QFETCH(bool, said);
+    sheet::SheetWindow& sheet = PageWithCase(PageId::Form1, kSingle, false);
+    const QString filed = sheet.Content().fingerprint;
+    QByteArray case_file = cases::CaseFileBytes(GetPage(PageId::Form1));
+    const QByteArray typed = ",1500.5,";
+    QVERIFY(case_file.contains(typed));
+    case_file.replace(typed, "," + source.toLatin1() + ",");
+    UnloadAll();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("filed.pdf");
+    QVERIFY(WriteAll(path, FiledPdf(case_file, recorded ? filed : QString(), program)));
+
+    Messages messages;
+    ShowPage(PageId::Form2);
+    Page* opened = cases::OpenCase(GetPage(PageId::Form2), path);
+    QVERIFY(opened);
+    QCOMPARE(opened->Text("Text2"), Localised(source));
+    const QString now = sheet::CaseFingerprint(*opened);
+    QCOMPARE(now == filed, source == "1500.5");
+    const QStringList expected =
+        said ? QStringList{"Open case: " + path + " is open, but the case it carries differs from the sheet it was "
+                           "filed with: the sheet has fingerprint " + filed + ", the case " + now +
+                           ". The case was changed after the sheet was saved; check its inputs before relying on "
+                           "either."}
+             : QStringList{};
+    QCOMPARE(messages.shown, expected);
+    QCOMPARE(cases::RecentCases().value(0), QFileInfo(path).absoluteFilePath());
 }
 
 QTEST_MAIN(PdfCaseTest)

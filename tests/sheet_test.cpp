@@ -255,9 +255,14 @@ void SheetTest::WorkingGivesThePagesResults() {
     for (const DiagramLabel& label : sheet.labels) {
         if (label.result) QVERIFY(label.text.contains(" = " + shown.Text(label.field.toUtf8().constData()) + ' '));
     }
-    // Titled by what the working works out: the three-transformer page's is one transformer's.
-    QCOMPARE(sheet.title, "Calculation sheet \u2013 " + QString(page == PageId::Form2 ? "two transformers in parallel"
-                                                                                     : "one transformer"));
+    // Titled by what the working works out; the three-transformer page's
+    // names the page, which calculates for one transformer.
+    QCOMPARE(sheet.title,
+             page == PageId::Form3
+                 ? QStringLiteral("Calculation sheet \u2013 the page \u201cthree transformers in parallel\u201d, "
+                                  "calculated for one transformer")
+                 : "Calculation sheet \u2013 " +
+                       QString(page == PageId::Form2 ? "two transformers in parallel" : "one transformer"));
     QCOMPARE(OpenSheet(shown).windowTitle(), sheet.title);
 }
 
@@ -449,7 +454,8 @@ void SheetTest::PdfHoldsTextLinesAndEmbeddedFonts() {
     SheetWindow& sheet = OpenSheet(page);
     QTemporaryDir folder;
     const QString path = folder.filePath("sheet.pdf");
-    // The file dialog's answer; the default offered is the page's name and the date.
+    // The file dialog's answer; the default offered is the page's name (no
+    // Location is given) and the date.
     QString suggested;
     SetPdfPathChooser([&](QWidget*, const QString& offered) {
         suggested = offered;
@@ -1174,26 +1180,34 @@ void SheetTest::SymbolsOfStepsNeverReachedLeftOut() {
 
 void SheetTest::TitledByWhatItWorksOut_data() {
     QTest::addColumn<PageId>("page");
-    QTest::addColumn<QString>("works_out");
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("page_words");
-    QTest::newRow("one") << PageId::Form1 << "one transformer" << "";
-    QTest::newRow("two") << PageId::Form2 << "two transformers in parallel" << "";
-    QTest::newRow("three") << PageId::Form3 << "one transformer"
+    QTest::addColumn<QString>("file_name");  // how the default file name starts
+    QTest::newRow("one") << PageId::Form1 << "Calculation sheet \u2013 one transformer" << ""
+                         << "one transformer ";
+    QTest::newRow("two") << PageId::Form2 << "Calculation sheet \u2013 two transformers in parallel" << ""
+                         << "two transformers in parallel ";
+    QTest::newRow("three") << PageId::Form3
+                           << "Calculation sheet \u2013 the page \u201cthree transformers in parallel\u201d, "
+                              "calculated for one transformer"
                            << "Worked out on the page \u201cthree transformers in parallel\u201d, which calculates "
-                              "for one transformer.";
+                              "for one transformer."
+                           << "three transformers in parallel ";
 }
 
-// The title, the PDF's name and its default file name say what the working
-// works out; a page whose name says otherwise is named in the heading.
+// The title says what the working works out, and a page whose name says
+// otherwise is named in the title and the heading, so that its sheet is not
+// taken for the one-transformer page's; the default file name is the page's.
 void SheetTest::TitledByWhatItWorksOut() {
     QFETCH(PageId, page);
-    QFETCH(QString, works_out);
+    QFETCH(QString, title);
     QFETCH(QString, page_words);
+    QFETCH(QString, file_name);
     ShowPage(page);
     Page& shown = GetPage(page);
     FillFields(shown, "Text9=10;Text7=10");
     SheetWindow& sheet = OpenSheet(shown);
-    QCOMPARE(sheet.Content().title, "Calculation sheet \u2013 " + works_out);
+    QCOMPARE(sheet.Content().title, title);
     const QString text = SheetPlainText(sheet.Content());
     QCOMPARE(text.contains("three transformers"), !page_words.isEmpty());
     if (!page_words.isEmpty()) {
@@ -1207,7 +1221,7 @@ void SheetTest::TitledByWhatItWorksOut() {
     });
     sheet.SaveAsPdf();
     SetPdfPathChooser({});
-    QVERIFY2(QFileInfo(suggested).fileName().startsWith(works_out + " "), qPrintable(suggested));
+    QVERIFY2(QFileInfo(suggested).fileName().startsWith(file_name), qPrintable(suggested));
 }
 
 void SheetTest::SummaryIsReadFirst_data() {
