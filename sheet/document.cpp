@@ -8,8 +8,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include "sheet/diagram_drawing.h"
 #include "sheet/document.h"
@@ -54,7 +56,21 @@ void BuildDocument(QTextDocument& document, const SheetContent& sheet, const Pag
             cursor = QTextCursor(&document);
             cursor.movePosition(QTextCursor::End);
         } else if (!html.isEmpty()) {
+            // insertHtml merges the HTML's first paragraph into the empty one
+            // after the figure and keeps that one's format: a heading there
+            // (on paper, the section after the diagram) would be no heading
+            // to the pagination that keeps headings with what follows, nor to
+            // a screen reader. It gets the format the HTML gives it.
+            const int start = cursor.position();
             cursor.insertHtml(html);
+            QTextDocument alone;
+            alone.setHtml(html);
+            const QTextBlock first = alone.begin();
+            if (first.blockFormat().headingLevel() > 0 && !QTextCursor(first).currentTable()) {
+                QTextCursor merged(&document);
+                merged.setPosition(start);
+                merged.setBlockFormat(first.blockFormat());
+            }
         }
         html.clear();
     };

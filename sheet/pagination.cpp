@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
@@ -32,6 +33,7 @@ public:
     // pushes what follows down, so each is further on than the one before.
     void Mend() {
         for (int moves = 0; moves < kMaxMoves && MendFirst(); ++moves) document_.pageCount();
+        for (int splits = 0; splits < kMaxMoves && SplitFirstParagraph(); ++splits) document_.pageCount();
     }
 
 private:
@@ -48,6 +50,38 @@ private:
         QTextBlockFormat format = block.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(block).setBlockFormat(format);
+    }
+
+    // Qt draws a paragraph whole on every page it touches (its lines are
+    // culled by the clip only within frames), so a paragraph running over a
+    // page break would leave its lines of one page unseen on the other: words
+    // in the PDF that pdftotext, search and screen readers read among the
+    // running header's. The paragraph becomes two at the break, spaced as
+    // the one was. A list item is left as it is: it would become two items.
+    bool SplitFirstParagraph() {
+        for (QTextFrame::iterator it = document_.rootFrame()->begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            if (it.currentFrame() || !block.isValid() || block.textList()) continue;
+            const QTextLayout* layout = block.layout();
+            const qreal top = layout->position().y();
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                if (PageOf(top + layout->lineAt(i - 1).y()) == PageOf(top + line.y())) continue;
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + line.textStart());
+                cursor.beginEditBlock();
+                QTextBlockFormat before = block.blockFormat();
+                QTextBlockFormat after = before;
+                before.setBottomMargin(0);
+                after.setTopMargin(0);
+                after.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                cursor.setBlockFormat(before);
+                cursor.insertBlock(after);
+                cursor.endEditBlock();
+                return true;
+            }
+        }
+        return false;
     }
 
     bool MendFirst() {

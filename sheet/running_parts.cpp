@@ -83,7 +83,9 @@ QFont RunningParts::Font(qreal points) {
 }
 
 // The text in lines no wider than `width`: broken between words where it
-// can, within a word where it must. At most one line per character.
+// can, within a word where it must. A text that needs more than kMostLines
+// ends its last line with an ellipsis: the header stays a header, and the
+// title block in the sheet's body gives the whole text.
 QStringList RunningParts::Wrapped(const QString& text, qreal points, qreal width) const {
     QTextLayout layout(text, Font(points), &device_);
     QTextOption option;
@@ -93,6 +95,11 @@ QStringList RunningParts::Wrapped(const QString& text, qreal points, qreal width
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        if (lines.size() == kMostLines - 1 && line.textStart() + line.textLength() < text.size()) {
+            const QFontMetricsF metrics(Font(points), &device_);
+            lines << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            break;
+        }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();

@@ -32,10 +32,12 @@ private:
     // The smallest size a field's text shrinks to before it wraps.
     static constexpr qreal kSmallestPoints = 6;
     static constexpr qreal kRunningPoints = 7.5;
+    // The most lines a field takes in the header, whatever its length.
+    static constexpr qsizetype kMostLines = 3;
 
-    // "Label:" then the text in as many lines as it takes, at a size that
-    // keeps it whole: on one line where shrinking it down to kSmallestPoints
-    // does, else in lines of that size.
+    // "Label:" then the text at a size that keeps it whole: on one line
+    // where shrinking it down to kSmallestPoints does, else in lines of that
+    // size, at most kMostLines of them.
     struct Field {
         QString label;
         qreal left = 0;       // of the label
