@@ -184,6 +184,32 @@ QList<qreal> DeepestRowBlanks(const QString& pdf) {
     return deepest;
 }
 
+// A word that pdftotext reads on a page, and its box in points.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// Every page's words with their boxes, as pdftotext -bbox gives them.
+QList<QList<PdfWord>> PageWords(const QString& pdf) {
+    const QString xhtml = Run("pdftotext", {"-bbox", pdf, "-"});
+    static const QRegularExpression page_or_word(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QList<QList<PdfWord>> pages;
+    for (auto it = page_or_word.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith("<page")) {
+            pages.append(QList<PdfWord>());
+            continue;
+        }
+        if (pages.isEmpty()) continue;
+        const QPointF top_left(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottom_right(match.captured(3).toDouble(), match.captured(4).toDouble());
+        pages.back().append({match.captured(5), QRectF(top_left, bottom_right)});
+    }
+    return pages;
+}
+
 }  // namespace
 
 class SheetDocumentTest : public QObject {
@@ -207,6 +233,7 @@ private slots:
     void StepsNumberedWithoutGapsAndSymbolsListed_data();
     void StepsNumberedWithoutGapsAndSymbolsListed();
     void CopyOffersTextHtmlAndThePicture();
+    void NoPageEndsWithAHeading_data();
     void NoPageEndsWithAHeading();
     void LabelsKeepClearOfTheDrawing_data();
     void LabelsKeepClearOfTheDrawing();
@@ -218,6 +245,9 @@ private slots:
     void RowsAndListsKeepTogether();
     void RunningHeaderKeepsEveryFieldWhole_data();
     void RunningHeaderKeepsEveryFieldWhole();
+    void LongFieldsLeaveTheWorkingWhole_data();
+    void LongFieldsLeaveTheWorkingWhole();
+    void NoPageHoldsWordsOfAnother();
 };
 
 void SheetDocumentTest::DiagramStandsBetweenDateAndWords_data() {
@@ -433,19 +463,47 @@ void SheetDocumentTest::CopyOffersTextHtmlAndThePicture() {
 
 // Sheets of many lengths, so that each heading in turn comes near a page's
 // foot: no page's body ends with a heading.
+void SheetDocumentTest::NoPageEndsWithAHeading_data() {
+    QTest::addColumn<PageId>("page");
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<int>("field");  // the length of the title block's and sign-off's long fields
+    QTest::addColumn<int>("lengths");  // sheets of as many lengths, one input row more each
+    const QString pair = "Text9=20;Text7=10;Text8=10;Text12=8";
+    QTest::newRow("two transformers") << PageId::Form2 << pair << 0 << 24;
+    for (const int field : {90, 100, 110, 140, 180}) {
+        QTest::newRow(qPrintable(QStringLiteral("one transformer, fields of %1").arg(field)))
+            << PageId::Form1 << QStringLiteral("Text9=10;Text7=10") << field << 2;
+        QTest::newRow(qPrintable(QStringLiteral("two transformers, fields of %1").arg(field)))
+            << PageId::Form2 << pair << field << 2;
+    }
+}
+
 void SheetDocumentTest::NoPageEndsWithAHeading() {
-    const sheet::SheetContent base = SheetOf(PageId::Form2, "Text9=20;Text7=10;Text8=10;Text12=8", false);
+    QFETCH(PageId, page);
+    QFETCH(QString, inputs);
+    QFETCH(int, field);
+    QFETCH(int, lengths);
+    sheet::SheetContent base = SheetOf(page, inputs, false);
+    // Words of a title block: a taller running header leaves less of each
+    // page to the body.
+    QString words;
+    for (int n = 0; words.size() < field; ++n) words += QStringLiteral("bay%1 ").arg(n);
+    words.truncate(field);
+    base.notes.project = words;
+    base.notes.location = words;
+    base.notes.reference = words;
+    base.notes.approved_by = words;
     const QStringList headings = {"Inputs", "Working", "Symbols", "Results", "Source level",
                                   "With one transformer out of service", "Method and assumptions"};
     QTemporaryDir folder;
     int checked = 0;
-    for (int extra = 0; extra < 24; ++extra) {
+    for (int extra = 0; extra < lengths; ++extra) {
         sheet::SheetContent content = base;
         for (int i = 0; i < extra; ++i) content.inputs.rows.append(base.inputs.rows.value(i % base.inputs.rows.size()));
-        const QString pdf = WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra)));
+        const QString pdf = WritePdf(content, page, folder.filePath(QStringLiteral("%1.pdf").arg(extra)));
         const QString all = Run("pdftotext", {"-layout", pdf, "-"});
-        for (const QString& page : all.split('\f', Qt::SkipEmptyParts)) {
-            QStringList lines = page.split('\n', Qt::SkipEmptyParts);
+        for (const QString& text : all.split('\f', Qt::SkipEmptyParts)) {
+            QStringList lines = text.split('\n', Qt::SkipEmptyParts);
             // The last line is the footer's.
             while (!lines.isEmpty() && !lines.last().contains("Page ")) lines.removeLast();
             if (lines.size() < 2) continue;
@@ -454,7 +512,7 @@ void SheetDocumentTest::NoPageEndsWithAHeading() {
             ++checked;
         }
     }
-    QVERIFY(checked > 24);
+    QVERIFY(checked > lengths);
 }
 
 void SheetDocumentTest::LabelsKeepClearOfTheDrawing_data() {
@@ -723,6 +781,73 @@ void SheetDocumentTest::RunningHeaderKeepsEveryFieldWhole() {
     const QString first = Run("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
     const QString labelled = first.section("Location:", 1).section('\n', 0, 0);
     QCOMPARE(labelled.contains(location), one_line);
+}
+
+
+void SheetDocumentTest::LongFieldsLeaveTheWorkingWhole_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("929 characters") << 929;
+    QTest::newRow("5,000 characters") << 5000;
+}
+
+// A pasted Reference of any length: the running header cuts it short with an
+// ellipsis and stays a header, the title block gives it whole, and the whole
+// working prints on as many pages as without it.
+void SheetDocumentTest::LongFieldsLeaveTheWorkingWhole() {
+    QFETCH(int, length);
+    const sheet::SheetContent base = SheetOf(PageId::Form1, "Text9=10;Text7=10", false);
+    sheet::SheetContent content = base;
+    QString reference;
+    for (int n = 0; reference.size() < length; ++n) reference += QStringLiteral("ref%1 ").arg(n);
+    reference.truncate(length);
+    content.notes.reference = reference;
+    QTemporaryDir folder;
+    const QStringList plain = PageTexts(WritePdf(base, PageId::Form1, folder.filePath("plain.pdf")));
+    const QString pdf = WritePdf(content, PageId::Form1, folder.filePath("long.pdf"));
+    const QStringList pages = PageTexts(pdf);
+    QVERIFY2(pages.size() >= plain.size() && pages.size() <= plain.size() + 3,
+             qPrintable(QStringLiteral("%1 pages, %2 without the reference").arg(pages.size()).arg(plain.size())));
+    const auto joined = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    QString all;
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        QVERIFY2(pages[n].contains(QStringLiteral("Page %1 of %2").arg(n + 1).arg(pages.size())), qPrintable(pages[n].left(300)));
+        // The header's share of the reference is cut short.
+        QVERIFY2(pages[n].contains(QChar(0x2026)), qPrintable(pages[n].left(300)));
+        all += pages[n];
+    }
+    QVERIFY2(joined(all).contains(joined(reference)), "the title block lacks the whole reference");
+    for (const QString& words : {QString("Working"), QString("Method and assumptions"), base.method.last().left(30)}) {
+        QVERIFY2(joined(all).contains(joined(words)), qPrintable(words));
+    }
+}
+
+// No page carries, unseen, a line of the page before or after: pdftotext,
+// search and screen readers would read it among the header's or footer's
+// words. Each word stands clear of every other.
+void SheetDocumentTest::NoPageHoldsWordsOfAnother() {
+    const sheet::SheetContent base = SheetOf(PageId::Form2, "Text9=20;Text7=10;Text8=10;Text12=8", false);
+    QTemporaryDir folder;
+    // Sheets of many lengths, so that some page ends on a paragraph's line.
+    for (int extra = 0; extra < 24; extra += 3) {
+    sheet::SheetContent content = base;
+    for (int i = 0; i < extra; ++i) content.working.rows.append(base.working.rows.value(i % base.working.rows.size()));
+    content.notes.prepared_by = "A. Engineer";
+    const QList<QList<PdfWord>> pages = PageWords(WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra))));
+    QVERIFY(pages.size() >= 2);
+    // The first page's diagram carries its words unseen over its drawing.
+    for (qsizetype n = 1; n < pages.size(); ++n) {
+        const QList<PdfWord>& words = pages[n];
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                const QRectF both = words[i].box.intersected(words[j].box);
+                const qreal smaller = std::min(words[i].box.height(), words[j].box.height());
+                QVERIFY2(both.isEmpty() || both.height() < smaller / 3,
+                         qPrintable(QStringLiteral("page %1: \u201c%2\u201d over \u201c%3\u201d")
+                                        .arg(n + 1).arg(words[i].text, words[j].text)));
+            }
+        }
+    }
+    }
 }
 
 QTEST_MAIN(SheetDocumentTest)
