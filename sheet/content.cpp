@@ -178,9 +178,16 @@ QString Written(std::complex<double> z, const QString& separator) {
            Written(std::abs(z.imag()), separator);
 }
 
+// A catalogue entry the core hands over as written (an IEC figure's reason,
+// a step's change), in the user's language.
+QString CatalogueWords(const char* context, std::string_view text) {
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    return QCoreApplication::translate(context, bytes.constData());
+}
+
 // A figure, or what it needs ("needs the transformer's X/R").
 QString Written(const calc::IecFigure& figure, const QString& separator) {
-    return figure.value ? Written(*figure.value, separator) : Utf8(figure.absent_because);
+    return figure.value ? Written(*figure.value, separator) : CatalogueWords("iec absent", figure.absent_because);
 }
 
 QString VerdictWords(calc::IecVerdict verdict, int decides, const QString& margin) {
@@ -570,7 +577,8 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
     }
     // The difference of the currents, one change at a time; the last row is
     // I"k max itself.
-    static const QString kClauses[] = {none,
+    // Looked up each time: the words follow the translation installed.
+    const QString clauses[] = {none,
                                        QCoreApplication::translate("sheet", "Clause 7"),
                                        QCoreApplication::translate("sheet", "6.2, 6.3.1"),
                                        QCoreApplication::translate("sheet", "6.2, 6.3.1"),
@@ -586,8 +594,9 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
             change = Words(calc::Said::IecChangeOnRowBefore,
                            {(pct.startsWith(QLatin1Char('-')) ? pct : QLatin1Char('+') + pct).toStdString()});
         }
-        add(QStringLiteral("%1. %2").arg(i + 1).arg(Utf8(step.change)), i == 0 ? current : none,
-            i == 0 ? none : current, none, change, kClauses[i]);
+        add(QStringLiteral("%1. %2").arg(i + 1).arg(CatalogueWords("iec explanation", step.change)),
+            i == 0 ? current : none,
+            i == 0 ? none : current, none, change, clauses[i]);
     }
 }
 

@@ -1358,7 +1358,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clause</source>
-        <translation>Abschnitt</translation>
+        <translation>Abschn.</translation>
     </message>
     <message>
         <source>Voltage factor c</source>
@@ -1366,7 +1366,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>5.3.1, Table 1</source>
-        <translation>5.3.1, Tabelle 1</translation>
+        <translation>5.3.1, Tab. 1</translation>
     </message>
     <message>
         <source>Source impedance at the secondary, Ω</source>
@@ -1398,7 +1398,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clause 7</source>
-        <translation>Abschnitt 7</translation>
+        <translation>Abschn. 7</translation>
     </message>
     <message>
         <source>Initial current I″k, kA</source>
@@ -1414,7 +1414,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clause 8, method C</source>
-        <translation>Abschnitt 8, Verfahren C</translation>
+        <translation>Abschn. 8, Verf. C</translation>
     </message>
     <message>
         <source>Peak current i_p, kA</source>
@@ -1422,7 +1422,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clause 8</source>
-        <translation>Abschnitt 8</translation>
+        <translation>Abschn. 8</translation>
     </message>
     <message>
         <source>Symmetrical breaking current I_b, kA</source>
@@ -1430,7 +1430,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clause 10</source>
-        <translation>Abschnitt 10</translation>
+        <translation>Abschn. 10</translation>
     </message>
     <message>
         <source>DC time constant τ, ms</source>
@@ -1438,7 +1438,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clause 9</source>
-        <translation>Abschnitt 9</translation>
+        <translation>Abschn. 9</translation>
     </message>
     <message>
         <source>DC component at t_min, kA</source>
@@ -1450,7 +1450,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clauses 9 and 10</source>
-        <translation>Abschnitte 9 und 10</translation>
+        <translation>Abschn. 9 und 10</translation>
     </message>
     <message>
         <source>Thermal equivalent current I_th, kA</source>
@@ -1458,7 +1458,7 @@ Zeigen noch frühere Werte: %3.</translation>
     </message>
     <message>
         <source>Clause 14</source>
-        <translation>Abschnitt 14</translation>
+        <translation>Abschn. 14</translation>
     </message>
     <message>
         <source>Initial current with one unit out, the lower, kA</source>
