@@ -677,8 +677,8 @@ std::string SayCount(Said said, std::uint64_t count, std::initializer_list<std::
     if (translation != nullptr) {
         // A translation chooses its own form for the count; one without this
         // entry gives the text back, and the English forms are chosen here.
-        const std::string translated =
-            translation(sentence.context, sentence.text, static_cast<long long>(std::min<std::uint64_t>(count, INT32_MAX)));
+        const auto bounded = static_cast<long long>(std::min<std::uint64_t>(count, INT32_MAX));
+        const std::string translated = translation(sentence.context, sentence.text, bounded);
         if (translated != sentence.text) return Filled(translated, number, arguments);
     }
     return Filled(count == 1 && !sentence.one.empty() ? sentence.one : sentence.text, number, arguments);

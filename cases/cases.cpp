@@ -105,7 +105,8 @@ QString AskSavePath(QWidget* parent, const QString& suggested) {
 
 QString AskOpenPath(QWidget* parent, const QString& folder) {
     if (open_path_chooser) return open_path_chooser(parent, folder);
-    return QFileDialog::getOpenFileName(parent, QCoreApplication::translate("cases", "Open case"), folder, OpenFilter());
+    return QFileDialog::getOpenFileName(parent, QCoreApplication::translate("cases", "Open case"), folder,
+                                        OpenFilter());
 }
 
 std::optional<int> AskRow(QWidget* parent, const ReadCases& read) {
@@ -118,7 +119,8 @@ std::optional<int> AskRow(QWidget* parent, const ReadCases& read) {
 void OpenRecent(pages::Page& page, const QString& path) {
     if (!QFileInfo::exists(path)) {
         Forget(path);
-        Tell(&page, QCoreApplication::translate("cases", "Open case"), Words(calc::Said::WindowCaseGone, QDir::toNativeSeparators(path)));
+        Tell(&page, QCoreApplication::translate("cases", "Open case"),
+             Words(calc::Said::WindowCaseGone, QDir::toNativeSeparators(path)));
         return;
     }
     OpenCase(page, path);
@@ -267,7 +269,8 @@ void AskAndOpenCase(pages::Page& page) {
 pages::Page* OpenCase(pages::Page& from, const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     auto refuse = [&](const QString& why) -> pages::Page* {
-        Tell(&from, QCoreApplication::translate("cases", "Open case"), Words(calc::Said::WindowCaseNotOpened, shown, why));
+        Tell(&from, QCoreApplication::translate("cases", "Open case"),
+             Words(calc::Said::WindowCaseNotOpened, shown, why));
         return nullptr;
     };
     QFile file(path);

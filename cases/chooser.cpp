@@ -90,7 +90,8 @@ CaseChooser::CaseChooser(const ReadCases& read, QWidget* parent)
       filter_(new QLineEdit(this)),
       view_(new QTableView(this)) {
     setWindowTitle(QCoreApplication::translate("cases", "Open case"));
-    auto* label = new QLabel(QCoreApplication::translate("cases", "The file holds %L1 cases. &Find:").arg(read.Count()), this);
+    auto* label =
+        new QLabel(QCoreApplication::translate("cases", "The file holds %L1 cases. &Find:").arg(read.Count()), this);
     label->setBuddy(filter_);
     filter_->setAccessibleName(QCoreApplication::translate("cases", "Find a case"));
     filter_->setPlaceholderText(QCoreApplication::translate("cases", "part of a name or of an input"));

@@ -72,7 +72,8 @@ QString NotReached(const Page& page, const calc::CalculationTable& table, const 
             missing << QString::fromUtf8(page.Row(result.control)->accessible_name);
         }
     }
-    return QString::fromStdString(calc::Say(calc::Said::SheetNotReached, {missing.join(QStringLiteral("; ")).toStdString()}));
+    return QString::fromStdString(
+        calc::Say(calc::Said::SheetNotReached, {missing.join(QStringLiteral("; ")).toStdString()}));
 }
 
 QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool ticked) {
@@ -104,14 +105,16 @@ QString WorksOut(const calc::CalculationTable& table, const calc::WorkingStep& s
 // inputs and read-backs, then what the steps work out.
 SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working& working) {
     SheetTable symbols;
-    symbols.header = {QCoreApplication::translate("sheet", "Symbol"), QCoreApplication::translate("sheet", "Meaning"), QCoreApplication::translate("sheet", "Unit")};
+    symbols.header = {QCoreApplication::translate("sheet", "Symbol"), QCoreApplication::translate("sheet", "Meaning"),
+                      QCoreApplication::translate("sheet", "Unit")};
     QStringList seen;
     const auto add = [&](std::string_view symbol, const QString& meaning, std::string_view unit) {
         const QString name = QUtf8StringView(symbol).toString();
         if (name.isEmpty() || seen.contains(name)) return;
         seen << name;
         const QString shown_unit = QUtf8StringView(unit).toString();
-        symbols.rows.append({name, Capitalised(meaning), shown_unit.isEmpty() ? QCoreApplication::translate("sheet", "(a ratio)") : shown_unit});
+        symbols.rows.append({name, Capitalised(meaning),
+                             shown_unit.isEmpty() ? QCoreApplication::translate("sheet", "(a ratio)") : shown_unit});
     };
     const auto read = [&](calc::Quantity quantity) {
         return std::any_of(working.reads.begin(), working.reads.end(),
@@ -210,23 +213,31 @@ void AddIecDuties(SheetContent& sheet, const calc::IecResult& iec, double rating
     const QString ka = QStringLiteral("kA");
     const QString pct = QStringLiteral("%");
     QList<QStringList>& rows = sheet.switchgear.rows;
-    rows.append({QCoreApplication::translate("sheet", "Symmetrical breaking current I_b, IEC 60909"), Written(iec.ib_ka, separator), ka});
-    rows.append({QCoreApplication::translate("sheet", "Breaking duty, 100 \u00d7 I_b / rating"), Written(duties.breaking_pct, separator), pct});
-    rows.append({QCoreApplication::translate("sheet", "Peak current i_p, IEC 60909"), Written(iec.ip_ka, separator), ka});
+    rows.append({QCoreApplication::translate("sheet", "Symmetrical breaking current I_b, IEC 60909"),
+                 Written(iec.ib_ka, separator), ka});
+    rows.append({QCoreApplication::translate("sheet", "Breaking duty, 100 \u00d7 I_b / rating"),
+                 Written(duties.breaking_pct, separator), pct});
+    rows.append(
+        {QCoreApplication::translate("sheet", "Peak current i_p, IEC 60909"), Written(iec.ip_ka, separator), ka});
     rows.append({sheet.iec.making_ka ? QCoreApplication::translate("sheet", "Rated making current")
-                                     : QCoreApplication::translate("sheet", "Rated making current, by IEC 62271-100 from the breaking current"),
+                                     : QCoreApplication::translate(
+                                           "sheet", "Rated making current, by IEC 62271-100 from the breaking current"),
                  Written(iec.making_ka, separator), ka});
     rows.append({QCoreApplication::translate("sheet", "Making duty, 100 \u00d7 i_p / making current"),
                  duties.making_pct ? Written(*duties.making_pct, separator) : Written(iec.ip_ka, separator), pct});
     if (sheet.iec.t_min_s) {
-        rows.append({QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"), Written(iec.idc_pct, separator), pct});
-        rows.append({QCoreApplication::translate("sheet", "The breaker's rated DC component at t_min"), Written(iec.breaker_dc_pct, separator),
-                     pct});
+        // "\u221a" and "2" apart: lupdate would read the 2 as a fifth hex digit.
+        rows.append({QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"),
+                     Written(iec.idc_pct, separator), pct});
+        rows.append({QCoreApplication::translate("sheet", "The breaker's rated DC component at t_min"),
+                     Written(iec.breaker_dc_pct, separator), pct});
         rows.append({QCoreApplication::translate("sheet", "Asymmetrical breaking current at t_min, IEC 60909"),
                      Written(iec.ib_asym_ka, separator), ka});
-        rows.append({QCoreApplication::translate("sheet", "Rated asymmetrical breaking current, rating \u00d7 \u221a(1 + 2 (DC rated / 100)\u00b2)"),
-                     duties.rated_asym_ka ? Written(*duties.rated_asym_ka, separator) : Written(iec.ib_asym_ka, separator),
-                     ka});
+        rows.append(
+            {QCoreApplication::translate(
+                 "sheet", "Rated asymmetrical breaking current, rating \u00d7 \u221a(1 + 2 (DC rated / 100)\u00b2)"),
+             duties.rated_asym_ka ? Written(*duties.rated_asym_ka, separator) : Written(iec.ib_asym_ka, separator),
+             ka});
         rows.append({QCoreApplication::translate("sheet", "Asymmetrical breaking duty, 100 \u00d7 I_b asym / rated"),
                      duties.asym_pct ? Written(*duties.asym_pct, separator) : Written(iec.ib_asym_ka, separator), pct});
     }
@@ -288,13 +299,16 @@ void AddSwitchgear(SheetContent& sheet, const calc::IecResult* iec) {
                                                         rating.toStdString(), calc::ReportStyle::Window));
         return;
     }
-    sheet.switchgear.header = {QCoreApplication::translate("sheet", "Quantity"), QCoreApplication::translate("sheet", "Value"), QCoreApplication::translate("sheet", "Unit")};
+    sheet.switchgear.header = {QCoreApplication::translate("sheet", "Quantity"),
+                               QCoreApplication::translate("sheet", "Value"),
+                               QCoreApplication::translate("sheet", "Unit")};
     sheet.switchgear.rows = {
         {sheet.pair ? QCoreApplication::translate("sheet", "Total fault current at the secondary bus")
                     : QCoreApplication::translate("sheet", "Fault current at the secondary bus"),
          current, QStringLiteral("kA")},
         {QUtf8StringView(rating_row.sheet_line).toString(), rating, QUtf8StringView(rating_row.unit).toString()},
-        {QCoreApplication::translate("sheet", "Duty, 100 \u00d7 current / rating"), Q(duty->duty_pct), QStringLiteral("%")},
+        {QCoreApplication::translate("sheet", "Duty, 100 \u00d7 current / rating"), Q(duty->duty_pct),
+         QStringLiteral("%")},
     };
     const std::optional<double> rating_ka = NumberIn(rating.toStdString(), separator);
     if (iec != nullptr && rating_ka) {
@@ -323,7 +337,8 @@ void AddSummary(SheetContent& sheet, const calc::CalculationTable& table, const 
     sheet.summary_results.clear();
     if (!sheet.stop.isEmpty()) return;
     for (const auto& [field, text] : working.results) {
-        sheet.summary_results.append({QuantityOf(table, field), Rounded(Q(text), sheet.separator), UnitOf(table, field)});
+        sheet.summary_results.append(
+            {QuantityOf(table, field), Rounded(Q(text), sheet.separator), UnitOf(table, field)});
     }
 }
 
@@ -333,7 +348,9 @@ void FinishSummary(SheetContent& sheet) {
         sheet.summary_words = Q(calc::Say(calc::Said::SheetSummaryStopped));
         return;
     }
-    sheet.summary.header = {QCoreApplication::translate("sheet", "Read first"), QCoreApplication::translate("sheet", "Value"), QCoreApplication::translate("sheet", "Unit")};
+    sheet.summary.header = {QCoreApplication::translate("sheet", "Read first"),
+                            QCoreApplication::translate("sheet", "Value"),
+                            QCoreApplication::translate("sheet", "Unit")};
     sheet.summary.rows = sheet.summary_results;
     if (!sheet.iec_max_ka.isEmpty()) {
         sheet.summary.rows.append({QCoreApplication::translate("sheet", "Initial current I\u2033k max, IEC 60909"),
@@ -341,12 +358,13 @@ void FinishSummary(SheetContent& sheet) {
     }
     if (sheet.switchgear_asked) {
         if (!sheet.switchgear_verdict.isEmpty()) {
-            sheet.summary.rows.append({QCoreApplication::translate("sheet", "Switchgear duty"), Rounded(sheet.switchgear_duty, sheet.separator),
-                                       QStringLiteral("%")});
-            sheet.summary.rows.append({QCoreApplication::translate("sheet", "Switchgear verdict"), sheet.switchgear_verdict, QString()});
-        } else {
+            sheet.summary.rows.append({QCoreApplication::translate("sheet", "Switchgear duty"),
+                                       Rounded(sheet.switchgear_duty, sheet.separator), QStringLiteral("%")});
             sheet.summary.rows.append(
-                {QCoreApplication::translate("sheet", "Switchgear verdict"), Words(calc::Said::SheetSummaryNotChecked), QString()});
+                {QCoreApplication::translate("sheet", "Switchgear verdict"), sheet.switchgear_verdict, QString()});
+        } else {
+            sheet.summary.rows.append({QCoreApplication::translate("sheet", "Switchgear verdict"),
+                                       Words(calc::Said::SheetSummaryNotChecked), QString()});
         }
     }
     sheet.summary_words = Q(calc::Say(calc::Said::SheetSummaryRounded));
@@ -385,14 +403,17 @@ void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& page_case, bool p
     held.SetCheckValue(0);
     const std::string& separator = held.Separator();
     const std::vector<calc::SourceLevelRun> runs = calc::SourceLevelTable(held);
-    sheet.source_levels.header = {QCoreApplication::translate("sheet", "Source level"), QCoreApplication::translate("sheet", "Ssc, MVA"),
+    sheet.source_levels.header = {QCoreApplication::translate("sheet", "Source level"),
+                                  QCoreApplication::translate("sheet", "Ssc, MVA"),
                                   QCoreApplication::translate("sheet", "Fault level S, MVA"),
                                   pair ? QCoreApplication::translate("sheet", "Total fault current I, kA")
                                        : QCoreApplication::translate("sheet", "Fault current I, kA")};
-    const QStringList names = runs.size() == 4
-                                  ? QStringList{QCoreApplication::translate("sheet", "Half the stated"), QCoreApplication::translate("sheet", "Stated"),
-                                                QCoreApplication::translate("sheet", "Twice the stated"), QCoreApplication::translate("sheet", "Infinite")}
-                                  : QStringList{QCoreApplication::translate("sheet", "Stated"), QCoreApplication::translate("sheet", "Infinite")};
+    const QStringList names = runs.size() == 4 ? QStringList{QCoreApplication::translate("sheet", "Half the stated"),
+                                                             QCoreApplication::translate("sheet", "Stated"),
+                                                             QCoreApplication::translate("sheet", "Twice the stated"),
+                                                             QCoreApplication::translate("sheet", "Infinite")}
+                                               : QStringList{QCoreApplication::translate("sheet", "Stated"),
+                                                             QCoreApplication::translate("sheet", "Infinite")};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const calc::SourceLevelRun& run = runs[i];
         const QString source = run.source.empty() ? Words(calc::Said::SheetSourceIgnoredRun) : Q(run.source);
@@ -435,9 +456,10 @@ void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
         sheet.one_out_words = Words(calc::Said::SheetOneOutStopped);
         return;
     }
-    sheet.one_out.header = {QCoreApplication::translate("sheet", "In service"), QCoreApplication::translate("sheet", "Fault level S, MVA"),
-                            QCoreApplication::translate("sheet", "Fault current I, kA"), QCoreApplication::translate("sheet", "Primary side H, kA"),
-                            QCoreApplication::translate("sheet", "Note")};
+    sheet.one_out.header = {
+        QCoreApplication::translate("sheet", "In service"), QCoreApplication::translate("sheet", "Fault level S, MVA"),
+        QCoreApplication::translate("sheet", "Fault current I, kA"),
+        QCoreApplication::translate("sheet", "Primary side H, kA"), QCoreApplication::translate("sheet", "Note")};
     std::optional<double> levels[2];
     for (int transformer = 1; transformer <= 2; ++transformer) {
         const calc::AloneRun run = calc::TransformerAlone(held, transformer);
@@ -448,7 +470,8 @@ void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
             continue;
         }
         levels[transformer - 1] = NumberIn(run.fault_level, held.Separator());
-        sheet.one_out.rows.append({name, Q(run.fault_level), Q(run.secondary_current), Q(run.primary_current), QString()});
+        sheet.one_out.rows.append(
+            {name, Q(run.fault_level), Q(run.secondary_current), Q(run.primary_current), QString()});
     }
     if (levels[0] && levels[1] && sheet.one_out.rows.size() == 2) {
         const int lower = *levels[1] < *levels[0] ? 1 : 0;
@@ -511,9 +534,10 @@ QString IecInputLabel(calc::IecInput input, bool pair) {
 void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
     const QString& sep = sheet.separator;
     const QString none = QStringLiteral("\u2014");
-    sheet.iec_table.header = {QCoreApplication::translate("sheet", "Quantity"),     QCoreApplication::translate("sheet", "This method"),
-                              QCoreApplication::translate("sheet", "IEC 60909 max"), QCoreApplication::translate("sheet", "IEC 60909 min"),
-                              QCoreApplication::translate("sheet", "Why they differ"), QCoreApplication::translate("sheet", "Clause")};
+    sheet.iec_table.header = {
+        QCoreApplication::translate("sheet", "Quantity"),        QCoreApplication::translate("sheet", "This method"),
+        QCoreApplication::translate("sheet", "IEC 60909 max"),   QCoreApplication::translate("sheet", "IEC 60909 min"),
+        QCoreApplication::translate("sheet", "Why they differ"), QCoreApplication::translate("sheet", "Clause")};
     // Room for a 15-digit number in each figure's column.
     sheet.iec_table.widths = {14, 18, 18, 18, 24, 8};
     QList<QStringList>& rows = sheet.iec_table.rows;
@@ -523,8 +547,9 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
     };
     add(QCoreApplication::translate("sheet", "Voltage factor c"), none, Written(r.c_max, sep), Written(r.c_min, sep),
         Words(calc::Said::IecWhyC), QCoreApplication::translate("sheet", "5.3.1, Table 1"));
-    add(QCoreApplication::translate("sheet", "Source impedance at the secondary, \u03a9"), Written(r.method_ohms.source, sep),
-        Written(r.z_qt, sep), Written(r.z_qt_min, sep), Words(calc::Said::IecWhySource), QCoreApplication::translate("sheet", "6.2"));
+    add(QCoreApplication::translate("sheet", "Source impedance at the secondary, \u03a9"),
+        Written(r.method_ohms.source, sep), Written(r.z_qt, sep), Written(r.z_qt_min, sep),
+        Words(calc::Said::IecWhySource), QCoreApplication::translate("sheet", "6.2"));
     for (std::size_t i = 0; i < r.transformers.size(); ++i) {
         const calc::IecTransformerResult& t = r.transformers[i];
         const QString which = sheet.pair ? QStringLiteral(" %1").arg(i + 1) : QString();
@@ -535,29 +560,33 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
         add(QCoreApplication::translate("sheet", "Correction factor K_T") + which, none, Written(t.k_t, sep), none,
             Words(calc::Said::IecWhyKt), QCoreApplication::translate("sheet", "6.3.3"));
     }
-    add(QCoreApplication::translate("sheet", "Short-circuit impedance Z_k, \u03a9"), Written(r.method_ohms.total, sep), Written(r.max.z_k, sep),
-        Written(r.min.z_k, sep), Words(calc::Said::IecWhyZk), QCoreApplication::translate("sheet", "Clause 7"));
+    add(QCoreApplication::translate("sheet", "Short-circuit impedance Z_k, \u03a9"), Written(r.method_ohms.total, sep),
+        Written(r.max.z_k, sep), Written(r.min.z_k, sep), Words(calc::Said::IecWhyZk),
+        QCoreApplication::translate("sheet", "Clause 7"));
     add(QCoreApplication::translate("sheet", "Initial current I\u2033k, kA"), sheet.current, Written(r.max.ik_ka, sep),
         Written(r.min.ik_ka, sep), Words(calc::Said::IecWhyIk), QCoreApplication::translate("sheet", "Clause 7"));
-    add(QCoreApplication::translate("sheet", "Short-circuit power S\u2033k, MVA"), sheet.fault_level, Written(r.max.sk_mva, sep),
-        Written(r.min.sk_mva, sep), Words(calc::Said::IecWhySk), QCoreApplication::translate("sheet", "Clause 7"));
-    add(QCoreApplication::translate("sheet", "Peak factor \u03ba"), none, Written(r.kappa, sep), none, Words(calc::Said::IecWhyKappa),
-        QCoreApplication::translate("sheet", "Clause 8, method C"));
-    add(QCoreApplication::translate("sheet", "Peak current i_p, kA"), none, Written(r.ip_ka, sep), none, Words(calc::Said::IecWhyIp),
-        QCoreApplication::translate("sheet", "Clause 8"));
-    add(QCoreApplication::translate("sheet", "Symmetrical breaking current I_b, kA"), sheet.current, Written(r.ib_ka, sep), none,
-        Words(calc::Said::IecWhyIb), QCoreApplication::translate("sheet", "Clause 10"));
+    add(QCoreApplication::translate("sheet", "Short-circuit power S\u2033k, MVA"), sheet.fault_level,
+        Written(r.max.sk_mva, sep), Written(r.min.sk_mva, sep), Words(calc::Said::IecWhySk),
+        QCoreApplication::translate("sheet", "Clause 7"));
+    add(QCoreApplication::translate("sheet", "Peak factor \u03ba"), none, Written(r.kappa, sep), none,
+        Words(calc::Said::IecWhyKappa), QCoreApplication::translate("sheet", "Clause 8, method C"));
+    add(QCoreApplication::translate("sheet", "Peak current i_p, kA"), none, Written(r.ip_ka, sep), none,
+        Words(calc::Said::IecWhyIp), QCoreApplication::translate("sheet", "Clause 8"));
+    add(QCoreApplication::translate("sheet", "Symmetrical breaking current I_b, kA"), sheet.current,
+        Written(r.ib_ka, sep), none, Words(calc::Said::IecWhyIb), QCoreApplication::translate("sheet", "Clause 10"));
     add(QCoreApplication::translate("sheet", "DC time constant \u03c4, ms"), none, Written(r.tau_ms, sep), none,
         Words(calc::Said::IecWhyTau), QCoreApplication::translate("sheet", "Clause 9"));
-    add(QCoreApplication::translate("sheet", "DC component at t_min, kA"), none, Written(r.idc_ka, sep), none, Words(calc::Said::IecWhyDc),
+    add(QCoreApplication::translate("sheet", "DC component at t_min, kA"), none, Written(r.idc_ka, sep), none,
+        Words(calc::Said::IecWhyDc), QCoreApplication::translate("sheet", "Clause 9"));
+    add(QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"), none, Written(r.idc_pct, sep), none, Words(calc::Said::IecWhyDcPct),
         QCoreApplication::translate("sheet", "Clause 9"));
-    add(QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"), none, Written(r.idc_pct, sep), none,
-        Words(calc::Said::IecWhyDcPct), QCoreApplication::translate("sheet", "Clause 9"));
-    add(QCoreApplication::translate("sheet", "Asymmetrical breaking current at t_min, kA"), none, Written(r.ib_asym_ka, sep), none,
-        Words(calc::Said::IecWhyAsym), QCoreApplication::translate("sheet", "Clauses 9 and 10"));
+    add(QCoreApplication::translate("sheet", "Asymmetrical breaking current at t_min, kA"), none,
+        Written(r.ib_asym_ka, sep), none, Words(calc::Said::IecWhyAsym),
+        QCoreApplication::translate("sheet", "Clauses 9 and 10"));
     const double tk = sheet.iec.tk_s.value_or(1);
     add(QCoreApplication::translate("sheet", "Thermal equivalent current I_th, kA"), none, Written(r.ith_ka, sep), none,
-        Words(calc::Said::IecWhyIth, {Written(tk, sep).toStdString()}), QCoreApplication::translate("sheet", "Clause 14"));
+        Words(calc::Said::IecWhyIth, {Written(tk, sep).toStdString()}),
+        QCoreApplication::translate("sheet", "Clause 14"));
     if (sheet.pair && r.min_one_out) {
         // This method's lower one-out current, from the one-out section.
         QString method = none;
@@ -644,7 +673,8 @@ SheetContent WorkOutSheet(Page& page) {
     SheetContent sheet;
     // Titled by what the working is: the three-transformer page calculates
     // for one transformer. The page's own name stays in the heading.
-    sheet.works_out = pair ? QCoreApplication::translate("sheet", "two transformers in parallel") : QCoreApplication::translate("sheet", "one transformer");
+    sheet.works_out = pair ? QCoreApplication::translate("sheet", "two transformers in parallel")
+                           : QCoreApplication::translate("sheet", "one transformer");
     sheet.title = QCoreApplication::translate("sheet", "Calculation sheet \u2013 %1").arg(sheet.works_out);
     if (const QString name = QString::fromUtf8(layout.name); name != sheet.works_out) sheet.page_name = name;
     sheet.when = WordsLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
@@ -654,8 +684,9 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.not_calculated = !page.ResultsVisible();
 
     QStringList beside_diagram;  // in words
-    sheet.inputs.header = {QCoreApplication::translate("sheet", "Quantity"), QCoreApplication::translate("sheet", "Symbol"),
-                           QCoreApplication::translate("sheet", "As typed"), QCoreApplication::translate("sheet", "Unit")};
+    sheet.inputs.header = {
+        QCoreApplication::translate("sheet", "Quantity"), QCoreApplication::translate("sheet", "Symbol"),
+        QCoreApplication::translate("sheet", "As typed"), QCoreApplication::translate("sheet", "Unit")};
     for (const calc::WorkingSymbol& symbol : working.symbols) {
         if (table.Row(symbol.quantity)->result) continue;  // a result read back
         const std::string_view field = table.Control(symbol.quantity);
@@ -664,7 +695,8 @@ SheetContent WorkOutSheet(Page& page) {
         const QString unit = QUtf8StringView(symbol.unit).toString();
         sheet.inputs.rows.append({QuantityOf(table, symbol.quantity), name,
                                   typed.isEmpty() ? QCoreApplication::translate("sheet", "(empty)") : typed, unit});
-        const QString shown = typed.trimmed().isEmpty() ? QCoreApplication::translate("sheet", "(empty)") : typed.trimmed();
+        const QString shown =
+            typed.trimmed().isEmpty() ? QCoreApplication::translate("sheet", "(empty)") : typed.trimmed();
         sheet.labels.append({QUtf8StringView(field).toString(),
                              name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
         beside_diagram << QuantityOf(table, symbol.quantity).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
@@ -673,9 +705,10 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.ignore_source =
         Words(ticked ? calc::Said::SheetIgnoreTicked : calc::Said::SheetIgnoreNotTicked, {kIgnoreSource});
 
-    sheet.working.header = {QCoreApplication::translate("sheet", "Step"),  QCoreApplication::translate("sheet", "Works out"),
-                            QCoreApplication::translate("sheet", "Formula"), QCoreApplication::translate("sheet", "With the numbers"),
-                            QCoreApplication::translate("sheet", "Value"), QCoreApplication::translate("sheet", "Unit")};
+    sheet.working.header = {
+        QCoreApplication::translate("sheet", "Step"),    QCoreApplication::translate("sheet", "Works out"),
+        QCoreApplication::translate("sheet", "Formula"), QCoreApplication::translate("sheet", "With the numbers"),
+        QCoreApplication::translate("sheet", "Value"),   QCoreApplication::translate("sheet", "Unit")};
     // A step worked out and then replaced when the box is read (the fault
     // level with the source, when the source is ignored): the later step
     // with the same symbol and a formula of its own.
@@ -712,7 +745,8 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.symbols = SymbolsUsed(table, working);
 
     std::vector<std::string> written;
-    sheet.results.header = {QCoreApplication::translate("sheet", "Result"), QCoreApplication::translate("sheet", "Value"),
+    sheet.results.header = {QCoreApplication::translate("sheet", "Result"),
+                            QCoreApplication::translate("sheet", "Value"),
                             QCoreApplication::translate("sheet", "Unit")};
     for (const auto& [quantity, text] : working.results) {
         const std::string_view field = table.Control(quantity);

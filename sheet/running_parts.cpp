@@ -58,11 +58,13 @@ void RunningParts::Paint(QPainter& painter, qreal width, qreal height, int page,
     painter.drawLine(QPointF(0, foot - gap_ / 2), QPointF(width, foot - gap_ / 2));
     QStringList left;
     if (!sheet_.program.isEmpty()) left << sheet_.program;
-    if (!sheet_.fingerprint.isEmpty()) left << QCoreApplication::translate("sheet", "Fingerprint") + QLatin1Char(' ') + sheet_.fingerprint;
+    if (!sheet_.fingerprint.isEmpty())
+        left << QCoreApplication::translate("sheet", "Fingerprint") + QLatin1Char(' ') + sheet_.fingerprint;
     // Beside the fingerprint, the issue of the sheet: a line to write on
     // when none is given.
     const QString revision = sheet_.notes.revision.trimmed();
-    left << QCoreApplication::translate("sheet", "Revision") + QLatin1Char(' ') + (revision.isEmpty() ? BlankLine(kDateBlank) : revision);
+    left << QCoreApplication::translate("sheet", "Revision") + QLatin1Char(' ') +
+                (revision.isEmpty() ? BlankLine(kDateBlank) : revision);
     const QRectF footer(0, foot, width, line_);
     const QString page_of = QCoreApplication::translate("sheet", "Page %1 of %2").arg(page).arg(pages);
     // A long revision is cut short before it reaches "Page N of M".

@@ -119,7 +119,8 @@ QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
 
 SheetTable SignOffTable(const CaseNotes& notes) {
     SheetTable table;
-    table.header = {QString(), QCoreApplication::translate("sheet", "Name"), QCoreApplication::translate("sheet", "Date (year-month-day)")};
+    table.header = {QString(), QCoreApplication::translate("sheet", "Name"),
+                    QCoreApplication::translate("sheet", "Date (year-month-day)")};
     for (const calc::SignOffRow& sign : calc::kSignOff) {
         const QString name = NoteText(notes, sign.name).trimmed();
         const QString date = NoteText(notes, sign.date).trimmed();
@@ -198,7 +199,8 @@ QString SheetHeadingHtml(const SheetContent& sheet) {
 
 QString SectionHtmlBeforeFigure(const SheetSection& section) {
     QString html;
-    if (!section.title.isEmpty()) html += QStringLiteral("<h3>") + section.title.toHtmlEscaped() + QStringLiteral("</h3>");
+    if (!section.title.isEmpty())
+        html += QStringLiteral("<h3>") + section.title.toHtmlEscaped() + QStringLiteral("</h3>");
     for (const QString& words : section.lead) html += Paragraph(words);
     return html;
 }

@@ -308,7 +308,8 @@ void SheetWindow::Print() {
     const auto write_pdf = [](void* context, const QString& path, const QPageLayout& paper) {
         auto* sheet = static_cast<SheetWindow*>(context);
         QString error;
-        if (!sheet->WritePdf(path, &error, paper)) QMessageBox::warning(sheet, QCoreApplication::translate("sheet", "Print"), error);
+        if (!sheet->WritePdf(path, &error, paper))
+            QMessageBox::warning(sheet, QCoreApplication::translate("sheet", "Print"), error);
     };
     QString error;
     if (!PrintWithDialog(this, content_.title, SuggestedPdfPath(), LocalePaper(), paint, write_pdf, this, &error)) {
@@ -410,7 +411,8 @@ void SheetWindow::Copy() {
     // The one picture: the diagram, and the source level's plot beneath it.
     QImage picture = diagram;
     if (!plot.isNull()) {
-        picture = QImage(std::max(diagram.width(), plot.width()), diagram.height() + plot.height(), QImage::Format_RGB32);
+        picture =
+            QImage(std::max(diagram.width(), plot.width()), diagram.height() + plot.height(), QImage::Format_RGB32);
         picture.setDotsPerMeterX(diagram.dotsPerMeterX());
         picture.setDotsPerMeterY(diagram.dotsPerMeterY());
         picture.fill(Qt::white);
