@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 #include "cases/cases.h"
 #include "pages/pages.h"
 #include "sheet/sheet.h"
+#include "sheet/translation.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,6 +18,9 @@ int main(int argc, char* argv[]) {
     // without it the id would be the executable's name, which no entry has.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.faultlevel.FaultLevel"));
     // X11 panels show the window's own icon; found once the package is installed.
+    // The words in the system's language where the program has a translation
+    // (LANG=de_DE.UTF-8 gives German), else in English as written.
+    sheet::InstallTranslation(QLocale::system());
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.faultlevel.FaultLevel")));
     // The application ends when no page is loaded, not when the last window
     // closes: a hidden page is still loaded.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "pages/page.h"
 #include "pages/pages.h"
 #include "sheet/sheet.h"
+#include "sheet/translation.h"
 
 namespace {
 
@@ -126,6 +128,8 @@ void Session() {
 int main(int argc, char* argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "";
     QApplication app(argc, argv);
+    // As the application starts: its translation where the system's language has one.
+    sheet::InstallTranslation(QLocale::system());
     sheet::OfferSheetOnEveryPage();
     if (mode == "form1") {
         pages::ShowPage(PageId::Form1);

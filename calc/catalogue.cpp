@@ -1,6 +1,8 @@
 #include "calc/catalogue.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 // Marks an entry for lupdate, which the test command runs with
@@ -686,17 +688,30 @@ std::string Filled(std::string_view text, std::string_view count, std::initializ
     return said;
 }
 
+Translation translation = nullptr;
+
 }  // namespace
+
+void SetTranslation(Translation installed) { translation = installed; }
 
 const Sentence& SentenceOf(Said said) { return kEntries[static_cast<std::size_t>(said)].sentence; }
 
 std::string Say(Said said, std::initializer_list<std::string_view> arguments) {
-    return Filled(SentenceOf(said).text, {}, arguments);
+    const Sentence& sentence = SentenceOf(said);
+    if (translation == nullptr) return Filled(sentence.text, {}, arguments);
+    return Filled(translation(sentence.context, sentence.text, -1), {}, arguments);
 }
 
 std::string SayCount(Said said, std::uint64_t count, std::initializer_list<std::string_view> arguments) {
     const Sentence& sentence = SentenceOf(said);
     const std::string number = std::to_string(count);
+    if (translation != nullptr) {
+        // A translation chooses its own form for the count; one without this
+        // entry gives the text back, and the English forms are chosen here.
+        const auto bounded = static_cast<long long>(std::min<std::uint64_t>(count, INT32_MAX));
+        const std::string translated = translation(sentence.context, sentence.text, bounded);
+        if (translated != sentence.text) return Filled(translated, number, arguments);
+    }
     return Filled(count == 1 && !sentence.one.empty() ? sentence.one : sentence.text, number, arguments);
 }
 

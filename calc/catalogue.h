@@ -342,6 +342,15 @@ struct Sentence {
 };
 const Sentence& SentenceOf(Said said);
 
+// The text of an entry in the user's language: the context, the text as
+// written, and for an entry with a count, the count (-1 for none); UTF-8 in
+// and out. A translation that has no such entry gives the text back as it
+// is; one that has fills "%n" with the count, or leaves it to be filled.
+using Translation = std::string (*)(std::string_view context, std::string_view text, long long count);
+// Installed by a program that has translations (the window); without one, as
+// in the batch program, every entry is said as written, in English.
+void SetTranslation(Translation translation);
+
 // The entry with %1, %2 ... replaced by the arguments in order. A "%" that
 // names no argument stays as it is.
 std::string Say(Said said, std::initializer_list<std::string_view> arguments = {});

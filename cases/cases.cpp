@@ -1,6 +1,7 @@
 #include "cases/cases.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,14 @@ constexpr int kRecentCount = 5;
 // Far more than any case file or screening a person would open in the window.
 constexpr qint64 kMaxFileBytes = 64 << 20;
 
-const QString kFilter = QStringLiteral("Case files (*.csv);;All files (*)");
+// In the user's language, so looked up when asked for, after the translation
+// is installed.
+QString SaveFilter() { return QCoreApplication::translate("cases", "Case files (*.csv);;All files (*)"); }
 // A PDF of the sheet opens as the case it carries.
-const QString kOpenFilter =
-    QStringLiteral("Cases (*.csv *.pdf);;Case files (*.csv);;Sheets as PDF (*.pdf);;All files (*)");
+QString OpenFilter() {
+    return QCoreApplication::translate(
+        "cases", "Cases (*.csv *.pdf);;Case files (*.csv);;Sheets as PDF (*.pdf);;All files (*)");
+}
 
 SavePathChooser save_path_chooser;
 OpenPathChooser open_path_chooser;
@@ -85,7 +90,7 @@ void Forget(const QString& path) {
 
 QString AskSavePath(QWidget* parent, const QString& suggested) {
     if (save_path_chooser) return save_path_chooser(parent, suggested);
-    QFileDialog dialog(parent, QStringLiteral("Save case"), suggested, kFilter);
+    QFileDialog dialog(parent, QCoreApplication::translate("cases", "Save case"), suggested, SaveFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -93,7 +98,8 @@ QString AskSavePath(QWidget* parent, const QString& suggested) {
 
 QString AskOpenPath(QWidget* parent, const QString& folder) {
     if (open_path_chooser) return open_path_chooser(parent, folder);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open case"), folder, kOpenFilter);
+    return QFileDialog::getOpenFileName(parent, QCoreApplication::translate("cases", "Open case"), folder,
+                                        OpenFilter());
 }
 
 std::optional<int> AskRow(QWidget* parent, const ReadCases& read) {
@@ -106,7 +112,8 @@ std::optional<int> AskRow(QWidget* parent, const ReadCases& read) {
 void OpenRecent(pages::Page& page, const QString& path) {
     if (!QFileInfo::exists(path)) {
         Forget(path);
-        Tell(&page, QStringLiteral("Open case"), Words(calc::Said::WindowCaseGone, QDir::toNativeSeparators(path)));
+        Tell(&page, QCoreApplication::translate("cases", "Open case"),
+             Words(calc::Said::WindowCaseGone, QDir::toNativeSeparators(path)));
         return;
     }
     OpenCase(page, path);
@@ -175,14 +182,14 @@ void OpenFirst(pages::Page& page, const QStringList& paths, calc::Said said) {
     OpenCase(page, paths.front());
     if (paths.size() < 2) return;
     const qsizetype others = paths.size() - 1;
-    Tell(&page, QStringLiteral("Open case"),
+    Tell(&page, QCoreApplication::translate("cases", "Open case"),
          QString::fromStdString(calc::SayCount(said, static_cast<std::uint64_t>(others),
                                                {std::to_string(paths.size()),
                                                 QDir::toNativeSeparators(paths.front()).toStdString()})));
 }
 
 void AddRecentMenu(pages::Page& page, QMenu* menu) {
-    QMenu* recent = menu->addMenu(QStringLiteral("Recent cases"));
+    QMenu* recent = menu->addMenu(QCoreApplication::translate("cases", "Recent cases"));
     const QStringList paths = RecentCases();
     recent->setEnabled(!paths.isEmpty());
     for (const QString& path : paths) {
@@ -263,7 +270,7 @@ void SaveCaseAt(pages::Page& page, const QString& suggested) {
     QString error;
     bool in_file = false;
     if (!WriteCaseTelling(page, path, &error, &in_file)) {
-        Tell(&page, QStringLiteral("Save case"), error);
+        Tell(&page, QCoreApplication::translate("cases", "Save case"), error);
         if (in_file) SaveCaseAt(page, path);
         return;
     }
@@ -290,7 +297,8 @@ void AskAndOpenCase(pages::Page& page) {
 pages::Page* OpenCase(pages::Page& from, const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     auto refuse = [&](const QString& why) -> pages::Page* {
-        Tell(&from, QStringLiteral("Open case"), Words(calc::Said::WindowCaseNotOpened, shown, why));
+        Tell(&from, QCoreApplication::translate("cases", "Open case"),
+             Words(calc::Said::WindowCaseNotOpened, shown, why));
         return nullptr;
     };
     QFile file(path);
@@ -309,7 +317,7 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
         file.close();
         carried = CaseInPdfFileThroughModule(path);
         if (!carried.error.empty()) {
-            Tell(&from, QStringLiteral("Open case"),
+            Tell(&from, QCoreApplication::translate("cases", "Open case"),
                  Words(calc::Said::WindowCasePdfNotOpened, shown, QString::fromStdString(carried.error)));
             return nullptr;
         }
@@ -352,7 +360,7 @@ pages::Page* OpenCase(pages::Page& from, const QString& path) {
 
 void OpenFromCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A case file to open."));
+    parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("cases", "A case file to open."));
     // Options are the toolkit's, not ours: one we do not know is no reason to
     // leave the file unopened.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);

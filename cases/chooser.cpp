@@ -53,7 +53,7 @@ public:
             return QAbstractTableModel::headerData(section, orientation, role);
         }
         if (section > 0) return read_.columns.at(shown_.at(section - 1));
-        return read_.name_column.isEmpty() ? QStringLiteral("Case") : read_.name_column;
+        return read_.name_column.isEmpty() ? QCoreApplication::translate("cases", "Case") : read_.name_column;
     }
 
     // Whether the row's name or one of its columns shown holds text, whatever
@@ -102,17 +102,17 @@ CaseChooser::CaseChooser(const ReadCases& read, QWidget* parent)
       proxy_(new RowFilter(*model_, this)),
       filter_(new QLineEdit(this)),
       view_(new QTableView(this)) {
-    setWindowTitle(QStringLiteral("Open case"));
+    setWindowTitle(QCoreApplication::translate("cases", "Open case"));
     label_ = new QLabel(this);
     label_->setBuddy(filter_);
-    filter_->setAccessibleName(QStringLiteral("Find a case"));
-    filter_->setPlaceholderText(QStringLiteral("part of a name or of an input"));
+    filter_->setAccessibleName(QCoreApplication::translate("cases", "Find a case"));
+    filter_->setPlaceholderText(QCoreApplication::translate("cases", "part of a name or of an input"));
     filter_->setClearButtonEnabled(true);
     filter_->installEventFilter(this);
 
     proxy_->setSourceModel(model_);
     view_->setModel(proxy_);
-    view_->setAccessibleName(QStringLiteral("Cases"));
+    view_->setAccessibleName(QCoreApplication::translate("cases", "Cases"));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #include "cases/file.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QHash>
 #include <QUtf8StringView>
@@ -267,7 +268,7 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
             read.texts.push_back(QString::fromStdString(joined));
             const QString name = file.other_columns.empty() ? QString() : FromUtf8(row.other.front()).trimmed();
             named.push_back(!name.isEmpty());
-            read.names.push_back(name.isEmpty() ? QStringLiteral("Line %1").arg(row.line) : name);
+            read.names.push_back(name.isEmpty() ? QCoreApplication::translate("cases", "Line %1").arg(row.line) : name);
             lines.push_back(row.line);
             return true;
         });

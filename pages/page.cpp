@@ -229,16 +229,20 @@ void Page::OfferSheetAndCases() {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        // Each with the key that does the same, shown beside it.
+        // Each with the key that does the same, shown beside it; in the
+        // user's language, as they go beyond the page's own texts.
         const auto add = [&menu, this](const QString& text, const QKeySequence& key, void (Page::*request)()) {
             QAction* action = menu.addAction(text);
             action->setShortcut(key);
             action->setShortcutVisibleInContextMenu(true);
             connect(action, &QAction::triggered, this, request);
         };
-        add(QStringLiteral("Calculation sheet\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P), &Page::SheetRequested);
-        add(QStringLiteral("Save case\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S), &Page::SaveCaseRequested);
-        add(QStringLiteral("Open case\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &Page::OpenCaseRequested);
+        add(QCoreApplication::translate("page menu", "Calculation sheet\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            &Page::SheetRequested);
+        add(QCoreApplication::translate("page menu", "Save case\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S),
+            &Page::SaveCaseRequested);
+        add(QCoreApplication::translate("page menu", "Open case\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
+            &Page::OpenCaseRequested);
         emit ContextMenuShowing(&menu);
         menu.exec(mapToGlobal(at));
     });

@@ -1,6 +1,7 @@
 // What the calculation sheet says: the page's fields copied into memory, the
 // calculation run there with its working kept, and the working put in words.
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QUtf8StringView>
@@ -22,6 +23,7 @@
 #include "pages/failure_message.h"
 #include "pages/page.h"
 #include "sheet/document.h"
+#include "sheet/translation.h"
 #include "sheet/sheet.h"
 
 namespace sheet {
@@ -70,7 +72,8 @@ QString NotReached(const Page& page, const calc::CalculationTable& table, const 
             missing << QString::fromUtf8(page.Row(result.control)->accessible_name);
         }
     }
-    return QString::fromStdString(calc::Say(calc::Said::SheetNotReached, {missing.join(QStringLiteral("; ")).toStdString()}));
+    return QString::fromStdString(
+        calc::Say(calc::Said::SheetNotReached, {missing.join(QStringLiteral("; ")).toStdString()}));
 }
 
 QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool ticked) {
@@ -102,14 +105,16 @@ QString WorksOut(const calc::CalculationTable& table, const calc::WorkingStep& s
 // inputs and read-backs, then what the steps work out.
 SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working& working) {
     SheetTable symbols;
-    symbols.header = {QStringLiteral("Symbol"), QStringLiteral("Meaning"), QStringLiteral("Unit")};
+    symbols.header = {QCoreApplication::translate("sheet", "Symbol"), QCoreApplication::translate("sheet", "Meaning"),
+                      QCoreApplication::translate("sheet", "Unit")};
     QStringList seen;
     const auto add = [&](std::string_view symbol, const QString& meaning, std::string_view unit) {
         const QString name = QUtf8StringView(symbol).toString();
         if (name.isEmpty() || seen.contains(name)) return;
         seen << name;
         const QString shown_unit = QUtf8StringView(unit).toString();
-        symbols.rows.append({name, Capitalised(meaning), shown_unit.isEmpty() ? QStringLiteral("(a ratio)") : shown_unit});
+        symbols.rows.append({name, Capitalised(meaning),
+                             shown_unit.isEmpty() ? QCoreApplication::translate("sheet", "(a ratio)") : shown_unit});
     };
     const auto read = [&](calc::Quantity quantity) {
         return std::any_of(working.reads.begin(), working.reads.end(),
@@ -176,9 +181,16 @@ QString Written(std::complex<double> z, const QString& separator) {
            Written(std::abs(z.imag()), separator);
 }
 
+// A catalogue entry the core hands over as written (an IEC figure's reason,
+// a step's change), in the user's language.
+QString CatalogueWords(const char* context, std::string_view text) {
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    return QCoreApplication::translate(context, bytes.constData());
+}
+
 // A figure, or what it needs ("needs the transformer's X/R").
 QString Written(const calc::IecFigure& figure, const QString& separator) {
-    return figure.value ? Written(*figure.value, separator) : Utf8(figure.absent_because);
+    return figure.value ? Written(*figure.value, separator) : CatalogueWords("iec absent", figure.absent_because);
 }
 
 QString VerdictWords(calc::IecVerdict verdict, int decides, const QString& margin) {
@@ -201,24 +213,32 @@ void AddIecDuties(SheetContent& sheet, const calc::IecResult& iec, double rating
     const QString ka = QStringLiteral("kA");
     const QString pct = QStringLiteral("%");
     QList<QStringList>& rows = sheet.switchgear.rows;
-    rows.append({QStringLiteral("Symmetrical breaking current I_b, IEC 60909"), Written(iec.ib_ka, separator), ka});
-    rows.append({QStringLiteral("Breaking duty, 100 \u00d7 I_b / rating"), Written(duties.breaking_pct, separator), pct});
-    rows.append({QStringLiteral("Peak current i_p, IEC 60909"), Written(iec.ip_ka, separator), ka});
-    rows.append({sheet.iec.making_ka ? QStringLiteral("Rated making current")
-                                     : QStringLiteral("Rated making current, by IEC 62271-100 from the breaking current"),
+    rows.append({QCoreApplication::translate("sheet", "Symmetrical breaking current I_b, IEC 60909"),
+                 Written(iec.ib_ka, separator), ka});
+    rows.append({QCoreApplication::translate("sheet", "Breaking duty, 100 \u00d7 I_b / rating"),
+                 Written(duties.breaking_pct, separator), pct});
+    rows.append(
+        {QCoreApplication::translate("sheet", "Peak current i_p, IEC 60909"), Written(iec.ip_ka, separator), ka});
+    rows.append({sheet.iec.making_ka ? QCoreApplication::translate("sheet", "Rated making current")
+                                     : QCoreApplication::translate(
+                                           "sheet", "Rated making current, by IEC 62271-100 from the breaking current"),
                  Written(iec.making_ka, separator), ka});
-    rows.append({QStringLiteral("Making duty, 100 \u00d7 i_p / making current"),
+    rows.append({QCoreApplication::translate("sheet", "Making duty, 100 \u00d7 i_p / making current"),
                  duties.making_pct ? Written(*duties.making_pct, separator) : Written(iec.ip_ka, separator), pct});
     if (sheet.iec.t_min_s) {
-        rows.append({QStringLiteral("DC component at t_min, % of \u221a2 I_b"), Written(iec.idc_pct, separator), pct});
-        rows.append({QStringLiteral("The breaker's rated DC component at t_min"), Written(iec.breaker_dc_pct, separator),
-                     pct});
-        rows.append({QStringLiteral("Asymmetrical breaking current at t_min, IEC 60909"),
+        // "\u221a" and "2" apart: lupdate would read the 2 as a fifth hex digit.
+        rows.append({QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"),
+                     Written(iec.idc_pct, separator), pct});
+        rows.append({QCoreApplication::translate("sheet", "The breaker's rated DC component at t_min"),
+                     Written(iec.breaker_dc_pct, separator), pct});
+        rows.append({QCoreApplication::translate("sheet", "Asymmetrical breaking current at t_min, IEC 60909"),
                      Written(iec.ib_asym_ka, separator), ka});
-        rows.append({QStringLiteral("Rated asymmetrical breaking current, rating \u00d7 \u221a(1 + 2 (DC rated / 100)\u00b2)"),
-                     duties.rated_asym_ka ? Written(*duties.rated_asym_ka, separator) : Written(iec.ib_asym_ka, separator),
-                     ka});
-        rows.append({QStringLiteral("Asymmetrical breaking duty, 100 \u00d7 I_b asym / rated"),
+        rows.append(
+            {QCoreApplication::translate(
+                 "sheet", "Rated asymmetrical breaking current, rating \u00d7 \u221a(1 + 2 (DC rated / 100)\u00b2)"),
+             duties.rated_asym_ka ? Written(*duties.rated_asym_ka, separator) : Written(iec.ib_asym_ka, separator),
+             ka});
+        rows.append({QCoreApplication::translate("sheet", "Asymmetrical breaking duty, 100 \u00d7 I_b asym / rated"),
                      duties.asym_pct ? Written(*duties.asym_pct, separator) : Written(iec.ib_asym_ka, separator), pct});
     }
     // The largest duty decides; on a tie the first, breaking before making.
@@ -246,7 +266,7 @@ void AddIecDuties(SheetContent& sheet, const calc::IecResult& iec, double rating
     }
     if (margin.startsWith(QLatin1Char('-'))) margin.remove(0, 1);
     if (verdict != calc::IecVerdict::Exceeds && margin.isEmpty()) margin = QStringLiteral("0");
-    rows.append({QStringLiteral("Verdict"), VerdictWords(verdict, decides, margin), ka});
+    rows.append({QCoreApplication::translate("sheet", "Verdict"), VerdictWords(verdict, decides, margin), ka});
     sheet.switchgear_duty = Written(duty, separator);
     sheet.switchgear_verdict = Words(verdict == calc::IecVerdict::Within  ? calc::Said::SheetSummaryIecWithin
                                      : verdict == calc::IecVerdict::Close ? calc::Said::SheetSummaryIecClose
@@ -279,13 +299,16 @@ void AddSwitchgear(SheetContent& sheet, const calc::IecResult* iec) {
                                                         rating.toStdString(), calc::ReportStyle::Window));
         return;
     }
-    sheet.switchgear.header = {QStringLiteral("Quantity"), QStringLiteral("Value"), QStringLiteral("Unit")};
+    sheet.switchgear.header = {QCoreApplication::translate("sheet", "Quantity"),
+                               QCoreApplication::translate("sheet", "Value"),
+                               QCoreApplication::translate("sheet", "Unit")};
     sheet.switchgear.rows = {
-        {sheet.pair ? QStringLiteral("Total fault current at the secondary bus")
-                    : QStringLiteral("Fault current at the secondary bus"),
+        {sheet.pair ? QCoreApplication::translate("sheet", "Total fault current at the secondary bus")
+                    : QCoreApplication::translate("sheet", "Fault current at the secondary bus"),
          current, QStringLiteral("kA")},
         {QUtf8StringView(rating_row.sheet_line).toString(), rating, QUtf8StringView(rating_row.unit).toString()},
-        {QStringLiteral("Duty, 100 \u00d7 current / rating"), Q(duty->duty_pct), QStringLiteral("%")},
+        {QCoreApplication::translate("sheet", "Duty, 100 \u00d7 current / rating"), Q(duty->duty_pct),
+         QStringLiteral("%")},
     };
     const std::optional<double> rating_ka = NumberIn(rating.toStdString(), separator);
     if (iec != nullptr && rating_ka) {
@@ -294,7 +317,7 @@ void AddSwitchgear(SheetContent& sheet, const calc::IecResult* iec) {
     }
     QString margin = Q(duty->margin_ka);
     if (margin.startsWith(QLatin1Char('-'))) margin.remove(0, 1);
-    sheet.switchgear.rows.append({QStringLiteral("Verdict"),
+    sheet.switchgear.rows.append({QCoreApplication::translate("sheet", "Verdict"),
                                   Words(duty->exceeds ? calc::Said::SheetVerdictExceeds
                                                       : calc::Said::SheetVerdictWithin,
                                         {margin.toStdString()}),
@@ -314,7 +337,8 @@ void AddSummary(SheetContent& sheet, const calc::CalculationTable& table, const 
     sheet.summary_results.clear();
     if (!sheet.stop.isEmpty()) return;
     for (const auto& [field, text] : working.results) {
-        sheet.summary_results.append({QuantityOf(table, field), Rounded(Q(text), sheet.separator), UnitOf(table, field)});
+        sheet.summary_results.append(
+            {QuantityOf(table, field), Rounded(Q(text), sheet.separator), UnitOf(table, field)});
     }
 }
 
@@ -324,20 +348,23 @@ void FinishSummary(SheetContent& sheet) {
         sheet.summary_words = Q(calc::Say(calc::Said::SheetSummaryStopped));
         return;
     }
-    sheet.summary.header = {QStringLiteral("Read first"), QStringLiteral("Value"), QStringLiteral("Unit")};
+    sheet.summary.header = {QCoreApplication::translate("sheet", "Read first"),
+                            QCoreApplication::translate("sheet", "Value"),
+                            QCoreApplication::translate("sheet", "Unit")};
     sheet.summary.rows = sheet.summary_results;
     if (!sheet.iec_max_ka.isEmpty()) {
-        sheet.summary.rows.append({QStringLiteral("Initial current I\u2033k max, IEC 60909"),
+        sheet.summary.rows.append({QCoreApplication::translate("sheet", "Initial current I\u2033k max, IEC 60909"),
                                    Rounded(sheet.iec_max_ka, sheet.separator), QStringLiteral("kA")});
     }
     if (sheet.switchgear_asked) {
         if (!sheet.switchgear_verdict.isEmpty()) {
-            sheet.summary.rows.append({QStringLiteral("Switchgear duty"), Rounded(sheet.switchgear_duty, sheet.separator),
-                                       QStringLiteral("%")});
-            sheet.summary.rows.append({QStringLiteral("Switchgear verdict"), sheet.switchgear_verdict, QString()});
-        } else {
+            sheet.summary.rows.append({QCoreApplication::translate("sheet", "Switchgear duty"),
+                                       Rounded(sheet.switchgear_duty, sheet.separator), QStringLiteral("%")});
             sheet.summary.rows.append(
-                {QStringLiteral("Switchgear verdict"), Words(calc::Said::SheetSummaryNotChecked), QString()});
+                {QCoreApplication::translate("sheet", "Switchgear verdict"), sheet.switchgear_verdict, QString()});
+        } else {
+            sheet.summary.rows.append({QCoreApplication::translate("sheet", "Switchgear verdict"),
+                                       Words(calc::Said::SheetSummaryNotChecked), QString()});
         }
     }
     sheet.summary_words = Q(calc::Say(calc::Said::SheetSummaryRounded));
@@ -376,14 +403,17 @@ void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& page_case, bool p
     held.SetCheckValue(0);
     const std::string& separator = held.Separator();
     const std::vector<calc::SourceLevelRun> runs = calc::SourceLevelTable(held);
-    sheet.source_levels.header = {QStringLiteral("Source level"), QStringLiteral("Ssc, MVA"),
-                                  QStringLiteral("Fault level S, MVA"),
-                                  pair ? QStringLiteral("Total fault current I, kA")
-                                       : QStringLiteral("Fault current I, kA")};
-    const QStringList names = runs.size() == 4
-                                  ? QStringList{QStringLiteral("Half the stated"), QStringLiteral("Stated"),
-                                                QStringLiteral("Twice the stated"), QStringLiteral("Infinite")}
-                                  : QStringList{QStringLiteral("Stated"), QStringLiteral("Infinite")};
+    sheet.source_levels.header = {QCoreApplication::translate("sheet", "Source level"),
+                                  QCoreApplication::translate("sheet", "Ssc, MVA"),
+                                  QCoreApplication::translate("sheet", "Fault level S, MVA"),
+                                  pair ? QCoreApplication::translate("sheet", "Total fault current I, kA")
+                                       : QCoreApplication::translate("sheet", "Fault current I, kA")};
+    const QStringList names = runs.size() == 4 ? QStringList{QCoreApplication::translate("sheet", "Half the stated"),
+                                                             QCoreApplication::translate("sheet", "Stated"),
+                                                             QCoreApplication::translate("sheet", "Twice the stated"),
+                                                             QCoreApplication::translate("sheet", "Infinite")}
+                                               : QStringList{QCoreApplication::translate("sheet", "Stated"),
+                                                             QCoreApplication::translate("sheet", "Infinite")};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const calc::SourceLevelRun& run = runs[i];
         const QString source = run.source.empty() ? Words(calc::Said::SheetSourceIgnoredRun) : Q(run.source);
@@ -426,20 +456,22 @@ void AddOneOut(SheetContent& sheet, const calc::HeldCase& held) {
         sheet.one_out_words = Words(calc::Said::SheetOneOutStopped);
         return;
     }
-    sheet.one_out.header = {QStringLiteral("In service"), QStringLiteral("Fault level S, MVA"),
-                            QStringLiteral("Fault current I, kA"), QStringLiteral("Primary side H, kA"),
-                            QStringLiteral("Note")};
+    sheet.one_out.header = {
+        QCoreApplication::translate("sheet", "In service"), QCoreApplication::translate("sheet", "Fault level S, MVA"),
+        QCoreApplication::translate("sheet", "Fault current I, kA"),
+        QCoreApplication::translate("sheet", "Primary side H, kA"), QCoreApplication::translate("sheet", "Note")};
     std::optional<double> levels[2];
     for (int transformer = 1; transformer <= 2; ++transformer) {
         const calc::AloneRun run = calc::TransformerAlone(held, transformer);
-        const QString name = QStringLiteral("Transformer %1 alone").arg(transformer);
+        const QString name = QCoreApplication::translate("sheet", "Transformer %1 alone").arg(transformer);
         if (run.stop) {
             sheet.one_out.rows.append({name, Q(calc::Say(calc::Said::SheetStoppedWhile, {run.stop->working_out})),
                                        QString(), QString(), QString()});
             continue;
         }
         levels[transformer - 1] = NumberIn(run.fault_level, held.Separator());
-        sheet.one_out.rows.append({name, Q(run.fault_level), Q(run.secondary_current), Q(run.primary_current), QString()});
+        sheet.one_out.rows.append(
+            {name, Q(run.fault_level), Q(run.secondary_current), Q(run.primary_current), QString()});
     }
     if (levels[0] && levels[1] && sheet.one_out.rows.size() == 2) {
         const int lower = *levels[1] < *levels[0] ? 1 : 0;
@@ -502,9 +534,10 @@ QString IecInputLabel(calc::IecInput input, bool pair) {
 void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
     const QString& sep = sheet.separator;
     const QString none = QStringLiteral("\u2014");
-    sheet.iec_table.header = {QStringLiteral("Quantity"),     QStringLiteral("This method"),
-                              QStringLiteral("IEC 60909 max"), QStringLiteral("IEC 60909 min"),
-                              QStringLiteral("Why they differ"), QStringLiteral("Clause")};
+    sheet.iec_table.header = {
+        QCoreApplication::translate("sheet", "Quantity"),        QCoreApplication::translate("sheet", "This method"),
+        QCoreApplication::translate("sheet", "IEC 60909 max"),   QCoreApplication::translate("sheet", "IEC 60909 min"),
+        QCoreApplication::translate("sheet", "Why they differ"), QCoreApplication::translate("sheet", "Clause")};
     // Room for a 15-digit number in each figure's column.
     sheet.iec_table.widths = {14, 18, 18, 18, 24, 8};
     QList<QStringList>& rows = sheet.iec_table.rows;
@@ -512,43 +545,48 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
                          const QString& why, const QString& clause) {
         rows.append({quantity, method, max, min, why, clause});
     };
-    add(QStringLiteral("Voltage factor c"), none, Written(r.c_max, sep), Written(r.c_min, sep),
-        Words(calc::Said::IecWhyC), QStringLiteral("5.3.1, Table 1"));
-    add(QStringLiteral("Source impedance at the secondary, \u03a9"), Written(r.method_ohms.source, sep),
-        Written(r.z_qt, sep), Written(r.z_qt_min, sep), Words(calc::Said::IecWhySource), QStringLiteral("6.2"));
+    add(QCoreApplication::translate("sheet", "Voltage factor c"), none, Written(r.c_max, sep), Written(r.c_min, sep),
+        Words(calc::Said::IecWhyC), QCoreApplication::translate("sheet", "5.3.1, Table 1"));
+    add(QCoreApplication::translate("sheet", "Source impedance at the secondary, \u03a9"),
+        Written(r.method_ohms.source, sep), Written(r.z_qt, sep), Written(r.z_qt_min, sep),
+        Words(calc::Said::IecWhySource), QCoreApplication::translate("sheet", "6.2"));
     for (std::size_t i = 0; i < r.transformers.size(); ++i) {
         const calc::IecTransformerResult& t = r.transformers[i];
         const QString which = sheet.pair ? QStringLiteral(" %1").arg(i + 1) : QString();
-        add(sheet.pair ? QStringLiteral("Impedance of transformer %1, \u03a9").arg(i + 1)
-                       : QStringLiteral("Impedance of the transformer, \u03a9"),
+        add(sheet.pair ? QCoreApplication::translate("sheet", "Impedance of transformer %1, \u03a9").arg(i + 1)
+                       : QCoreApplication::translate("sheet", "Impedance of the transformer, \u03a9"),
             Written(r.method_ohms.transformers[i], sep), Written(t.z_tk, sep), Written(t.z_t, sep),
             Words(calc::Said::IecWhyTransformer), QStringLiteral("6.3.1"));
-        add(QStringLiteral("Correction factor K_T") + which, none, Written(t.k_t, sep), none,
-            Words(calc::Said::IecWhyKt), QStringLiteral("6.3.3"));
+        add(QCoreApplication::translate("sheet", "Correction factor K_T") + which, none, Written(t.k_t, sep), none,
+            Words(calc::Said::IecWhyKt), QCoreApplication::translate("sheet", "6.3.3"));
     }
-    add(QStringLiteral("Short-circuit impedance Z_k, \u03a9"), Written(r.method_ohms.total, sep), Written(r.max.z_k, sep),
-        Written(r.min.z_k, sep), Words(calc::Said::IecWhyZk), QStringLiteral("Clause 7"));
-    add(QStringLiteral("Initial current I\u2033k, kA"), sheet.current, Written(r.max.ik_ka, sep),
-        Written(r.min.ik_ka, sep), Words(calc::Said::IecWhyIk), QStringLiteral("Clause 7"));
-    add(QStringLiteral("Short-circuit power S\u2033k, MVA"), sheet.fault_level, Written(r.max.sk_mva, sep),
-        Written(r.min.sk_mva, sep), Words(calc::Said::IecWhySk), QStringLiteral("Clause 7"));
-    add(QStringLiteral("Peak factor \u03ba"), none, Written(r.kappa, sep), none, Words(calc::Said::IecWhyKappa),
-        QStringLiteral("Clause 8, method C"));
-    add(QStringLiteral("Peak current i_p, kA"), none, Written(r.ip_ka, sep), none, Words(calc::Said::IecWhyIp),
-        QStringLiteral("Clause 8"));
-    add(QStringLiteral("Symmetrical breaking current I_b, kA"), sheet.current, Written(r.ib_ka, sep), none,
-        Words(calc::Said::IecWhyIb), QStringLiteral("Clause 10"));
-    add(QStringLiteral("DC time constant \u03c4, ms"), none, Written(r.tau_ms, sep), none,
-        Words(calc::Said::IecWhyTau), QStringLiteral("Clause 9"));
-    add(QStringLiteral("DC component at t_min, kA"), none, Written(r.idc_ka, sep), none, Words(calc::Said::IecWhyDc),
-        QStringLiteral("Clause 9"));
-    add(QStringLiteral("DC component at t_min, % of \u221a2 I_b"), none, Written(r.idc_pct, sep), none,
-        Words(calc::Said::IecWhyDcPct), QStringLiteral("Clause 9"));
-    add(QStringLiteral("Asymmetrical breaking current at t_min, kA"), none, Written(r.ib_asym_ka, sep), none,
-        Words(calc::Said::IecWhyAsym), QStringLiteral("Clauses 9 and 10"));
+    add(QCoreApplication::translate("sheet", "Short-circuit impedance Z_k, \u03a9"), Written(r.method_ohms.total, sep),
+        Written(r.max.z_k, sep), Written(r.min.z_k, sep), Words(calc::Said::IecWhyZk),
+        QCoreApplication::translate("sheet", "Clause 7"));
+    add(QCoreApplication::translate("sheet", "Initial current I\u2033k, kA"), sheet.current, Written(r.max.ik_ka, sep),
+        Written(r.min.ik_ka, sep), Words(calc::Said::IecWhyIk), QCoreApplication::translate("sheet", "Clause 7"));
+    add(QCoreApplication::translate("sheet", "Short-circuit power S\u2033k, MVA"), sheet.fault_level,
+        Written(r.max.sk_mva, sep), Written(r.min.sk_mva, sep), Words(calc::Said::IecWhySk),
+        QCoreApplication::translate("sheet", "Clause 7"));
+    add(QCoreApplication::translate("sheet", "Peak factor \u03ba"), none, Written(r.kappa, sep), none,
+        Words(calc::Said::IecWhyKappa), QCoreApplication::translate("sheet", "Clause 8, method C"));
+    add(QCoreApplication::translate("sheet", "Peak current i_p, kA"), none, Written(r.ip_ka, sep), none,
+        Words(calc::Said::IecWhyIp), QCoreApplication::translate("sheet", "Clause 8"));
+    add(QCoreApplication::translate("sheet", "Symmetrical breaking current I_b, kA"), sheet.current,
+        Written(r.ib_ka, sep), none, Words(calc::Said::IecWhyIb), QCoreApplication::translate("sheet", "Clause 10"));
+    add(QCoreApplication::translate("sheet", "DC time constant \u03c4, ms"), none, Written(r.tau_ms, sep), none,
+        Words(calc::Said::IecWhyTau), QCoreApplication::translate("sheet", "Clause 9"));
+    add(QCoreApplication::translate("sheet", "DC component at t_min, kA"), none, Written(r.idc_ka, sep), none,
+        Words(calc::Said::IecWhyDc), QCoreApplication::translate("sheet", "Clause 9"));
+    add(QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"), none, Written(r.idc_pct, sep), none, Words(calc::Said::IecWhyDcPct),
+        QCoreApplication::translate("sheet", "Clause 9"));
+    add(QCoreApplication::translate("sheet", "Asymmetrical breaking current at t_min, kA"), none,
+        Written(r.ib_asym_ka, sep), none, Words(calc::Said::IecWhyAsym),
+        QCoreApplication::translate("sheet", "Clauses 9 and 10"));
     const double tk = sheet.iec.tk_s.value_or(1);
-    add(QStringLiteral("Thermal equivalent current I_th, kA"), none, Written(r.ith_ka, sep), none,
-        Words(calc::Said::IecWhyIth, {Written(tk, sep).toStdString()}), QStringLiteral("Clause 14"));
+    add(QCoreApplication::translate("sheet", "Thermal equivalent current I_th, kA"), none, Written(r.ith_ka, sep), none,
+        Words(calc::Said::IecWhyIth, {Written(tk, sep).toStdString()}),
+        QCoreApplication::translate("sheet", "Clause 14"));
     if (sheet.pair && r.min_one_out) {
         // This method's lower one-out current, from the one-out section.
         QString method = none;
@@ -560,21 +598,22 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
             }
         }
         const int unit = int(*r.min_one_out) + 1;
-        add(QStringLiteral("Initial current with one unit out, the lower, kA"), method, none,
+        add(QCoreApplication::translate("sheet", "Initial current with one unit out, the lower, kA"), method, none,
             Written(r.min_alone[*r.min_one_out].ik_ka, sep),
             Words(calc::Said::IecWhyOneOut,
                   {std::to_string(unit), method_unit > 0 ? std::to_string(method_unit) : std::string("\u2014")}),
-            QStringLiteral("Clause 7"));
+            QCoreApplication::translate("sheet", "Clause 7"));
     }
     // The difference of the currents, one change at a time; the last row is
     // I"k max itself.
-    static const QString kClauses[] = {none,
-                                       QStringLiteral("Clause 7"),
-                                       QStringLiteral("6.2, 6.3.1"),
-                                       QStringLiteral("6.2, 6.3.1"),
-                                       QStringLiteral("6.2"),
-                                       QStringLiteral("6.3.3"),
-                                       QStringLiteral("5.3.1, Table 1")};
+    // Looked up each time: the words follow the translation installed.
+    const QString clauses[] = {none,
+                                       QCoreApplication::translate("sheet", "Clause 7"),
+                                       QCoreApplication::translate("sheet", "6.2, 6.3.1"),
+                                       QCoreApplication::translate("sheet", "6.2, 6.3.1"),
+                                       QCoreApplication::translate("sheet", "6.2"),
+                                       QCoreApplication::translate("sheet", "6.3.3"),
+                                       QCoreApplication::translate("sheet", "5.3.1, Table 1")};
     for (std::size_t i = 0; i < r.explanation.size(); ++i) {
         const calc::IecExplanationRow& step = r.explanation[i];
         const QString current = Written(step.current_ka, sep);
@@ -584,8 +623,9 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
             change = Words(calc::Said::IecChangeOnRowBefore,
                            {(pct.startsWith(QLatin1Char('-')) ? pct : QLatin1Char('+') + pct).toStdString()});
         }
-        add(QStringLiteral("%1. %2").arg(i + 1).arg(Utf8(step.change)), i == 0 ? current : none,
-            i == 0 ? none : current, none, change, kClauses[i]);
+        add(QStringLiteral("%1. %2").arg(i + 1).arg(CatalogueWords("iec explanation", step.change)),
+            i == 0 ? current : none,
+            i == 0 ? none : current, none, change, clauses[i]);
     }
 }
 
@@ -634,22 +674,26 @@ SheetContent WorkOutSheet(Page& page) {
     // Titled by what the working is; a page whose name says otherwise (the
     // three-transformer page calculates for one transformer) is named in the
     // title too, so that its sheet is told from the one-transformer page's.
-    sheet.works_out = pair ? QStringLiteral("two transformers in parallel") : QStringLiteral("one transformer");
-    sheet.title = QStringLiteral("Calculation sheet \u2013 %1").arg(sheet.works_out);
-    if (const QString name = QString::fromUtf8(layout.name); name != sheet.works_out) {
+    // The page's name is its own, in English: compared with the English words.
+    const char* const works_out = pair ? QT_TRANSLATE_NOOP("sheet", "two transformers in parallel")
+                                       : QT_TRANSLATE_NOOP("sheet", "one transformer");
+    sheet.works_out = QCoreApplication::translate("sheet", works_out);
+    sheet.title = QCoreApplication::translate("sheet", "Calculation sheet \u2013 %1").arg(sheet.works_out);
+    if (const QString name = QString::fromUtf8(layout.name); name != QLatin1String(works_out)) {
         sheet.page_name = name;
         sheet.title = QString::fromStdString(
             calc::Say(calc::Said::SheetTitleOfPage, {name.toStdString(), sheet.works_out.toStdString()}));
     }
-    sheet.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+    sheet.when = WordsLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
     sheet.notes = NotesOf(page).Notes();
     sheet.program = ProgramAndVersion();
     sheet.fingerprint = CaseFingerprint(page);
     sheet.not_calculated = !page.ResultsVisible();
 
     QStringList beside_diagram;  // in words
-    sheet.inputs.header = {QStringLiteral("Quantity"), QStringLiteral("Symbol"),
-                           QStringLiteral("As typed"), QStringLiteral("Unit")};
+    sheet.inputs.header = {
+        QCoreApplication::translate("sheet", "Quantity"), QCoreApplication::translate("sheet", "Symbol"),
+        QCoreApplication::translate("sheet", "As typed"), QCoreApplication::translate("sheet", "Unit")};
     for (const calc::WorkingSymbol& symbol : working.symbols) {
         if (table.Row(symbol.quantity)->result) continue;  // a result read back
         const std::string_view field = table.Control(symbol.quantity);
@@ -657,8 +701,9 @@ SheetContent WorkOutSheet(Page& page) {
         const QString name = QUtf8StringView(symbol.symbol).toString();
         const QString unit = QUtf8StringView(symbol.unit).toString();
         sheet.inputs.rows.append({QuantityOf(table, symbol.quantity), name,
-                                  typed.isEmpty() ? QStringLiteral("(empty)") : typed, unit});
-        const QString shown = typed.trimmed().isEmpty() ? QStringLiteral("(empty)") : typed.trimmed();
+                                  typed.isEmpty() ? QCoreApplication::translate("sheet", "(empty)") : typed, unit});
+        const QString shown =
+            typed.trimmed().isEmpty() ? QCoreApplication::translate("sheet", "(empty)") : typed.trimmed();
         sheet.labels.append({QUtf8StringView(field).toString(),
                              name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
         beside_diagram << QuantityOf(table, symbol.quantity).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
@@ -667,9 +712,10 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.ignore_source =
         Words(ticked ? calc::Said::SheetIgnoreTicked : calc::Said::SheetIgnoreNotTicked, {kIgnoreSource});
 
-    sheet.working.header = {QStringLiteral("Step"),  QStringLiteral("Works out"),
-                            QStringLiteral("Formula"), QStringLiteral("With the numbers"),
-                            QStringLiteral("Value"), QStringLiteral("Unit")};
+    sheet.working.header = {
+        QCoreApplication::translate("sheet", "Step"),    QCoreApplication::translate("sheet", "Works out"),
+        QCoreApplication::translate("sheet", "Formula"), QCoreApplication::translate("sheet", "With the numbers"),
+        QCoreApplication::translate("sheet", "Value"),   QCoreApplication::translate("sheet", "Unit")};
     // A step worked out and then replaced when the box is read (the fault
     // level with the source, when the source is ignored): the later step
     // with the same symbol and a formula of its own.
@@ -706,8 +752,9 @@ SheetContent WorkOutSheet(Page& page) {
     sheet.symbols = SymbolsUsed(table, working);
 
     std::vector<std::string> written;
-    sheet.results.header = {QStringLiteral("Result"), QStringLiteral("Value"),
-                            QStringLiteral("Unit")};
+    sheet.results.header = {QCoreApplication::translate("sheet", "Result"),
+                            QCoreApplication::translate("sheet", "Value"),
+                            QCoreApplication::translate("sheet", "Unit")};
     for (const auto& [quantity, text] : working.results) {
         const std::string_view field = table.Control(quantity);
         written.emplace_back(field);

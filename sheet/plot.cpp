@@ -1,5 +1,6 @@
 #include "sheet/plot.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -132,12 +133,12 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot, qr
                          Qt::AlignRight | Qt::AlignVCenter, number(y));
     }
     painter.drawText(QRectF(box.left(), box.bottom() + 1.5 * metrics.height(), box.width(), metrics.height() * 1.2),
-                     Qt::AlignCenter, QStringLiteral("Source level Ssc, MVA (logarithmic scale)"));
+                     Qt::AlignCenter, QCoreApplication::translate("sheet", "Source level Ssc, MVA (logarithmic scale)"));
     painter.save();
     painter.translate(rect.left(), box.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-box.height() / 2, 0, box.height(), metrics.height() * 1.2), Qt::AlignCenter,
-                     QStringLiteral("Fault level S, MVA"));
+                     QCoreApplication::translate("sheet", "Fault level S, MVA"));
     painter.restore();
 
     QPen dashed(QColor(96, 96, 96), pixel, Qt::DashLine);
@@ -146,7 +147,7 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot, qr
     painter.drawLine(QPointF(box.left(), ignored_y), QPointF(box.right(), ignored_y));
     painter.drawText(QRectF(box.left() + 4 * pixel, ignored_y - metrics.height() - pixel, box.width() / 2, metrics.height()),
                      Qt::AlignLeft | Qt::AlignBottom,
-                     QStringLiteral("Source ignored: %1 MVA").arg(number(plot.ignored)));
+                     QCoreApplication::translate("sheet", "Source ignored: %1 MVA").arg(number(plot.ignored)));
 
     QPainterPath curve;
     curve.moveTo(x_of(plot.curve.front().x()), y_of(plot.curve.front().y()));
@@ -160,7 +161,7 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot, qr
     painter.drawEllipse(stated, 3.5 * pixel, 3.5 * pixel);
     painter.drawText(QRectF(stated.x() + 6 * pixel, stated.y() + 2 * pixel, box.right() - stated.x(), metrics.height()),
                      Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Stated: Ssc = %1 MVA, S = %2 MVA").arg(number(plot.stated.x()), number(plot.stated.y())));
+                     QCoreApplication::translate("sheet", "Stated: Ssc = %1 MVA, S = %2 MVA").arg(number(plot.stated.x()), number(plot.stated.y())));
     painter.restore();
 }
 

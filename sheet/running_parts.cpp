@@ -1,5 +1,6 @@
 #include "sheet/running_parts.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -21,13 +22,13 @@ RunningParts::RunningParts(const SheetContent& sheet, QPaintDevice& device, qrea
     line_ = metrics.lineSpacing() * 1.6;  // room to write by hand
     gap_ = metrics.lineSpacing();
     const CaseNotes& notes = sheet.notes;
-    rows_ = {Row({{QStringLiteral("Project"), notes.project},
-                  {QStringLiteral("Location"), notes.location},
-                  {QStringLiteral("Reference"), notes.reference}},
+    rows_ = {Row({{QCoreApplication::translate("sheet", "Project"), notes.project},
+                  {QCoreApplication::translate("sheet", "Location"), notes.location},
+                  {QCoreApplication::translate("sheet", "Reference"), notes.reference}},
                  width),
-             Row({{QStringLiteral("Prepared by"), notes.prepared_by},
-                  {QStringLiteral("Checked by"), notes.checked_by},
-                  {QStringLiteral("Approved by"), notes.approved_by}},
+             Row({{QCoreApplication::translate("sheet", "Prepared by"), notes.prepared_by},
+                  {QCoreApplication::translate("sheet", "Checked by"), notes.checked_by},
+                  {QCoreApplication::translate("sheet", "Approved by"), notes.approved_by}},
                  width)};
 }
 
@@ -57,13 +58,15 @@ void RunningParts::Paint(QPainter& painter, qreal width, qreal height, int page,
     painter.drawLine(QPointF(0, foot - gap_ / 2), QPointF(width, foot - gap_ / 2));
     QStringList left;
     if (!sheet_.program.isEmpty()) left << sheet_.program;
-    if (!sheet_.fingerprint.isEmpty()) left << QStringLiteral("Fingerprint ") + sheet_.fingerprint;
+    if (!sheet_.fingerprint.isEmpty())
+        left << QCoreApplication::translate("sheet", "Fingerprint") + QLatin1Char(' ') + sheet_.fingerprint;
     // Beside the fingerprint, the issue of the sheet: a line to write on
     // when none is given.
     const QString revision = sheet_.notes.revision.trimmed();
-    left << QStringLiteral("Revision ") + (revision.isEmpty() ? BlankLine(kDateBlank) : revision);
+    left << QCoreApplication::translate("sheet", "Revision") + QLatin1Char(' ') +
+                (revision.isEmpty() ? BlankLine(kDateBlank) : revision);
     const QRectF footer(0, foot, width, line_);
-    const QString page_of = QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+    const QString page_of = QCoreApplication::translate("sheet", "Page %1 of %2").arg(page).arg(pages);
     // A long revision is cut short before it reaches "Page N of M".
     const QFontMetricsF metrics(painter.font(), painter.device());
     const qreal room = width - metrics.horizontalAdvance(page_of) - 2 * metrics.horizontalAdvance(QLatin1Char(' '));

@@ -2,6 +2,8 @@
 
 #include "sheet/section.h"
 
+#include <QCoreApplication>
+
 #include "calc/catalogue.h"
 
 namespace sheet {
@@ -10,7 +12,7 @@ namespace {
 
 SheetSection DiagramSection(const SheetContent& sheet) {
     SheetSection section;
-    const QString words = QStringLiteral("Diagram: ") + sheet.diagram_words;
+    const QString words = QCoreApplication::translate("sheet", "Diagram: ") + sheet.diagram_words;
     section.figure = SheetFigure{DiagramFigure{sheet.labels}, words};
     section.words = {words};
     section.words_are_figure = true;
@@ -28,18 +30,18 @@ SheetSection Titled(const QString& title, const SheetTable& table, const QString
 
 // The results read first, in a box of their own at the top of the sheet.
 SheetSection SummarySection(const SheetContent& sheet) {
-    return Titled(QStringLiteral("Summary"), sheet.summary, {sheet.summary_words});
+    return Titled(QCoreApplication::translate("sheet", "Summary"), sheet.summary, {sheet.summary_words});
 }
 
 SheetSection InputsSection(const SheetContent& sheet) {
-    return Titled(QStringLiteral("Inputs"), sheet.inputs, {sheet.ignore_source});
+    return Titled(QCoreApplication::translate("sheet", "Inputs"), sheet.inputs, {sheet.ignore_source});
 }
 
 SheetSection WorkingSection(const SheetContent& sheet) {
-    return Titled(QStringLiteral("Working"), sheet.working, {sheet.working_note});
+    return Titled(QCoreApplication::translate("sheet", "Working"), sheet.working, {sheet.working_note});
 }
 
-SheetSection SymbolsSection(const SheetContent& sheet) { return Titled(QStringLiteral("Symbols"), sheet.symbols); }
+SheetSection SymbolsSection(const SheetContent& sheet) { return Titled(QCoreApplication::translate("sheet", "Symbols"), sheet.symbols); }
 
 // The page's own words say what the page still shows: the sheet says what
 // this run did not reach instead, on screen, on paper and in Copy alike.
@@ -49,12 +51,12 @@ SheetSection StopSection(const SheetContent& sheet) {
     return section;
 }
 
-SheetSection ResultsSection(const SheetContent& sheet) { return Titled(QStringLiteral("Results"), sheet.results); }
+SheetSection ResultsSection(const SheetContent& sheet) { return Titled(QCoreApplication::translate("sheet", "Results"), sheet.results); }
 
 // Each figure beside the standard's, the difference taken apart, and the
 // standard's assumptions; or why the section is left out.
 SheetSection IecSection(const SheetContent& sheet) {
-    SheetSection section = Titled(QStringLiteral("IEC 60909 beside this method"), sheet.iec_table, sheet.iec_words);
+    SheetSection section = Titled(QCoreApplication::translate("sheet", "IEC 60909 beside this method"), sheet.iec_table, sheet.iec_words);
     if (!sheet.iec_table.rows.isEmpty()) {
         section.lead = {QString::fromStdString(calc::Say(calc::Said::IecSheetLead))};
         section.listed = true;
@@ -63,11 +65,11 @@ SheetSection IecSection(const SheetContent& sheet) {
 }
 
 SheetSection SwitchgearSection(const SheetContent& sheet) {
-    return Titled(QStringLiteral("Switchgear check"), sheet.switchgear, sheet.switchgear_words);
+    return Titled(QCoreApplication::translate("sheet", "Switchgear check"), sheet.switchgear, sheet.switchgear_words);
 }
 
 SheetSection SourceLevelSection(const SheetContent& sheet) {
-    SheetSection section = Titled(QStringLiteral("Source level"), sheet.source_levels, {sheet.source_words});
+    SheetSection section = Titled(QCoreApplication::translate("sheet", "Source level"), sheet.source_levels, {sheet.source_words});
     if (sheet.source_plot) {
         section.lead = {SourcePlotWords()};
         section.figure = SheetFigure{*sheet.source_plot, SourcePlotWords()};
@@ -76,11 +78,11 @@ SheetSection SourceLevelSection(const SheetContent& sheet) {
 }
 
 SheetSection OneOutSection(const SheetContent& sheet) {
-    return Titled(QStringLiteral("With one transformer out of service"), sheet.one_out, {sheet.one_out_words});
+    return Titled(QCoreApplication::translate("sheet", "With one transformer out of service"), sheet.one_out, {sheet.one_out_words});
 }
 
 SheetSection MethodSection(const SheetContent& sheet) {
-    SheetSection section = Titled(QStringLiteral("Method and assumptions"), {}, sheet.method);
+    SheetSection section = Titled(QCoreApplication::translate("sheet", "Method and assumptions"), {}, sheet.method);
     section.listed = true;
     return section;
 }

@@ -1,5 +1,6 @@
 // The sheet in words: plain text with aligned columns, and HTML tables.
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QUtf8StringView>
 #include <algorithm>
@@ -96,11 +97,19 @@ QString FingerprintWords(const SheetContent& sheet) {
 // The title block: what the sheet is about and which issue of it this is.
 // The names and dates of its sign-off are a section of their own. An empty
 // field is a line to write on, so that a printed sheet can be filled in.
+// A title block field's label in the user's language: the running header's
+// words, which are the same labels ("Project", "Prepared by"), translated once.
+QString LabelWords(calc::CaseInput input) {
+    const QByteArray label(calc::CaseInputRowOf(input).label.data(),
+                           static_cast<qsizetype>(calc::CaseInputRowOf(input).label.size()));
+    return QCoreApplication::translate("sheet", label.constData());
+}
+
 QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
     QList<QPair<QString, QString>> block;
     for (const calc::CaseInput input : calc::kTitleBlock) {
         const QString text = NoteText(notes, input).trimmed();
-        block.append({QUtf8StringView(calc::CaseInputRowOf(input).label).toString(),
+        block.append({LabelWords(input),
                       text.isEmpty() ? BlankLine() : text});
     }
     return block;
@@ -110,11 +119,12 @@ QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
 
 SheetTable SignOffTable(const CaseNotes& notes) {
     SheetTable table;
-    table.header = {QString(), QStringLiteral("Name"), QStringLiteral("Date (year-month-day)")};
+    table.header = {QString(), QCoreApplication::translate("sheet", "Name"),
+                    QCoreApplication::translate("sheet", "Date (year-month-day)")};
     for (const calc::SignOffRow& sign : calc::kSignOff) {
         const QString name = NoteText(notes, sign.name).trimmed();
         const QString date = NoteText(notes, sign.date).trimmed();
-        table.rows.append({QUtf8StringView(calc::CaseInputRowOf(sign.name).label).toString(),
+        table.rows.append({LabelWords(sign.name),
                            name.isEmpty() ? BlankLine() : name, date.isEmpty() ? BlankLine(kDateBlank) : date});
     }
     return table;
@@ -138,7 +148,7 @@ QString PlainHeading(const SheetContent& sheet) {
     if (!sheet.page_name.isEmpty()) text += PageWords(sheet) + QStringLiteral("\n\n");
     if (sheet.not_calculated) text += NotCalculatedWords() + QStringLiteral("\n\n");
     SheetTable block;
-    block.header = {QStringLiteral("Title block"), QString()};
+    block.header = {QCoreApplication::translate("sheet", "Title block"), QString()};
     for (const auto& [name, value] : TitleBlock(sheet.notes)) block.rows.append({name, value});
     text += PlainTable(block) + QLatin1Char('\n') + PlainTable(SignOffTable(sheet.notes));
     for (const QString& problem : SignOffProblems(sheet.notes)) text += problem + QLatin1Char('\n');
@@ -189,7 +199,8 @@ QString SheetHeadingHtml(const SheetContent& sheet) {
 
 QString SectionHtmlBeforeFigure(const SheetSection& section) {
     QString html;
-    if (!section.title.isEmpty()) html += QStringLiteral("<h3>") + section.title.toHtmlEscaped() + QStringLiteral("</h3>");
+    if (!section.title.isEmpty())
+        html += QStringLiteral("<h3>") + section.title.toHtmlEscaped() + QStringLiteral("</h3>");
     for (const QString& words : section.lead) html += Paragraph(words);
     return html;
 }

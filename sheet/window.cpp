@@ -1,5 +1,6 @@
 #include "sheet/sheet.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -42,6 +43,7 @@
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "sheet/document.h"
+#include "sheet/translation.h"
 #include "sheet/print_module.h"
 
 namespace sheet {
@@ -59,7 +61,7 @@ constexpr const char* kPdfFolderKey = "sheet/pdf_folder";
 // worked out, which may be long before.
 SheetContent OnPaperNow(const SheetContent& content) {
     SheetContent paper = content;
-    paper.when = QLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+    paper.when = WordsLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
     return paper;
 }
 
@@ -79,8 +81,8 @@ QPageSize LocalePaper() {
 
 QString ChoosePdfPath(QWidget* parent, const QString& suggested) {
     if (pdf_path_chooser) return pdf_path_chooser(parent, suggested);
-    QFileDialog dialog(parent, QStringLiteral("Save as PDF"), suggested,
-                       QStringLiteral("PDF documents (*.pdf)"));
+    QFileDialog dialog(parent, QCoreApplication::translate("sheet", "Save as PDF"), suggested,
+                       QCoreApplication::translate("sheet", "PDF documents (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     // The dialog asks before it replaces an existing file.
@@ -117,7 +119,7 @@ SheetWindow::SheetWindow(Page& page)
     // Selectable with the keyboard too, so the caret walks the text for a
     // screen reader.
     view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view_->setAccessibleName(QStringLiteral("Calculation sheet"));
+    view_->setAccessibleName(QCoreApplication::translate("sheet", "Calculation sheet"));
 
     // Buttons that Enter presses too, as on the pages.
     auto* buttons = new QHBoxLayout;
@@ -126,11 +128,11 @@ SheetWindow::SheetWindow(Page& page)
         connect(push, &QPushButton::clicked, this, action);
         buttons->addWidget(push);
     };
-    button(QStringLiteral("Print\u2026"), &SheetWindow::Print);
-    button(QStringLiteral("Save as PDF\u2026"), &SheetWindow::SaveAsPdf);
-    button(QStringLiteral("Copy"), &SheetWindow::Copy);
+    button(QCoreApplication::translate("sheet", "Print\u2026"), &SheetWindow::Print);
+    button(QCoreApplication::translate("sheet", "Save as PDF\u2026"), &SheetWindow::SaveAsPdf);
+    button(QCoreApplication::translate("sheet", "Copy"), &SheetWindow::Copy);
     buttons->addStretch();
-    button(QStringLiteral("Close"), &QWidget::close);
+    button(QCoreApplication::translate("sheet", "Close"), &QWidget::close);
 
     // The title block, two pairs to a row; the sign-off, each name with its
     // date beside it; then the other inputs (the breaking current), two pairs
@@ -306,11 +308,12 @@ void SheetWindow::Print() {
     const auto write_pdf = [](void* context, const QString& path, const QPageLayout& paper) {
         auto* sheet = static_cast<SheetWindow*>(context);
         QString error;
-        if (!sheet->WritePdf(path, &error, paper)) QMessageBox::warning(sheet, QStringLiteral("Print"), error);
+        if (!sheet->WritePdf(path, &error, paper))
+            QMessageBox::warning(sheet, QCoreApplication::translate("sheet", "Print"), error);
     };
     QString error;
     if (!PrintWithDialog(this, content_.title, SuggestedPdfPath(), LocalePaper(), paint, write_pdf, this, &error)) {
-        QMessageBox::warning(this, QStringLiteral("Print"), error);
+        QMessageBox::warning(this, QCoreApplication::translate("sheet", "Print"), error);
     }
 }
 
@@ -343,7 +346,7 @@ void SheetWindow::SaveAsPdf() { SaveAsPdfAt(SuggestedPdfPath()); }
 void SheetWindow::SaveAsPdfAt(const QString& suggested) {
     // Said before a name is asked for: no other name mends it.
     if (const QString refusal = case_file_source ? Refusal(case_file_source(page_)) : QString(); !refusal.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Save as PDF"), refusal);
+        QMessageBox::warning(this, QCoreApplication::translate("sheet", "Save as PDF"), refusal);
         return;
     }
     const QString path = ChoosePdfPath(this, suggested);
@@ -354,7 +357,7 @@ void SheetWindow::SaveAsPdfAt(const QString& suggested) {
         QSettings().setValue(kPdfFolderKey, QFileInfo(path).absolutePath());
         return;
     }
-    QMessageBox::warning(this, QStringLiteral("Save as PDF"), error);
+    QMessageBox::warning(this, QCoreApplication::translate("sheet", "Save as PDF"), error);
     // The dialog again, with the name the user gave, to choose another
     // folder; once the message is gone, so that it opens over the sheet.
     QTimer::singleShot(0, this, [this, path] { SaveAsPdfAt(path); });
@@ -419,7 +422,8 @@ void SheetWindow::Copy() {
     // The one picture: the diagram, and the source level's plot beneath it.
     QImage picture = diagram;
     if (!plot.isNull()) {
-        picture = QImage(std::max(diagram.width(), plot.width()), diagram.height() + plot.height(), QImage::Format_RGB32);
+        picture =
+            QImage(std::max(diagram.width(), plot.width()), diagram.height() + plot.height(), QImage::Format_RGB32);
         picture.setDotsPerMeterX(diagram.dotsPerMeterX());
         picture.setDotsPerMeterY(diagram.dotsPerMeterY());
         picture.fill(Qt::white);

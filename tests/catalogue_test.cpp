@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,11 +8,15 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "calc/catalogue.h"
 
 #ifndef FAULTLEVEL_LUPDATE
 #error "FAULTLEVEL_LUPDATE must name lupdate"
+#endif
+#ifndef FAULTLEVEL_SOURCE_DIR
+#error "FAULTLEVEL_SOURCE_DIR must name the sources' folder"
 #endif
 #ifndef FAULTLEVEL_CATALOGUE
 #error "FAULTLEVEL_CATALOGUE must name the catalogue's source"
@@ -83,6 +88,42 @@ TEST(CatalogueTest, LupdateExtractsEveryEntry) {
         ASSERT_NE(it, found.end()) << "not extracted: " << sentence.text;
         EXPECT_EQ(it->second.context, sentence.context) << sentence.text;
         EXPECT_EQ(it->second.numerus, !sentence.one.empty()) << sentence.text;
+    }
+}
+
+// Every text a translator should see is in each translation (German among
+// them), translated: lupdate run over the sources into a copy of the file
+// finds nothing new (unfinished) and nothing gone (vanished or obsolete). The
+// command is the one a translator runs on the file itself.
+TEST(CatalogueTest, EveryTranslationIsComplete) {
+    const std::filesystem::path source = std::filesystem::path(FAULTLEVEL_SOURCE_DIR);
+    std::vector<std::filesystem::path> translations;
+    for (const auto& entry : std::filesystem::directory_iterator(source / "translations")) {
+        if (entry.path().extension() == ".ts") translations.push_back(entry.path());
+    }
+    ASSERT_TRUE(std::find(translations.begin(), translations.end(), source / "translations" / "faultlevel_de.ts") !=
+                translations.end());
+    for (const std::filesystem::path& translation : translations) {
+        SCOPED_TRACE(translation.filename().string());
+        const std::filesystem::path ts = std::filesystem::temp_directory_path() / "faultlevel-translation-test.ts";
+        std::filesystem::copy_file(translation, ts, std::filesystem::copy_options::overwrite_existing);
+        const std::string command = "cd '" + source.string() + "' && '" + FAULTLEVEL_LUPDATE +
+                                    "' -silent -locations none -tr-function-alias "
+                                    "QT_TRANSLATE_NOOP+=SENTENCE,QT_TRANSLATE_N_NOOP+=SENTENCE_N "
+                                    "calc/catalogue.cpp pages/page.cpp sheet cases -ts '" + ts.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream file(ts);
+        std::stringstream read;
+        read << file.rdbuf();
+        const std::string xml = read.str();
+        std::filesystem::remove(ts);
+        ASSERT_NE(xml.find("<message"), std::string::npos);
+        for (const char* type : {"type=\"unfinished\"", "type=\"vanished\"", "type=\"obsolete\""}) {
+            const std::size_t at = xml.find(type);
+            if (at == std::string::npos) continue;
+            const std::size_t source_at = xml.rfind("<source>", at);
+            ADD_FAILURE() << type << " first at: " << xml.substr(source_at, at - source_at);
+        }
     }
 }
 

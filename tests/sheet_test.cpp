@@ -28,6 +28,7 @@
 #include "calc/quantities.h"
 #include "sheet/case_notes.h"
 #include "sheet/sheet.h"
+#include "sheet/translation.h"
 #include "tests/page_driver.h"
 #include "tests/read_only_file.h"
 
@@ -552,7 +553,8 @@ void SheetTest::PdfIsDatedWhenSaved() {
     QVERIFY(text.waitForFinished(30000));
     const QString first_page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     QVERIFY2(!first_page.contains(worked_out.simplified()), qPrintable(first_page));
-    QVERIFY2(first_page.contains(QLocale().toString(QDate::currentDate(), QLocale::LongFormat).simplified()),
+    // Dated in the sheet's language (one language per sheet), whatever the system's.
+    QVERIFY2(first_page.contains(WordsLocale().toString(QDate::currentDate(), QLocale::LongFormat).simplified()),
              qPrintable(first_page));
 }
 
