@@ -136,10 +136,6 @@
         <translation>Fall</translation>
     </message>
     <message>
-        <source>The file holds %L1 cases. &amp;Find:</source>
-        <translation>Die Datei enthält %L1 Fälle. &amp;Suchen:</translation>
-    </message>
-    <message>
         <source>Find a case</source>
         <translation>Einen Fall suchen</translation>
     </message>
@@ -814,6 +810,44 @@
     <message>
         <source>the file names its columns but holds no case (each row after the first line is a case)</source>
         <translation>die Datei nennt ihre Spalten, enthält aber keinen Fall (jede Zeile nach der ersten ist ein Fall)</translation>
+    </message>
+    <message>
+        <source>the case it carries is written in UTF-16: save it out of the PDF (pdfdetach -saveall, say), save that as UTF-8 (“CSV UTF-8” in a spreadsheet) and open it</source>
+        <translation>der enthaltene Fall ist in UTF-16 geschrieben: speichern Sie ihn aus dem PDF heraus (etwa mit pdfdetach -saveall), speichern Sie ihn dann als UTF-8 („CSV UTF-8“ in einer Tabellenkalkulation) und öffnen Sie ihn</translation>
+    </message>
+    <message>
+        <source>the case it carries is not a case file (it is a PDF document): open the case file the sheet was worked out from, or a copy of the PDF as Save as PDF… wrote it</source>
+        <translation>der enthaltene Fall ist keine Falldatei (er ist ein PDF-Dokument): öffnen Sie die Falldatei, aus der das Blatt berechnet wurde, oder eine Kopie des PDF, wie „Als PDF speichern…“ sie geschrieben hat</translation>
+    </message>
+    <message>
+        <source>the case it carries is not a case file (it is a workbook or another archive): save it out of the PDF (pdfdetach -saveall, say), save it as CSV in its program and open that</source>
+        <translation>der enthaltene Fall ist keine Falldatei (er ist eine Arbeitsmappe oder ein anderes Archiv): speichern Sie ihn aus dem PDF heraus (etwa mit pdfdetach -saveall), speichern Sie ihn in seinem Programm als CSV und öffnen Sie diese Datei</translation>
+    </message>
+    <message>
+        <source>the case it carries is not a case file (it is a picture): open the case file the sheet was worked out from, or a copy of the PDF as Save as PDF… wrote it</source>
+        <translation>der enthaltene Fall ist keine Falldatei (er ist ein Bild): öffnen Sie die Falldatei, aus der das Blatt berechnet wurde, oder eine Kopie des PDF, wie „Als PDF speichern…“ sie geschrieben hat</translation>
+    </message>
+    <message>
+        <source>the case it carries is not a case file (it holds bytes that are not text): open the case file the sheet was worked out from, or a copy of the PDF as Save as PDF… wrote it</source>
+        <translation>der enthaltene Fall ist keine Falldatei (er enthält Bytes, die kein Text sind): öffnen Sie die Falldatei, aus der das Blatt berechnet wurde, oder eine Kopie des PDF, wie „Als PDF speichern…“ sie geschrieben hat</translation>
+    </message>
+    <message>
+        <source>%1 is open, but the case it carries differs from the sheet it was filed with: the sheet has fingerprint %2, the case %3. The case was changed after the sheet was saved; check its inputs before relying on either.</source>
+        <translation>%1 ist geöffnet, aber der enthaltene Fall weicht von dem Blatt ab, mit dem er abgelegt wurde: das Blatt hat den Fingerabdruck %2, der Fall %3. Der Fall wurde nach dem Speichern des Blattes geändert; prüfen Sie seine Eingaben, bevor Sie sich auf eines von beiden stützen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The file holds %1 cases.</source>
+        <translation>
+            <numerusform>Die Datei enthält einen Fall.</numerusform>
+            <numerusform>Die Datei enthält %1 Fälle.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %2 cases hold what is looked for.</source>
+        <translation>
+            <numerusform>Einer von %2 Fällen enthält den Suchtext.</numerusform>
+            <numerusform>%1 von %2 Fällen enthalten den Suchtext.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1643,6 +1677,10 @@ Zeigen noch frühere Werte: %3.</translation>
     <message>
         <source>DC component at t_min, % of √2 I_b</source>
         <translation>Gleichstromglied bei t_min, % von √2 I_b</translation>
+    </message>
+    <message>
+        <source>Calculation sheet – the page “%1”, calculated for %2</source>
+        <translation>Berechnungsblatt – die Seite „%1“, berechnet für %2</translation>
     </message>
 </context>
 <context>
