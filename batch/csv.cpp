@@ -257,6 +257,10 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
                 continue;
             }
             case At::CarriageReturn:
+                // UTF-16's CR LF is CR, NUL, LF, NUL (or NUL first).
+                if (*pos_ == '\0' || (text.size() != 0 && text.back() == '\0')) {
+                    Fail(line_, calc::Say(calc::Said::CsvUtf16LineEnd));
+                }
                 if (*pos_ != '\n') Fail(line_, calc::Say(calc::Said::CsvLoneCarriageReturn));
                 ++pos_;
                 ++line_;

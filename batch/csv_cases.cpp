@@ -35,6 +35,8 @@ struct Column {
 constexpr std::string_view kIgnoreSource = kIgnoreSourceColumn;
 constexpr std::string_view kStatus = "status";
 constexpr std::string_view kMessage = "message";
+// The status of a case whose run went through to a result too small to hold.
+constexpr std::string_view kUnderflow = "Underflow";
 
 constexpr Column kCommonInputs[] = {{"primary_kv", Quantity::PrimaryVoltage},
                                     {"source_mva", Quantity::SourceLevel},
@@ -166,6 +168,14 @@ std::string AsOption(char delimiter) {
     return "'" + std::string(1, delimiter) + "'";
 }
 
+// A delimiter as advice to type it: in double quotes, which a POSIX shell,
+// PowerShell and cmd.exe (whose programs take the quotes off) all read as
+// the character alone; cmd.exe keeps single quotes.
+std::string TypedOption(char delimiter) {
+    if (delimiter == '\t') return "tab";
+    return "\"" + std::string(1, delimiter) + "\"";
+}
+
 // A delimiter in a sentence.
 std::string InWords(char delimiter) {
     return delimiter == '\t' ? calc::Say(calc::Said::DelimiterATab) : Quoted(std::string_view(&delimiter, 1));
@@ -254,7 +264,7 @@ std::optional<std::string> OtherDelimiterAdvice(std::string_view field, const Re
     }
     if (delimiter == ';' && comma_numbers) return calc::Say(Said::HeaderOtherDelimiterSemicolon, {seen});
     return calc::Say(delimiter == ';' ? Said::HeaderOtherDelimiterTrySemicolon : Said::HeaderOtherDelimiterTry,
-                     {seen, AsOption(delimiter)});
+                     {seen, TypedOption(delimiter)});
 }
 
 // What to say when needed columns are missing: another delimiter, names that
@@ -292,6 +302,21 @@ std::string MissingColumnsMessage(const CsvRecord& header, const std::vector<std
     return calc::Say(calc::Said::HeaderTwoProblems, {near_message, lacks});
 }
 
+// The IEC answers that only a run with breaking_ka writes.
+std::vector<AnswerColumn> IecDutyColumns(bool pair) {
+    const std::vector<AnswerColumn> with = AnswerColumns({.duty = true, .iec = true, .pair = pair});
+    const std::vector<AnswerColumn> iec = AnswerColumns({.iec = true, .pair = pair});
+    const std::vector<AnswerColumn> duty = AnswerColumns({.duty = true});
+    std::vector<AnswerColumn> own;
+    for (const AnswerColumn& c : with) {
+        const auto named = [&](const AnswerColumn& other) { return other.name == c.name; };
+        if (std::none_of(iec.begin(), iec.end(), named) && std::none_of(duty.begin(), duty.end(), named)) {
+            own.push_back(c);
+        }
+    }
+    return own;
+}
+
 // Which columns of the header are the program's own, and where: the kind of
 // case it names, the questions it asks and the place of each name the program
 // knows. Throws the header's messages: one_out for one transformer, answers an
@@ -314,6 +339,12 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
                       (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
     }
     if (one_out && !columns.pair) {
+        // A header of one field may be two transformers' with another delimiter.
+        if (header.Size() == 1) {
+            if (std::optional<std::string> advice = OtherDelimiterAdvice(header.Field(0), reading)) {
+                throw CsvError{header.Line(), *advice};
+            }
+        }
         throw CsvError{header.Line(), calc::Say(calc::Said::HeaderOneOutForOne)};
     }
     columns.questions.one_out = one_out;
@@ -409,7 +440,26 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
         throw CsvError{header.Line(), calc::SayCount(calc::Said::HeaderOwnColumns, written_over.size(),
                                                     {Listed(written_over), Listed(result_names)})};
     }
-
+    if (every_result) {
+        // An earlier output has each question's answer columns all together,
+        // as the run that asked it wrote them: some of them alone ("kappa"
+        // beside results of no --iec run) are the user's own.
+        const std::vector<AnswerColumn> groups[] = {
+            AnswerColumns({.one_out = true}), AnswerColumns({.iec = true, .pair = columns.pair}),
+            IecDutyColumns(columns.pair), AnswerColumns({.duty = true})};
+        for (const std::vector<AnswerColumn>& group : groups) {
+            std::vector<std::string_view> held;
+            std::vector<std::string_view> all;
+            for (const AnswerColumn& c : group) {
+                all.push_back(c.name);
+                if (HeaderHas(header, c.name, false)) held.push_back(c.name);
+            }
+            if (!held.empty() && held.size() != all.size()) {
+                throw CsvError{header.Line(), calc::SayCount(calc::Said::HeaderOwnColumnsOutOfPlace, held.size(),
+                                                            {Listed(held), Listed(all)})};
+            }
+        }
+    }
     return columns;
 }
 
@@ -472,31 +522,36 @@ Layout ColumnLayout(const CsvRecord& header, const HeaderColumns& columns) {
         OutputColumn column;
         std::string_view name;
     };
-    std::vector<Missing> missing;
-    for (const Column& c : layout.results) {
-        const std::optional<std::size_t> column = at[k++];
-        const OutputColumn result{Kind::Result, 0, c.quantity};
-        if (column) {
-            placed[*column] = result;
-        } else {
-            missing.push_back({result, c.name});
-        }
-    }
+    // Each column the run writes, in a fresh run's order, with its place in
+    // the input when the input has it.
+    struct Written {
+        OutputColumn column;
+        std::string_view name;
+        std::optional<std::size_t> at;
+    };
+    std::vector<Written> written;
+    for (const Column& c : layout.results) written.push_back({{Kind::Result, 0, c.quantity}, c.name, at[k++]});
     for (const AnswerColumn& c : answers) {
-        const std::optional<std::size_t> column = at[k++];
-        const OutputColumn answer{Kind::Answer, static_cast<std::size_t>(c.answer)};
-        if (column) {
-            placed[*column] = answer;
-        } else {
-            missing.push_back({answer, c.name});
-        }
+        written.push_back({{Kind::Answer, static_cast<std::size_t>(c.answer)}, c.name, at[k++]});
     }
     for (const auto& [kind, name] : {std::pair{Kind::Status, kStatus}, std::pair{Kind::Message, kMessage}}) {
-        const std::optional<std::size_t> column = at[k++];
-        if (column) {
-            placed[*column] = {kind, 0};
+        written.push_back({{kind, 0}, name, at[k++]});
+    }
+    // A column the input lacks goes where a fresh run writes it: before the
+    // next column of the run's that the input has. One with none after it
+    // follows the input's columns.
+    std::vector<std::vector<Missing>> before(header.Size());
+    std::vector<Missing> missing;
+    std::optional<std::size_t> next_held;
+    for (std::size_t w = written.size(); w-- > 0;) {
+        const Written& c = written[w];
+        if (c.at) {
+            placed[*c.at] = c.column;
+            next_held = c.at;
+        } else if (next_held) {
+            before[*next_held].insert(before[*next_held].begin(), {c.column, c.name});
         } else {
-            missing.push_back({{kind, 0}, name});
+            missing.insert(missing.begin(), {c.column, c.name});
         }
     }
     // The input's last columns when they are status and message (either or
@@ -513,9 +568,13 @@ Layout ColumnLayout(const CsvRecord& header, const HeaderColumns& columns) {
         layout.output.push_back(column);
         layout.output_names.emplace_back(name);
     };
-    for (std::size_t i = 0; i < tail; ++i) add(placed[i], header.Field(i));
+    const auto add_column = [&](std::size_t i) {
+        for (const Missing& m : before[i]) add(m.column, m.name);
+        add(placed[i], header.Field(i));
+    };
+    for (std::size_t i = 0; i < tail; ++i) add_column(i);
     for (std::size_t m = 0; m < before_tail; ++m) add(missing[m].column, missing[m].name);
-    for (std::size_t i = tail; i < header.Size(); ++i) add(placed[i], header.Field(i));
+    for (std::size_t i = tail; i < header.Size(); ++i) add_column(i);
     for (std::size_t m = before_tail; m < missing.size(); ++m) add(missing[m].column, missing[m].name);
     layout.placed = std::move(placed);
     return layout;
@@ -534,7 +593,7 @@ constexpr std::string_view StatusText(calc::CalcFailure failure) {
 // The failure in plain words, naming the column at fault when one alone is,
 // and how to mend it, in the separator the cases are read with.
 std::string MessageText(const calc::CalcStop& stop, const Layout& layout, const RowFields& fields,
-                        const calc::RunOptions& run_options) {
+                        const calc::RunOptions& run_options, bool comma_hint) {
     if (stop.failure == calc::CalcFailure::Overflow && !stop.input) {
         calc::HeldCase held(layout.pair ? calc::CaseKind::ParallelPair : calc::CaseKind::SingleTransformer,
                             run_options.separator);
@@ -554,9 +613,37 @@ std::string MessageText(const calc::CalcStop& stop, const Layout& layout, const 
                                                         .source_ignored = fields.CheckValue() == 1,
                                                         .box_caption = "ignore_source 1"},
                                                        calc::ReportStyle::Row);
-        if (!advice.empty()) message = calc::Say(calc::Said::RowWithAdvice, {message, advice});
+        if (comma_hint && advice == calc::Say(calc::Said::RowOtherSeparator, {".", ","})) {
+            message = calc::Say(calc::Said::RowWithAdvice, {message, calc::Say(calc::Said::RowDecimalCommaOption)});
+        } else if (!advice.empty()) {
+            message = calc::Say(calc::Said::RowWithAdvice, {message, advice});
+        }
     }
     return message;
+}
+
+// A run that went through with a result below the normal range of a double
+// has no result: the message naming the input to blame, into message, and
+// the results out of the range emptied.
+bool UnderflowMessage(const Layout& layout, RowFields& fields, const calc::RunOptions& run_options,
+                      std::string& message) {
+    if (std::none_of(layout.results.begin(), layout.results.end(),
+                     [&](const Column& c) { return calc::MayUnderflow(fields.Text(c.quantity)); })) {
+        return false;
+    }
+    calc::HeldCase held(layout.pair ? calc::CaseKind::ParallelPair : calc::CaseKind::SingleTransformer,
+                        run_options.separator);
+    for (const Layout::Input& input : layout.inputs) held.Write(input.quantity, fields.Text(input.quantity));
+    held.SetCheckValue(fields.CheckValue());
+    static_cast<void>(held.Run());
+    const std::optional<calc::UnderflowCulprit> culprit = calc::UnderflowCause(held);
+    if (!culprit) return false;
+    const std::string_view input = culprit->input ? layout.column_of[IndexOf(*culprit->input)] : std::string_view();
+    message = calc::UnderflowSentence(*culprit, layout.column_of[IndexOf(culprit->result)], input,
+                                      calc::ReportStyle::Row);
+    // A result below the range is none: its column stays empty.
+    for (const Quantity quantity : culprit->below) fields.Set(quantity, {});
+    return true;
 }
 
 // A first line "sep=C" sets the delimiter, unless the options chose another.
@@ -574,7 +661,7 @@ void FollowSepLine(char declared, CsvReader& reader, CsvWriter& writer, const Ca
     }
     if (comma_numbers && !options.delimiter_given && declared != reader.Delimiter()) {
         throw OptionConflict{calc::Say(calc::Said::SepLineNeedsDelimiter,
-                                       {InWords(reader.Delimiter()), line, AsOption(declared), InWords(declared)})};
+                                       {InWords(reader.Delimiter()), line, TypedOption(declared), InWords(declared)})};
     }
     reader.SetDelimiter(declared);
     writer.SetDelimiter(declared);
@@ -651,8 +738,15 @@ bool IsWholeNumber(std::string_view text, bool sign_allowed) {
 // split_advice: where "," separates the columns, a row with more fields than
 // the header whose fields hold a number and digits side by side may hold a
 // number written with a comma ("3,500", "12,5"): say how to keep it whole.
-void CheckRowSize(const CsvRecord& record, const Layout& layout, bool split_advice = false) {
-    if (record.Size() == layout.input_columns) return;
+// Returns whether the row has empty fields beyond the header's columns, as a
+// spreadsheet writes after a row's last cell: they are read as blanks.
+bool CheckRowSize(const CsvRecord& record, const Layout& layout, bool split_advice = false) {
+    if (record.Size() == layout.input_columns) return false;
+    bool only_empty_beyond = record.Size() > layout.input_columns;
+    for (std::size_t i = layout.input_columns; i < record.Size() && only_empty_beyond; ++i) {
+        only_empty_beyond = record.Field(i).empty();
+    }
+    if (only_empty_beyond) return true;
     using calc::Said;
     bool split = false;
     if (split_advice && record.Size() > layout.input_columns) {
@@ -688,6 +782,13 @@ std::optional<int> CheckValueOf(std::string_view ignore_source) {
     if (text != "1" && text != "0" && !text.empty()) text = Trimmed(text);
     if (text == "1") return 1;
     if (text.empty() || text == "0") return 0;
+    // A ticked box as a spreadsheet writes it, in English, German or French,
+    // in any case.
+    static constexpr std::string_view kTicked[] = {"true", "wahr", "vrai"};
+    static constexpr std::string_view kUnticked[] = {"false", "falsch", "faux"};
+    const std::string lower = Loosened(text);
+    if (std::find(std::begin(kTicked), std::end(kTicked), lower) != std::end(kTicked)) return 1;
+    if (std::find(std::begin(kUnticked), std::end(kUnticked), lower) != std::end(kUnticked)) return 0;
     return std::nullopt;
 }
 
@@ -791,6 +892,9 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
     // quotes only when the delimiter is one of those.
     const bool results_plain = !writer.NeedsQuotes("0123456789+-E" + std::string(options.separator));
     const calc::RunOptions run_options{.separator = options.separator};
+    // Numbers written with "," where "," does not separate the columns can
+    // be read with --decimal-comma: the advice names it.
+    const bool comma_hint = options.separator == "." && reader.Delimiter() != ',';
 
     // The output's leading columns that are the input's own, in its order: a
     // plain row copies them as one stretch.
@@ -812,7 +916,9 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                                 .separator = options.separator};
     while (reader.Next(record)) {
         if (record.Blank()) continue;
-        CheckRowSize(record, layout, reader.Delimiter() == ',');
+        if (CheckRowSize(record, layout, reader.Delimiter() == ',') && ++counts.padded == 1) {
+            counts.first_padded_line = record.Line();
+        }
         for (const Column& c : layout.results) fields.Set(c.quantity, {});
         for (const Layout::Input& input : layout.inputs) fields.Set(input.quantity, record.Field(input.column));
 
@@ -837,12 +943,14 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                                : calc::RunSingleTransformerWith(fields, run_options);
             if (stop) {
                 status = StatusText(stop->failure);
-                message = MessageText(*stop, layout, fields, run_options);
+                message = MessageText(*stop, layout, fields, run_options, comma_hint);
+            } else if (UnderflowMessage(layout, fields, run_options, message)) {
+                status = kUnderflow;
             }
         }
         if (layout.questions.Any()) {
             answers.Clear(layout.questions);
-            if (check_readable && !stop) {
+            if (check_readable && !stop && status == "ok") {
                 const std::string_view breaking = layout.breaking_ka ? record.Field(*layout.breaking_ka) : "";
                 FinishedCase finished{fields.Texts(), check_value, breaking, options.separator};
                 if (layout.questions.iec) {
