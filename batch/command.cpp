@@ -5,7 +5,6 @@
 #include <string>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "batch/descriptors.h"
 #include "batch/options.h"
 #include "batch/output_file.h"
@@ -13,6 +12,7 @@
 #include "batch/system.h"
 #include "calc/catalogue.h"
 #include "calc/fingerprint.h"
+#include "csv/csv.h"
 
 namespace batch {
 

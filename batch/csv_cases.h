@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/csv.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/quantities.h"
+#include "csv/csv.h"
 
 namespace batch {
 

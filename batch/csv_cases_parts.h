@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "batch/answers.h"
-#include "batch/csv.h"
 #include "batch/csv_cases.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/quantities.h"
+#include "csv/csv.h"
 
 namespace batch::detail {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "batch/answers.h"
-#include "batch/csv.h"
 #include "batch/csv_cases.h"
 #include "batch/csv_cases_parts.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
+#include "csv/csv.h"
 
 // The header's diagnosis: which columns are the program's, what to say of a
 // header that cannot be read as cases, and the sep= line.

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "batch/answers.h"
-#include "batch/csv.h"
 #include "batch/csv_cases_parts.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
+#include "csv/csv.h"
 
 // The column layout: where each input stands, and what each output column is.
 

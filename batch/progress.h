@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "batch/csv.h"
+#include "csv/csv.h"
 
 namespace batch {
 

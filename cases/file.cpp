@@ -8,10 +8,10 @@
 #include <variant>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "calc/calc.h"
 #include "calc/catalogue.h"
 #include "cases/cases.h"
+#include "csv/csv.h"
 #include "pages/page.h"
 
 namespace cases {

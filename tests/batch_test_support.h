@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "batch/output_file.h"
 #include "calc/calc.h"
 #include "calc/questions.h"
+#include "csv/csv.h"
 #include "tests/child_process.h"
 
 namespace batch {

@@ -1,4 +1,4 @@
-#include "batch/csv.h"
+#include "csv/csv.h"
 
 #include <algorithm>
 #include <cstring>
