@@ -5,7 +5,6 @@
 #include <string>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "batch/descriptors.h"
 #include "batch/options.h"
 #include "batch/output_file.h"
@@ -13,6 +12,7 @@
 #include "batch/system.h"
 #include "calc/catalogue.h"
 #include "calc/fingerprint.h"
+#include "csv/csv.h"
 
 namespace batch {
 
@@ -44,9 +44,28 @@ std::string Summary(const CaseCounts& counts, const std::string& input_name) {
 
 int Run(const Arguments& arguments) {
     const bool from_stdin = !arguments.input || *arguments.input == "-";
-    const std::string input_name = from_stdin ? Say(Said::StandardInput) : *arguments.input;
+    const std::string input_name = from_stdin ? Say(Said::StandardInput) : ShownName(*arguments.input);
+    if (!arguments.output && StandardStreamClosed(kStandardOutput)) {
+        Complain(Say(Said::StandardOutputClosed));
+        return 2;
+    }
+    // On Windows "aux.csv" is the device AUX: reading it waits for ever,
+    // writing it writes nothing. "-o NUL" is the documented discard.
+    if (kDeviceNamesReserved) {
+        if (const std::optional<std::string> device = from_stdin ? std::nullopt : WindowsDeviceName(*arguments.input)) {
+            Complain(Say(Said::FileIsDevice, {input_name, *device}));
+            return 2;
+        }
+        if (const std::optional<std::string> device = arguments.output ? WindowsDeviceName(*arguments.output)
+                                                                       : std::nullopt;
+            device && !(*device == "NUL" && arguments.output->size() == 3)) {
+            Complain(Say(Said::FileIsDevice, {ShownName(*arguments.output), *device}));
+            return 2;
+        }
+    }
     int input_fd = kStandardInput;
     if (!from_stdin) {
+        // Opened by the name as given, not as shown.
         input_fd = OpenForReading(*arguments.input);
         if (input_fd < 0) {
             Complain(Say(Said::FileCannotOpen, {input_name, SystemText(LastError())}));
@@ -88,7 +107,7 @@ int Run(const Arguments& arguments) {
         // /dev/null both ways) is no file to lose.
         if (const std::optional<FileFacts> target = FactsOfNamed(output_name);
             target && input_facts && target->SameFileAs(*input_facts)) {
-            Complain(Say(Said::OutputIsInput, {output_name}));
+            Complain(Say(Said::OutputIsInput, {ShownName(output_name)}));
             return 2;
         }
         try {
@@ -123,12 +142,56 @@ int Run(const Arguments& arguments) {
         Complain(error.what);
         return 2;
     }
+    if (counts.padded != 0 && !arguments.quiet) {
+        Complain(calc::SayCount(Said::SummaryPadded, counts.padded,
+                                {input_name, std::to_string(counts.first_padded_line)}));
+    }
     if (counts.stopped == 0) return 0;
     if (!arguments.quiet) Complain(Summary(counts, input_name));
     return 1;
 }
 
 }  // namespace
+
+std::optional<std::string> WindowsDeviceName(std::string_view name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    // "NUL" and "nul.csv" alike; Windows drops blanks and dots at its end.
+    base = base.substr(0, base.find('.'));
+    while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.remove_suffix(1);
+    std::string upper;
+    for (const char c : base) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (upper == device) return upper;
+    }
+    if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+        upper[3] <= '9') {
+        return upper;
+    }
+    return std::nullopt;
+}
+
+std::string ShownName(std::string_view name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 int RunCommand(int argc, char** argv) {
     Arguments arguments;

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/csv.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/quantities.h"
+#include "csv/csv.h"
 
 namespace batch {
 
@@ -43,6 +43,10 @@ struct CaseCounts {
     // The first case that stopped: the line its row starts on, and its message.
     std::uint64_t first_stopped_line = 0;
     std::string first_stopped_message;
+    // Rows with empty fields beyond the header's columns (read as blanks),
+    // and the line the first starts on.
+    std::uint64_t padded = 0;
+    std::uint64_t first_padded_line = 0;
 };
 
 // Options that disagree with the input: a usage error, in words that name
@@ -67,8 +71,9 @@ using Progress = std::function<void(std::uint64_t cases)>;
 // and CsvError, with its line, for input that cannot be read as cases: CSV
 // errors, no header, a required column missing, a column named twice, status
 // or message columns of the input's own, one_out for one-transformer cases, a
-// row with more or fewer fields than the header. Rows whose fields are all
-// empty or blanks are skipped.
+// row with more or fewer fields than the header (empty fields beyond the
+// header's columns, as spreadsheets write them, are blanks, counted in
+// CaseCounts::padded). Rows whose fields are all empty or blanks are skipped.
 CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
                     const Progress& progress = {});
 

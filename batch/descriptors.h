@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "batch/csv.h"
 #include "batch/system.h"
+#include "csv/csv.h"
 
 namespace batch {
 

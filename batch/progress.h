@@ -3,10 +3,11 @@
 // The progress line of a long run on a terminal.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "batch/csv.h"
+#include "csv/csv.h"
 
 namespace batch {
 
@@ -31,6 +32,7 @@ private:
     std::optional<std::uint64_t> size_;
     bool shown_;
     bool printed_ = false;
+    std::size_t width_ = 0;  // of the line last shown
     Clock::time_point start_;
     Clock::time_point last_{};
 };

@@ -24,10 +24,21 @@ constexpr int kStandardError = 2;
 // command line, so that names outside the code page arrive whole.
 std::vector<std::string> CommandArguments(int argc, char** argv);
 
-// Called once at the start. Windows: the standard streams carry bytes
+// Whether names such as NUL or COM1.csv are devices wherever they stand.
+#ifdef _WIN32
+inline constexpr bool kDeviceNamesReserved = true;
+#else
+inline constexpr bool kDeviceNamesReserved = false;
+#endif
+
+// Called once at the start. POSIX: a standard stream the program was started
+// without (as "prog >&-" does) is opened on /dev/null, so that no file the
+// program opens takes its place, and StandardStreamClosed says so. Windows: the standard streams carry bytes
 // unchanged (no CR added before LF, none taken away, no Ctrl-Z end), and a
 // console shows UTF-8 messages.
 void PrepareStandardStreams();
+// Whether the program was started with that standard stream closed.
+bool StandardStreamClosed(int fd);
 
 // The failure of the last call of this layer that failed (errno, or
 // GetLastError on Windows), and the system's words for it.
@@ -74,9 +85,8 @@ bool WriteAll(int fd, const char* bytes, std::size_t size);
 // call.
 void StartWriteback(int fd, std::uint64_t from, std::uint64_t size);
 
-// True for a terminal that shows the progress line's "\r" and "\033[K"
-// (on Windows a console, with its terminal sequences switched on; NUL is
-// none).
+// True for a terminal, which shows the progress line's "\r" (on Windows a
+// console; NUL is none).
 bool IsTerminal(int fd);
 
 }  // namespace batch

@@ -28,8 +28,24 @@ FileFacts FactsFrom(const struct stat& s) {
 
 std::vector<std::string> CommandArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
+namespace {
+
+bool g_closed[3] = {false, false, false};
+
+}  // namespace
+
 // Bytes are bytes here, and a terminal takes the messages' UTF-8 as it is.
-void PrepareStandardStreams() {}
+void PrepareStandardStreams() {
+    for (const int fd : {kStandardInput, kStandardOutput, kStandardError}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        g_closed[fd] = true;
+        // The lowest free descriptor: this one, as those below it are open.
+        const int null = ::open("/dev/null", fd == kStandardInput ? O_RDONLY : O_WRONLY);
+        if (null != fd && null >= 0) ::close(null);
+    }
+}
+
+bool StandardStreamClosed(int fd) { return fd >= 0 && fd < 3 && g_closed[fd]; }
 
 int LastError() { return errno; }
 

@@ -13,10 +13,6 @@
 #include "batch/system_win32.h"
 #include "calc/catalogue.h"
 
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
-
 namespace batch {
 
 namespace {
@@ -40,15 +36,6 @@ UINT g_console_output_code_page = 0;
 
 extern "C" void RestoreConsoleCodePage() {
     if (g_console_output_code_page != 0) ::SetConsoleOutputCP(g_console_output_code_page);
-}
-
-// The console whose terminal sequences were switched on, and its mode
-// before, given back at the end.
-HANDLE g_console = INVALID_HANDLE_VALUE;
-DWORD g_console_mode = 0;
-
-extern "C" void RestoreConsoleMode() {
-    if (g_console != INVALID_HANDLE_VALUE) ::SetConsoleMode(g_console, g_console_mode);
 }
 
 // By GetFileInformationByHandleEx, which needs no access right on the handle
@@ -137,6 +124,10 @@ void PrepareStandardStreams() {
         }
     }
 }
+
+// A stream the program was started without has no handle: -2 by the C
+// library's convention.
+bool StandardStreamClosed(int fd) { return ::_get_osfhandle(fd) == -2; }
 
 int LastError() { return static_cast<int>(g_last_error); }
 
@@ -228,19 +219,10 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 // No such hint: FlushFileBuffers at the commit writes it all.
 void StartWriteback(int, std::uint64_t, std::uint64_t) {}
 
+// The progress line needs no terminal sequences: any console shows it.
 bool IsTerminal(int fd) {
-    const HANDLE handle = HandleOf(fd);
     DWORD mode = 0;
-    if (!::GetConsoleMode(handle, &mode)) return false;
-    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
-    // A console older than its terminal sequences shows no progress line.
-    if (!::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
-    if (g_console == INVALID_HANDLE_VALUE) {
-        g_console = handle;
-        g_console_mode = mode;
-        std::atexit(RestoreConsoleMode);
-    }
-    return true;
+    return ::GetConsoleMode(HandleOf(fd), &mode) != 0;
 }
 
 }  // namespace batch

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "cases/cases.h"
 #include "cases/chooser.h"
 #include "cases/file.h"
+#include "csv/csv.h"
 #include "pages/pages.h"
 
 namespace {

@@ -98,21 +98,54 @@ std::string InputProblem(const CaseInputRow& row, std::string_view text) {
     return Say(Said::WindowDateUnreadable, {row.label, Trimmed(text)});
 }
 
-std::string TextForFile(std::string_view typed, std::string_view separator) {
-    if (separator == "." || separator.empty() || !std::holds_alternative<double>(NumberFromText(typed, separator))) {
-        return std::string(typed);
-    }
-    std::string text;
-    text.reserve(typed.size());
-    for (std::size_t at = 0; at < typed.size();) {
-        if (typed.substr(at, separator.size()) == separator) {
-            text += '.';
-            at += separator.size();
+namespace {
+
+// What a file's reader or a locale would take for a number: a text that reads,
+// or is merely too large.
+bool ReadsAsNumber(std::string_view text, std::string_view separator) {
+    const NumberOrFailure number = NumberFromText(text, separator);
+    const auto* failure = std::get_if<CalcFailure>(&number);
+    return failure == nullptr || *failure != CalcFailure::ConversionFailed;
+}
+
+std::string Exchanged(std::string_view text, std::string_view from, std::string_view to) {
+    std::string exchanged;
+    exchanged.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.substr(at, from.size()) == from) {
+            exchanged += to;
+            at += from.size();
         } else {
-            text += typed[at++];
+            exchanged += text[at++];
         }
     }
-    return text;
+    return exchanged;
+}
+
+}  // namespace
+
+std::string TextForFile(std::string_view typed, std::string_view separator) {
+    if (separator.empty()) separator = ".";
+    if (ReadsAsNumber(typed, separator)) return separator == "." ? std::string(typed) : Exchanged(typed, separator, ".");
+    // "12.5" typed where "," is the separator held no number; written as
+    // typed it would read as 12.5 in the file, and "12,5" typed under "."
+    // would read as 12.5 under a comma locale. Marked, neither can pass for
+    // the number a run read or the window showed.
+    const bool passes_for_number = ReadsAsNumber(typed, ".") || ReadsAsNumber(typed, ",");
+    if (passes_for_number || typed.starts_with(kNotANumberMark)) return kNotANumberMark + std::string(typed);
+    return std::string(typed);
+}
+
+std::string TextFromFile(std::string_view written, std::string_view separator) {
+    if (separator.empty()) separator = ".";
+    if (written.starts_with(kNotANumberMark)) {
+        // Unmarked only where the text still holds no number: typed under
+        // one locale and opened under another, it stays no number.
+        const std::string_view typed = written.substr(1);
+        return ReadsAsNumber(typed, separator) ? std::string(written) : std::string(typed);
+    }
+    if (separator == "." || !ReadsAsNumber(written, ".")) return std::string(written);
+    return Exchanged(written, ".", separator);
 }
 
 std::string RatingProblem(const CaseInputRow& row, DutyProblem problem, std::string_view text,

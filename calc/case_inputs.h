@@ -340,9 +340,18 @@ bool IsIsoDate(std::string_view text);
 std::string InputProblem(const CaseInputRow& row, std::string_view text);
 
 // A text as the case file writes it: a number typed with the locale's
-// separator written with "."; any other text as typed. The fingerprint takes
-// inputs so, so that a case reopened under another locale keeps it.
+// separator written with "."; a text that holds no number here but would
+// read as one with "." or "," ("12.5" typed where "," is the separator), or
+// that starts with the mark, behind kNotANumberMark; any other text as typed.
+// So no text the locale cannot read becomes one that another locale reads as
+// a number. The fingerprint takes inputs so, so that a case reopened under
+// another locale keeps it.
+inline constexpr char kNotANumberMark = '\'';
 std::string TextForFile(std::string_view typed, std::string_view separator);
+// The text TextForFile wrote, as the locale with `separator` types it: a
+// number with that separator; a marked text unmarked unless it would then
+// read as a number there.
+std::string TextFromFile(std::string_view written, std::string_view separator);
 
 // Why a rating fails its check, in the row's words, and the advice a field of
 // the page would get where it helps (the other decimal separator, a unit typed

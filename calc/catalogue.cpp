@@ -45,6 +45,19 @@ constexpr Entry kEntries[] = {
      {SENTENCE("report", "Invalid operation (such as zero divided by zero) while working out %1.")}},
     {Said::RowInvalidOperation,
      {SENTENCE("report", "invalid operation (such as zero divided by zero) while working out %1")}},
+    // A result below the normal range of a double (2.2E-308): zero or a
+    // subnormal, with fewer right digits than the 15 shown.
+    {Said::WindowResultTooSmall,
+     {SENTENCE("report", "Underflow: %1 came out too small to calculate with (below 2.2E-308).")}},
+    {Said::RowResultTooSmall, {SENTENCE("report", "%1 came out too small to calculate with (below 2.2E-308)")}},
+    {Said::WindowInputTooSmallFor,
+     {SENTENCE("report", "Underflow: the number in \u201c%1\u201d is too small: %2 came out below 2.2E-308.")}},
+    {Said::RowInputTooSmallFor,
+     {SENTENCE("report", "the number in the column %1 is too small: %2 came out below 2.2E-308")}},
+    {Said::WindowInputTooLargeFor,
+     {SENTENCE("report", "Underflow: the number in \u201c%1\u201d is too large: %2 came out below 2.2E-308.")}},
+    {Said::RowInputTooLargeFor,
+     {SENTENCE("report", "the number in the column %1 is too large: %2 came out below 2.2E-308")}},
 
     {Said::WindowSourceStillRead,
      {SENTENCE("advice",
@@ -60,6 +73,9 @@ constexpr Entry kEntries[] = {
      {SENTENCE("advice", "This computer's settings use \u201c%1\u201d as the decimal separator, not \u201c%2\u201d.")}},
     // A row's file may be in any encoding: ASCII quotes read in all.
     {Said::RowOtherSeparator, {SENTENCE("advice", "numbers here use '%1' as the decimal separator, not '%2'")}},
+    {Said::RowDecimalCommaOption,
+     {SENTENCE("advice", "numbers here use '.' as the decimal separator, not ',': give --decimal-comma to read them "
+                         "with ','")}},
     {Said::WindowUnitTyped, {SENTENCE("advice", "Only the number goes in the field: the unit is fixed beside it.")}},
     {Said::RowUnitTyped, {SENTENCE("advice", "only the number goes in the column; the unit is fixed (%1)")}},
     {Said::WindowFieldEmpty, {SENTENCE("advice", "The field is empty: type a number into it.")}},
@@ -193,6 +209,14 @@ constexpr Entry kEntries[] = {
                            "rename them (only an earlier output, which has %2 as well, is filled in again)"),
       "the input has a column %1 of its own, which would be overwritten with each case's results: rename it (only an "
       "earlier output, which has %2 as well, is filled in again)"}},
+    // An earlier output has each question's answers all together, as the
+    // run that asked it wrote them: a few of them alone are the user's.
+    {Said::HeaderOwnColumnsOutOfPlace,
+     {SENTENCE_N("header", "the input is an earlier output, but its columns %1 stand without the rest of their "
+                           "answers (%2), so they are columns of your own, which would be overwritten with each "
+                           "case's results: rename them"),
+      "the input is an earlier output, but its column %1 stands without the rest of its answers (%2), so it is a "
+      "column of your own, which would be overwritten with each case's results: rename it"}},
     {Said::HeaderNone, {SENTENCE("header", "no header: the input is empty (the first line must name the columns)")}},
     {Said::HeaderNoneAfterSep,
      {SENTENCE("header", "no header: the input is empty (the first line after sep= must name the columns)")}},
@@ -289,6 +313,10 @@ constexpr Entry kEntries[] = {
     {Said::Summary,
      {SENTENCE_N("program", "%1 of %n cases stopped; the first at %2:%3: %4"),
       "%1 of %n case stopped; the first at %2:%3: %4"}},
+    {Said::SummaryPadded,
+     {SENTENCE_N("program", "%n rows have empty fields beyond the header's columns, read as blanks; the first at "
+                            "%1:%2"),
+      "%n row has empty fields beyond the header's columns, read as blanks, at %1:%2"}},
     {Said::StandardInput, {SENTENCE("program", "standard input")}},
     {Said::StandardOutput, {SENTENCE("program", "standard output")}},
     // %1 the input's name, %2 the line, %3 what is wrong there.
@@ -331,12 +359,23 @@ constexpr Entry kEntries[] = {
     {Said::StandardOutputIsInput,
      {SENTENCE("file", "standard output is the input file %1; send it to another file, or name one with -o")}},
     {Said::OutputIsInput, {SENTENCE("file", "%1: is the input file; write the output to another file")}},
+    {Said::StandardOutputClosed,
+     {SENTENCE("file", "standard output is closed, so the cases would be written nowhere: name a file with -o, or "
+                       "send standard output to one")}},
+    // Windows: %1 the name as given, %2 the device's own name.
+    {Said::FileIsDevice,
+     {SENTENCE("file", "%1: names the device %2, which Windows keeps for itself whatever the extension or folder: "
+                       "choose another name (-o NUL alone discards the output)")}},
     // Where the system has no words for an error: %1 its number.
     {Said::SystemError, {SENTENCE("file", "system error %1")}},
     {Said::CsvRowTooLong, {SENTENCE("csv", "a row longer than 64 MiB (is a quote never closed?)")}},
     {Said::CsvQuoteNeverClosed, {SENTENCE("csv", "a quote opened here is never closed")}},
     {Said::CsvLoneCarriageReturn,
      {SENTENCE("csv", "a carriage return that does not end a line (lines end in LF or CR LF)")}},
+    // A carriage return with a NUL byte beside it: UTF-16's CR LF.
+    {Said::CsvUtf16LineEnd,
+     {SENTENCE("csv", "the input is UTF-16 text (NUL bytes stand beside its line ends), which cannot be read: save "
+                      "it as UTF-8, or in the system's code page, and try again")}},
     {Said::CsvQuoteInsideField,
      {SENTENCE("csv", "a quote inside a field that does not start with one (quote the whole field and double the "
                       "quotes inside)")}},

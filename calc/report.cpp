@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "calc/catalogue.h"
 
@@ -157,6 +160,10 @@ std::string WithoutNoBreakSpaces(std::string_view text) {
                                         [&](std::string_view s) { return text.substr(at).starts_with(s); });
         if (space != std::end(kNoBreakSpaces)) {
             at += space->size();
+        } else if (text[at] == '\xA0' && (at == 0 || static_cast<unsigned char>(text[at - 1]) < 0x80)) {
+            // Windows-1252's no-break space: a byte 0xA0 that follows no
+            // lead byte of UTF-8.
+            ++at;
         } else {
             plain += text[at++];
         }
@@ -284,6 +291,85 @@ std::optional<OverflowCulprit> OverflowCause(const CalcStop& stop, const HeldCas
     const NumberOrFailure number = NumberFromText(stopped.Text(*cause), stopped.Separator());
     const double* value = std::get_if<double>(&number);
     return OverflowCulprit{*cause, value != nullptr && *value > -1 && *value < 1};
+}
+
+namespace {
+
+// The results of a run that went through that are out of the normal range,
+// in the table's order, but a zero an input's own zero explains.
+std::vector<Quantity> UnderflowedResults(const HeldCase& computed) {
+    const CalculationTable& table = computed.Table();
+    bool zero_input = false;
+    for (const QuantityRow& row : table.Rows()) {
+        if (row.result) continue;
+        const NumberOrFailure number = NumberFromText(computed.Text(row.quantity), computed.Separator());
+        zero_input = zero_input || (std::holds_alternative<double>(number) && std::get<double>(number) == 0);
+    }
+    std::vector<Quantity> below;
+    for (const QuantityRow& row : table.Rows()) {
+        if (!row.result || !MayUnderflow(computed.Text(row.quantity))) continue;
+        const NumberOrFailure number = NumberFromText(computed.Text(row.quantity), computed.Separator());
+        const double* value = std::get_if<double>(&number);
+        if (value == nullptr) continue;
+        if (*value == 0 ? !zero_input : std::fabs(*value) < std::numeric_limits<double>::min()) {
+            below.push_back(row.quantity);
+        }
+    }
+    return below;
+}
+
+}  // namespace
+
+bool MayUnderflow(std::string_view result) {
+    if (result == "0") return true;
+    const std::size_t e = result.rfind('E');
+    if (e == std::string_view::npos || e + 4 >= result.size() || result[e + 1] != '-') return false;
+    // "E-308" and beyond: three digits, the first of them 3.
+    return result.size() - e - 2 == 3 && result[e + 2] == '3' && result.substr(e + 3) >= "08";
+}
+
+std::optional<UnderflowCulprit> UnderflowCause(const HeldCase& computed) {
+    std::vector<Quantity> below = UnderflowedResults(computed);
+    if (below.empty()) return std::nullopt;
+    const Quantity result = below.front();
+    UnderflowCulprit culprit{result, std::nullopt, false, std::move(below)};
+    double farthest = -1;
+    const CalculationTable& table = computed.Table();
+    for (const QuantityRow& changed : table.Rows()) {
+        if (changed.result) continue;
+        HeldCase probe(computed.Kind(), computed.Separator());
+        for (const QuantityRow& input : table.Rows()) {
+            if (!input.result) probe.Write(input.quantity, computed.Text(input.quantity));
+        }
+        probe.Write(changed.quantity, "1");
+        probe.SetCheckValue(computed.Check());
+        if (probe.Run()) continue;
+        const std::vector<Quantity> again = UnderflowedResults(probe);
+        if (std::find(again.begin(), again.end(), result) != again.end()) continue;
+        // Of the inputs that each let the result into the range, the one
+        // farthest from 1 in orders of magnitude: a source level of 1E-307
+        // rather than the 33 kV the current is divided by.
+        const NumberOrFailure number = NumberFromText(computed.Text(changed.quantity), computed.Separator());
+        const double* value = std::get_if<double>(&number);
+        if (value == nullptr || *value == 0) continue;
+        const double distance = std::fabs(std::log10(std::fabs(*value)));
+        if (distance == farthest) culprit.input.reset();
+        if (distance > farthest) {
+            farthest = distance;
+            culprit.input = changed.quantity;
+            culprit.too_large = std::fabs(*value) >= 1;
+        }
+    }
+    return culprit;
+}
+
+std::string UnderflowSentence(const UnderflowCulprit& culprit, std::string_view result, std::string_view input,
+                              ReportStyle style) {
+    const bool window = style == ReportStyle::Window;
+    if (!culprit.input) return Say(window ? Said::WindowResultTooSmall : Said::RowResultTooSmall, {result});
+    const Said said = culprit.too_large ? (window ? Said::WindowInputTooLargeFor : Said::RowInputTooLargeFor)
+                                        : (window ? Said::WindowInputTooSmallFor : Said::RowInputTooSmallFor);
+    return Say(said, {input, result});
 }
 
 std::string OverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero, ReportStyle style) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/calc.h"
 #include "calc/questions.h"
@@ -32,6 +33,30 @@ struct OverflowCulprit {
 };
 // Runs the case again once per input: for a stopped run only.
 std::optional<OverflowCulprit> OverflowCause(const CalcStop& stop, const HeldCase& stopped);
+
+// A run that went through may still have no result: one that came out below
+// the smallest normal double is zero or a subnormal with few right digits.
+// `result` is the first such result in the table's order; `input`, of the
+// inputs whose number, put to 1, lets that result into the range, the one
+// farthest from 1 in orders of magnitude (none on a tie); that number is too
+// large (too_large) or too small. Nothing when every result is in the range; a zero counts only
+// when no input is zero. Runs the case again once per input when one is out.
+struct UnderflowCulprit {
+    Quantity result;
+    std::optional<Quantity> input;
+    bool too_large = false;
+    std::vector<Quantity> below;  // every result out of the range, `result` first
+};
+std::optional<UnderflowCulprit> UnderflowCause(const HeldCase& computed);
+
+// Whether a result's text, as a run writes it, could be below the normal
+// range: "0", or an exponent of -308 or less. Cheap, for every row.
+bool MayUnderflow(std::string_view result);
+
+// The underflow in words: `result` and `input` named as StopSentence names an
+// input; `input` empty when no single input is to blame.
+std::string UnderflowSentence(const UnderflowCulprit& culprit, std::string_view result, std::string_view input,
+                              ReportStyle style);
 
 // The overflow put on its culprit: `input` names it as StopSentence does.
 std::string OverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero, ReportStyle style);

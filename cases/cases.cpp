@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/csv.h"
 #include "calc/catalogue.h"
 #include "cases/chooser.h"
 #include "cases/file.h"
 #include "cases/pdf_module.h"
+#include "csv/csv.h"
 #include "pages/page.h"
 #include "pages/pages.h"
 #include "sheet/sheet.h"

@@ -10,10 +10,10 @@
 
 #include "batch/answers.h"
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "calc/calc.h"
 #include "calc/catalogue.h"
 #include "cases/cases.h"
+#include "csv/csv.h"
 #include "pages/page.h"
 
 namespace cases {
@@ -50,14 +50,19 @@ QString WithSeparator(const QString& text, const QString& from, const QString& t
 // become a number the page never showed, a thousand times too small.
 QString ForFile(const QString& text, const QString& separator, const QString& label) {
     const QString point = QStringLiteral(".");
-    if (separator == point || IsNumber(text, separator)) {
-        return QString::fromStdString(calc::TextForFile(text.toStdString(), separator.toStdString()));
-    }
-    if (IsNumber(text, point)) {
+    if (separator != point && !IsNumber(text, separator) && IsNumber(text, point)) {
         throw batch::CsvError{0, calc::Say(calc::Said::WindowSaveMisread,
                                            {text.toStdString(), label.toStdString(), separator.toStdString()})};
     }
-    return text;
+    return QString::fromStdString(calc::TextForFile(text.toStdString(), separator.toStdString()));
+}
+
+// A number or marked text of the file as the page types it. A file whose
+// numbers use "," (faultlevel-batch --decimal-comma) was typed by hand, with
+// no marks.
+QString FromFile(const QString& text, const QString& point, const QString& separator) {
+    if (point != QStringLiteral(".")) return WithSeparator(text, point, separator);
+    return QString::fromStdString(calc::TextFromFile(text.toStdString(), separator.toStdString()));
 }
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
@@ -149,13 +154,13 @@ PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char 
     page_case.pair = file.pair;
     for (const batch::InputColumn& input : batch::InputColumns(file.pair)) {
         page_case.inputs[static_cast<std::size_t>(input.quantity)] =
-            WithSeparator(FromUtf8(row.texts[static_cast<std::size_t>(input.quantity)]), point, separator);
+            FromFile(FromUtf8(row.texts[static_cast<std::size_t>(input.quantity)]), point, separator);
     }
     page_case.ignore_source = batch::CheckValueOf(row.ignore_source) == 1;
     for (const calc::CaseInputRow& input : calc::kCaseInputs) {
         const QString text = FromUtf8(row.case_inputs[static_cast<std::size_t>(input.input)]);
         sheet::NoteText(page_case.notes, input.input) =
-            input.check == calc::InputCheck::Text ? text : WithSeparator(text, point, separator);
+            input.check == calc::InputCheck::Text ? text : FromFile(text, point, separator);
     }
     page_case.has_prepared_by = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::PreparedBy)];
     page_case.has_location = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::Location)];

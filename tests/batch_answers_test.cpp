@@ -212,8 +212,8 @@ TEST(CasesAnswers, ReusesExistingAnswerColumnsInPlace) {
     const std::string earlier =
         "duty,primary_kv,source_mva,secondary_kv,t2_alone_ka,rating1_mva,impedance1_pct,rating2_mva,"
         "impedance2_pct,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,"
-        "status,breaking_ka,duty_pct\n"
-        "old,132,100,33,old,10,10,10,10,1,2,3,4,5,6,old,2,old\n";
+        "status,breaking_ka,duty_pct,t1_alone_mva,t1_alone_ka,t2_alone_mva\n"
+        "old,132,100,33,old,10,10,10,10,1,2,3,4,5,6,old,2,old,old,old,old\n";
     EXPECT_EQ(RunAsking(earlier, true).output,
               "duty,primary_kv,source_mva,secondary_kv,t2_alone_ka,rating1_mva,impedance1_pct,rating2_mva,"
               "impedance2_pct,fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,"
@@ -232,6 +232,46 @@ TEST(CasesAnswers, ReusesExistingAnswerColumnsInPlace) {
     EXPECT_EQ(table.header.size(), 17u);
 }
 
+// --one-out on a pair's header read as one field: the delimiter is the
+// fault, not the kind of case.
+TEST(CasesAnswers, OneOutGivesTheDelimiterAdviceFirst) {
+    for (const char delimiter : {';', '\t'}) {
+        std::string header = kPairHeader;
+        for (char& c : header) c = c == ',' ? delimiter : c;
+        try {
+            RunAsking(header, true);
+            FAIL() << "read without complaint";
+        } catch (const CsvError& error) {
+            EXPECT_THAT(error.what, testing::StartsWith("the header seems to use ")) << error.what;
+        }
+    }
+}
+
+// Some of a question's answers alone, beside an earlier output's results,
+// are columns of the user's own, not answers a run wrote: refused, as in a
+// fresh input, rather than written over.
+TEST(CasesAnswers, RefusesAnswersStandingWithoutTheirOthers) {
+    const std::string results = "fault_mva,secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka";
+    const std::pair<std::string, const char*> cases[] = {
+        {WithColumn(kPairHeader, "t1_alone_ka," + results + ",status,message"),
+         "the input is an earlier output, but its column t1_alone_ka stands without the rest of its answers "
+         "(t1_alone_mva, t1_alone_ka, t2_alone_mva and t2_alone_ka), so it is a column of your own, which would be "
+         "overwritten with each case's results: rename it"},
+        {WithColumn(kPairHeader, "breaking_ka,duty," + results + ",status,message"),
+         "the input is an earlier output, but its column duty stands without the rest of its answers (duty_pct and "
+         "duty)"}};
+    for (const auto& [header, what] : cases) {
+        SCOPED_TRACE(header);
+        try {
+            RunAsking(header + "132,100,33,10,10,10,10,0,my note,1,2,3,4,5,6,ok,\n", true);
+            FAIL() << "read without complaint";
+        } catch (const CsvError& error) {
+            EXPECT_EQ(error.line, 1u);
+            EXPECT_THAT(error.what, HasSubstr(what));
+        }
+    }
+}
+
 // An earlier output that ends in its status and message, or either, asked
 // for more gets the columns a fresh run writes, in a fresh run's order.
 TEST(CasesAnswers, AddsMissingAnswersWhereAFreshRunHasThem) {
@@ -247,6 +287,10 @@ TEST(CasesAnswers, AddsMissingAnswersWhereAFreshRunHasThem) {
                                     row_tail + "\n";
         EXPECT_THAT(RunAsking(earlier, true).output, testing::StartsWith(header));
     }
+    // Asked for more than it had, an earlier output with the duty gets the
+    // new answers before the duty's, as a fresh run has them.
+    const std::string with_duty = WithColumn(kPairHeader, "breaking_ka") + "132,100,33,10,10,10,10,0,1\n";
+    EXPECT_EQ(RunAsking(RunAsking(with_duty, false).output, true).output, RunAsking(with_duty, true).output);
 }
 
 // Numbers are written as results are: with the run's separator, quoted only
@@ -434,6 +478,28 @@ INSTANTIATE_TEST_SUITE_P(
         // No sheet shows a box that is neither ticked nor not.
         FingerprintRowCase{"IgnoreSourceNoBox", kSingleHeader + "132,100,33,10,10,yes\n", "ConversionFailed", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Under --decimal-comma a stopped case never shares its fingerprint with a
+// computed one: "12.5" and "1.500" hold no number there, and are not the
+// 12,5 and 1,500 of the rows beside them, nor 1.500 in a "." file.
+TEST(CasesFingerprint, StoppedAndComputedDifferUnderTheDecimalComma) {
+    const std::string input =
+        "name;primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
+        "A;132;100;33;10;12,5\nB;132;100;33;10;12.5\nE;132;1.500;33;10;12,5\nF;132;1,500;33;10;12,5\n";
+    const Table table = ReadTable(RunFingerprint(input, true, ",", ';').output, ';');
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(table.At(0, "status"), "ok");
+    EXPECT_EQ(table.At(1, "status"), "ConversionFailed");
+    EXPECT_EQ(table.At(2, "status"), "ConversionFailed");
+    EXPECT_EQ(table.At(3, "status"), "ok");
+    EXPECT_NE(table.At(0, "fingerprint"), table.At(1, "fingerprint"));
+    EXPECT_NE(table.At(2, "fingerprint"), table.At(3, "fingerprint"));
+    const Table point = ReadTable(
+        RunFingerprint("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,1.500,33,10,12.5\n", true)
+            .output);
+    EXPECT_NE(point.At(0, "fingerprint"), table.At(2, "fingerprint"));
+    EXPECT_EQ(point.At(0, "fingerprint"), table.At(3, "fingerprint"));
+}
 
 // With every question, the fingerprint is the last column added.
 TEST(CasesFingerprint, FollowsTheOtherAnswers) {

@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks around a number are ignored, as in the window; an exponent reads.
         ExampleCase{"BlanksAndExponent", kSingleHeader + " 132 ,1E2, 33,1.0e1,10 ,\n",
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
+        // Ticked boxes as spreadsheets write them, in any case.
+        ExampleCase{"IgnoreSourceTrue", kSingleHeader + "132,100,33,10,10,TRUE\n", {{"fault_mva", "100"}}},
+        ExampleCase{"IgnoreSourceWahr", kSingleHeader + "132,100,33,10,10,Wahr\n", {{"fault_mva", "100"}}},
+        ExampleCase{"IgnoreSourceVrai", kSingleHeader + "132,100,33,10,10, vrai \n", {{"fault_mva", "100"}}},
+        ExampleCase{"IgnoreSourceFalse", kSingleHeader + "132,100,33,10,10,FALSE\n", {{"fault_mva", "50"}}},
+        ExampleCase{"IgnoreSourceFalsch", kSingleHeader + "132,100,33,10,10,falsch\n", {{"fault_mva", "50"}}},
+        ExampleCase{"IgnoreSourceFaux", kSingleHeader + "132,100,33,10,10,FAUX\n", {{"fault_mva", "50"}}},
         ExampleCase{"NoIgnoreSourceColumn",
                     "rating_mva,impedance_pct,secondary_kv,source_mva,primary_kv\n10,10,33,100,132\n",
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
@@ -226,7 +233,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "the number in the column rating_mva is too large while working out the fault level", {}},
         // Both inputs far out: neither alone is at fault.
         StopCase{"RatingAndImpedanceTogether", false, "132,100,33,1e300,1e-300,1", "Overflow",
-                 "a number became too large while working out the fault level", {}}));
+                 "a number became too large while working out the fault level", {}},
+        // A result below the range of a double is none: it stays empty and
+        // the input farthest out is named.
+        StopCase{"PrimaryCurrentUnderflowsToZero", false, "1e300,1e-300,1,1e-300,10,0", "Underflow",
+                 "the number in the column primary_kv is too large: primary_ka came out below 2.2E-308",
+                 {"fault_mva", "secondary_ka"}},
+        StopCase{"PrimaryCurrentSubnormal", false, "1e20,1e-300,1,1e-300,10,0", "Underflow",
+                 "the number in the column primary_kv is too large: primary_ka came out below 2.2E-308",
+                 {"fault_mva", "secondary_ka"}},
+        StopCase{"SourceTooSmall", false, "132,1e-307,33,10,10,0", "Underflow",
+                 "the number in the column source_mva is too small: secondary_ka came out below 2.2E-308",
+                 {"fault_mva"}},
+        // Windows-1252's no-break space, as UTF-8's is.
+        StopCase{"Cp1252NoBreakSpaceBefore", false, "132,\xA0" "100,33,10,10,0", "ConversionFailed",
+                 "the column source_mva holds no number: it holds a no-break space, which is not read as a blank; "
+                 "write the number without it", {}},
+        StopCase{"Cp1252NoBreakSpaceAfter", false, "132,100\xA0,33,10,10,0", "ConversionFailed",
+                 "the column source_mva holds no number: it holds a no-break space, which is not read as a blank; "
+                 "write the number without it", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Pair, StopTest,
@@ -395,7 +420,40 @@ TEST_P(MalformedTest, IsRefusedAtItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, MalformedTest, testing::ValuesIn(kMalformed));
 
+// Empty fields after a row's last column, as a spreadsheet writes them when
+// another row is longer, are blanks: the row is read, and counted.
+TEST(CasesPassThrough, ReadsEmptyFieldsBeyondTheHeaderAsBlanks) {
+    const std::string input = "name," + kFiveColumns + "N,132,100,33,10,10,,\nM,132,100,33,10,10\nL,132,100,33,10,10,\n";
+    const Ran ran = RunText(input);
+    EXPECT_EQ(ran.output,
+              "name,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,fault_mva,secondary_ka,primary_ka,"
+              "status,message\n"
+              "N,132,100,33,10,10,50,0.874798796276856,0.218699699069214,ok,\n"
+              "M,132,100,33,10,10,50,0.874798796276856,0.218699699069214,ok,\n"
+              "L,132,100,33,10,10,50,0.874798796276856,0.218699699069214,ok,\n");
+    EXPECT_EQ(ran.counts.padded, 2u);
+    EXPECT_EQ(ran.counts.first_padded_line, 2u);
+}
+
 // ---- decimal separator ----
+
+// Numbers with a decimal comma in a file whose columns "," does not
+// separate: the advice names the option that reads them.
+TEST(CasesSeparator, AdviceNamesDecimalCommaWhereItCanRead) {
+    const Table semicolons =
+        ReadTable(RunText("sep=;\nprimary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100;33;10;12,5\n",
+                          ',')
+                      .output
+                      .substr(6),
+                  ';');
+    EXPECT_EQ(semicolons.At(0, "message"),
+              "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ',': "
+              "give --decimal-comma to read them with ','");
+    // Where "," separates the columns, --decimal-comma cannot read them.
+    const Table commas = ReadTable(RunText(kSingleHeader + "132,100,33,10,\"12,5\",0\n").output);
+    EXPECT_EQ(commas.At(0, "message"),
+              "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ','");
+}
 
 // A run names its separator, so a comma locale changes nothing.
 TEST(CasesSeparator, PointUnderACommaLocaleAndCommaWhenAsked) {

@@ -262,6 +262,14 @@ TEST(IecColumnsTest, EarlierOutputIsFilledInAgain) {
     EXPECT_EQ(again.output, first.output);
 }
 
+// An earlier output asked for the IEC figures gets them where a fresh run
+// writes them: before the duty's columns, not after.
+TEST(IecColumnsTest, AddedToAnEarlierOutputWhereAFreshRunHasThem) {
+    const std::string input = kSingleHeader.substr(0, kSingleHeader.size() - 1) + ",breaking_ka\n" + kSubstationOne +
+                              ",31.5\n";
+    EXPECT_EQ(RunIec(RunIec(input, false).output, true).output, RunIec(input, true).output);
+}
+
 struct IecHeaderCase {
     const char* name;
     std::string input;
@@ -302,6 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       "the columns iec_duty_pct, making_duty_pct and iec_duty, which this run would leave with "
                       "their old numbers beside new results: add breaking_ka, or remove them"},
+        // kappa beside an earlier output's results, without the other IEC
+        // answers, is the user's own.
+        IecHeaderCase{"FigureOfItsOwnInAnEarlierOutput",
+                      "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,kappa,fault_mva,secondary_ka,"
+                      "primary_ka,status,message\n",
+                      true,
+                      "the input is an earlier output, but its column kappa stands without the rest of its answers "
+                      "(iec_max_ka, iec_max_mva, iec_min_ka, iec_min_mva, kappa, ip_ka, ith_ka, tau_ms, idc_pct and "
+                      "ib_asym_ka), so it is a column of your own"},
         IecHeaderCase{"OptionNamedTwice", "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,xr_t,xr_t\n",
                       true, "the column xr_t is named twice (columns 6 and 7)"},
         IecHeaderCase{"FiguresOfItsOwn", "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,kappa\n", true,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/command.h"
 #include "batch/options.h"
 
 namespace batch {
@@ -95,6 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SecondInput", {"a.csv", "-q", "b.csv"}, "more than one input: 'b.csv'", {}},
         ParseCase{"FirstWrongOneIsSaid", {"--frobnicate", "-x"}, "unknown option '--frobnicate'", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct DeviceCase {
+    const char* name;
+    const char* file;
+    const char* device;  // empty: none
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceNameTest : public testing::TestWithParam<DeviceCase> {};
+
+// The names Windows keeps for devices in every folder, with any extension,
+// in any case; the program refuses them there (but -o NUL).
+TEST_P(DeviceNameTest, FindsTheDeviceWhateverItsFolderAndExtension) {
+    const DeviceCase& c = GetParam();
+    EXPECT_EQ(WindowsDeviceName(c.file).value_or(""), c.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DeviceNameTest,
+    testing::Values(DeviceCase{"Nul", "NUL", "NUL"}, DeviceCase{"NulWithExtension", "nul.csv", "NUL"},
+                    DeviceCase{"AuxInAFolder", "sub\\Aux.csv", "AUX"}, DeviceCase{"ComOne", "com1.csv", "COM1"},
+                    DeviceCase{"LptNine", "C:/x/LPT9", "LPT9"}, DeviceCase{"Con", "con.tar.gz", "CON"},
+                    DeviceCase{"PrnWithBlankBeforeTheDot", "prn .csv", "PRN"},
+                    DeviceCase{"ComZeroIsAFile", "com0.csv", ""}, DeviceCase{"ComTenIsAFile", "com10.csv", ""},
+                    DeviceCase{"LongerNameIsAFile", "auxiliary.csv", ""}, DeviceCase{"FolderNamedNul", "nul/x.csv", ""},
+                    DeviceCase{"Ordinary", "cases.csv", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A name is shown with its control characters escaped, so that a line feed
+// in it cannot split a message; anything else, UTF-8 included, as it is.
+TEST(ShownName, EscapesControlCharactersOnly) {
+    EXPECT_EQ(ShownName("two\nlines.csv"), "two\\nlines.csv");
+    EXPECT_EQ(ShownName("a\rb\tc\x01\x7f.csv"), "a\\rb\\tc\\x01\\x7f.csv");
+    EXPECT_EQ(ShownName("\u03a3 C:\\x.csv"), "\u03a3 C:\\x.csv");
+}
 
 }  // namespace
 }  // namespace batch

@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "as the line sets the delimiter\nTry 'faultlevel-batch --help'"},
         SepLineCase{"DecimalCommaWithBar", "sep=|\n" + kSemicolonCases, {"--decimal-comma"}, 2,
                     "--decimal-comma, which reads \u201c;\u201d between columns, disagrees with the input's first line "
-                    "\u201csep=|\u201d: add --delimiter '|' to read \u201c|\u201d between columns"},
+                    "\u201csep=|\u201d: add --delimiter \"|\" to read \u201c|\u201d between columns"},
         SepLineCase{"DecimalCommaWithComma", "sep=,\n" + kFiveColumns, {"--decimal-comma"}, 2,
                     "--decimal-comma reads \u201c,\u201d inside numbers, but the input's first line \u201csep=,\u201d "
                     "puts it between columns: leave out --decimal-comma"},
@@ -399,7 +399,53 @@ TEST_F(ProgramTest, NamesInAnyScript) {
     EXPECT_EQ(ReadFile(folder_ / std::filesystem::path(u8"\u7ed3\u679c.csv")), RunText(kOneStops).output);
 }
 
+#ifndef _WIN32
+// Started with standard output closed ("prog in.csv >&-"), the program says
+// so, rather than taking the input it opened in its place for the output.
+TEST_F(ProgramTest, StandardOutputClosed) {
+    File("in.csv", kOk);
+    const Process p = Execute({"in.csv"}, {}, nullptr, [] { ::close(1); });
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, "faultlevel-batch: standard output is closed, so the cases would be written nowhere: name a file "
+                     "with -o, or send standard output to one\n");
+    EXPECT_EQ(ReadFile(folder_ / "in.csv"), kOk);
+    const Process named = Execute({"in.csv", "-o", "out.csv"}, {}, nullptr, [] { ::close(1); });
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(ReadFile(folder_ / "out.csv"), RunText(kOk).output);
+}
+
+// A line feed in a file's name would split "FILE:LINE: ..." in two.
+TEST_F(ProgramTest, NameWithALineFeedIsEscaped) {
+    File("two\nlines.csv", kOneStops);
+    const Process p = Execute({"two\nlines.csv"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, "faultlevel-batch: 1 of 2 cases stopped; the first at two\\nlines.csv:3: " + kRatingZeroMessage +
+                         "\n");
+}
+#endif
+
 #ifdef _WIN32
+// A device's name (with any extension, in any folder, in any case) is
+// refused as input or output, before anything is read or written; -o NUL
+// alone discards.
+TEST_F(ProgramTest, WindowsDeviceNamesRefused) {
+    File("cases.csv", kOneStops);
+    std::filesystem::create_directory(folder_ / "sub");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"cases.csv", "-o", "nul.csv"}, {"cases.csv", "-o", "sub\\Aux.csv"},
+          {"cases.csv", "-o", "CON"}, {"aux.csv"}, {"com1.csv"}, {"sub\\LPT1.txt", "-o", "out.csv"}}) {
+        const Process p = Execute(arguments);
+        EXPECT_EQ(p.status, 2) << testing::PrintToString(arguments) << p.err;
+        EXPECT_EQ(p.out, "") << testing::PrintToString(arguments);
+        EXPECT_THAT(p.err, HasSubstr("which Windows keeps for itself whatever the extension or folder: choose another "
+                                     "name (-o NUL alone discards the output)"))
+            << testing::PrintToString(arguments);
+        EXPECT_THAT(OtherFiles({"cases.csv", "sub"}), testing::IsEmpty()) << testing::PrintToString(arguments);
+    }
+    const Process discarded = Execute({"-q", "cases.csv", "-o", "NUL"});
+    EXPECT_EQ(discarded.status, 1) << discarded.err;
+}
+
 // The null device is written as the run goes; a read-only file is refused
 // before the run and stays as it was; an existing file is replaced whole.
 // Nothing else is left in the folder.

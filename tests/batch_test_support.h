@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "batch/output_file.h"
 #include "calc/calc.h"
 #include "calc/questions.h"
+#include "csv/csv.h"
 #include "tests/child_process.h"
 
 namespace batch {
@@ -147,6 +147,9 @@ inline const MalformedCase kMalformed[] = {
      "the column status is named twice"},
     {"TooManyFields", kFiveColumns + kRow + "132,100,33,10,10,1\n", 3,
      "a row of 6 fields where the header has 5"},
+    // Only empty fields beyond the header are blanks; a blank is text.
+    {"BlankFieldBeyondTheHeader", kFiveColumns + "132,100,33,10,10, \n", 2,
+     "a row of 6 fields where the header has 5"},
     {"TooFewFields", kFiveColumns + "132,100,33,10\n", 2, "a row of 4 fields where the header has 5"},
     {"LinesCountedThroughQuotedBreaks", "note," + kFiveColumns + "\"a\nb\nc\"," + kRow + "x,1,2\n", 5,
      "a row of 3 fields"},
@@ -155,11 +158,17 @@ inline const MalformedCase kMalformed[] = {
     {"QuoteInsideUnquotedField", kFiveColumns + "13\"2,100,33,10,10\n", 2, "a quote inside a field"},
     {"TextAfterClosingQuote", kFiveColumns + "\"132\"x,100,33,10,10\n", 2, "text after the closing quote"},
     {"LoneCarriageReturn", kFiveColumns + "132,100\r33,10,10\n", 2, "a carriage return"},
+    // UTF-16 with CR LF, as Windows saves "Unicode text", gets the advice LF
+    // alone gets.
+    {"Utf16CrLf", Utf16(kFiveColumns.substr(0, kFiveColumns.size() - 1) + "\r\n" + kRow, false, true), 1,
+     "the input is UTF-16 text (NUL bytes stand beside its line ends), which cannot be read: save it as UTF-8"},
+    {"Utf16BigEndianCrLf", Utf16(kFiveColumns.substr(0, kFiveColumns.size() - 1) + "\r\n", true, false), 1,
+     "the input is UTF-16 text"},
     {"OneField", kFiveColumns + kRow + "132\n", 3, "a row of 1 field where the header has 5"},
     {"OnlyBlankRows", "\n , \n,,,\n", 1, "no header: the input holds only blank rows"},
     // Another delimiter: the header reads as one field.
     {"SemicolonHeader", "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n", 1,
-     "the header seems to use \u201c;\u201d between columns: try --delimiter ';' (or --decimal-comma for numbers "
+     "the header seems to use \u201c;\u201d between columns: try --delimiter \";\" (or --decimal-comma for numbers "
      "written with a comma)"},
     {"TabHeader", "name\tPrimary_kV\tsource_mva\n", 1,
      "the header seems to use tabs between columns: try --delimiter tab"},

@@ -229,6 +229,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "\u201cApproved on\u201d holds \u201c2026-02-30\u201d, which is not a date the sheet can read: "
                     "write it as year-month-day, such as 2026-12-13, or leave it empty for a line to write on."}));
 
+struct FileTextCase {
+    const char* name;
+    const char* typed;
+    const char* typed_with;  // the separator it was typed with
+    const char* in_file;
+    const char* opened_with;  // the separator of the locale that opens it
+    const char* opened;
+};
+
+void PrintTo(const FileTextCase& c, std::ostream* os) { *os << c.name; }
+
+class FileTextTest : public testing::TestWithParam<FileTextCase> {};
+
+// What the file holds, and what the page shows when another (or the same)
+// locale opens it: a number keeps its value, and a text that held no number
+// where it was typed never becomes one.
+TEST_P(FileTextTest, NeverTurnsANonNumberIntoANumber) {
+    const FileTextCase& c = GetParam();
+    EXPECT_EQ(TextForFile(c.typed, c.typed_with), c.in_file);
+    EXPECT_EQ(TextFromFile(c.in_file, c.opened_with), c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FileTextTest,
+    testing::Values(FileTextCase{"CommaNumberOpenedUnderPoint", "12,5", ",", "12.5", ".", "12.5"},
+                    FileTextCase{"PointNumberOpenedUnderComma", "12.5", ".", "12.5", ",", "12,5"},
+                    FileTextCase{"PointUnderCommaStaysNoNumber", "12.5", ",", "'12.5", ".", "'12.5"},
+                    FileTextCase{"PointUnderCommaBackUnderComma", "12.5", ",", "'12.5", ",", "12.5"},
+                    FileTextCase{"CommaUnderPointStaysNoNumber", "12,5", ".", "'12,5", ",", "'12,5"},
+                    FileTextCase{"CommaUnderPointBackUnderPoint", "12,5", ".", "'12,5", ".", "12,5"},
+                    FileTextCase{"GroupedUnderComma", "1.500", ",", "'1.500", ",", "1.500"},
+                    FileTextCase{"MarkTyped", "'x", ".", "''x", ".", "'x"},
+                    FileTextCase{"PlainText", "10 %", ",", "10 %", ".", "10 %"},
+                    FileTextCase{"Empty", "", ",", "", ".", ""},
+                    FileTextCase{"TooLargeKeepsItsSeparator", "1,5e400", ",", "1.5e400", ",", "1,5e400"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The sign-off pairs each name with its date, and neither enters the
 // fingerprint: signing a sheet does not make it another case.
 TEST(CaseInputsTest, SignOffIsPairedAndOutsideTheFingerprint) {

@@ -20,17 +20,21 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "batch/csv_cases.h"
 #include "calc/calc.h"
+#include "calc/case_inputs.h"
+#include "calc/catalogue.h"
+#include "calc/iec60909.h"
 #include "calc/quantities.h"
 #include "cases/cases.h"
 #include "cases/chooser.h"
 #include "cases/file.h"
 #include "batch/answers.h"
-#include "batch/csv.h"
 #include "batch/csv_cases.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/iec60909.h"
+#include "csv/csv.h"
 #include "sheet/case_notes.h"
 #include "sheet/sheet.h"
 #include "tests/page_driver.h"

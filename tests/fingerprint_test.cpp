@@ -113,9 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "\n"},
         LinesCase{"DecimalCommaWrittenWithPoint", Single("12,5", ","),
                   kSingleLines + "12.5\nCheck1=0\n" + kVersion + "\n"},
-        // Under "." a comma is no separator: the text as typed.
-        LinesCase{"CommaUnderPointAsTyped", Single("12,5", "."), kSingleLines + "12,5\nCheck1=0\n" + kVersion + "\n"},
+        // Under "." a comma is no separator: no number, so marked apart from
+        // the 12.5 a comma locale would read in it.
+        LinesCase{"CommaUnderPointMarked", Single("12,5", "."), kSingleLines + "'12,5\nCheck1=0\n" + kVersion + "\n"},
+        // Under "," neither is a point: as typed it would be 12.5 and 1.5,
+        // the lines of a case that computed.
+        LinesCase{"PointUnderCommaMarked", Single("12.5", ","), kSingleLines + "'12.5\nCheck1=0\n" + kVersion + "\n"},
+        LinesCase{"GroupedUnderCommaMarked", Single("1.500", ","), kSingleLines + "'1.500\nCheck1=0\n" + kVersion + "\n"},
+        // A text that starts with the mark is marked again, so that it is not
+        // the marked "12.5".
+        LinesCase{"MarkTypedMarkedAgain", Single("'12.5", "."), kSingleLines + "''12.5\nCheck1=0\n" + kVersion + "\n"},
         LinesCase{"NotANumberAsTyped", Single("10 %", ","), kSingleLines + "10 %\nCheck1=0\n" + kVersion + "\n"},
+        LinesCase{"TooLargeWrittenWithPoint", Single("1,5e400", ","), kSingleLines + "1.5e400\nCheck1=0\n" + kVersion + "\n"},
         LinesCase{"BreakingCurrentAfterTheVersion",
                   WithCaseInput(Single("10", ","), CaseInput::BreakingCurrent, "31,5"),
                   kSingleLines + "10\nCheck1=0\n" + kVersion + "\nbreaking_ka=31.5\n"},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/calc.h"
 #include "calc/report.h"
@@ -118,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         AdviceCase{"TrailingNoBreakSpace", kConv, kSource, "100\u00a0", ".", false,
                    "The field holds a no-break space, which is not read as a blank: type the number without it.",
                    "it holds a no-break space, which is not read as a blank; write the number without it"},
+        // Windows-1252's no-break space is the byte 0xA0 alone.
+        AdviceCase{"Cp1252NoBreakSpaceBefore", kConv, kSource, "\xA0" "100", ".", false,
+                   "The field holds a no-break space, which is not read as a blank: type the number without it.",
+                   "it holds a no-break space, which is not read as a blank; write the number without it"},
+        AdviceCase{"Cp1252NoBreakSpaceAfter", kConv, kSource, "100\xA0", ".", false,
+                   "The field holds a no-break space, which is not read as a blank: type the number without it.",
+                   "it holds a no-break space, which is not read as a blank; write the number without it"},
         AdviceCase{"UnitAfterANoBreakSpace", kConv, kRating, "10\u00a0MVA", ".", false,
                    "Only the number goes in the field: the unit is fixed beside it.",
                    "only the number goes in the column; the unit is fixed (10\u00a0MVA)"},
@@ -144,6 +154,81 @@ INSTANTIATE_TEST_SUITE_P(
                    "with ignore_source 1 the source level is still read, so the column must hold a non-zero "
                    "number"},
         AdviceCase{"ZeroSourceCounted", CalcFailure::DivideByZero, kSource, "0", ".", false, "", ""}));
+
+struct UnderflowCase {
+    const char* name;
+    CaseKind kind;
+    std::vector<std::pair<Quantity, const char*>> inputs;
+    std::optional<Quantity> result;  // none: every result in the range
+    std::optional<Quantity> input;
+    bool too_large;
+    std::string row;
+};
+
+void PrintTo(const UnderflowCase& c, std::ostream* os) { *os << c.name; }
+
+class UnderflowTest : public testing::TestWithParam<UnderflowCase> {};
+
+// A run that goes through to a result below the normal range of a double
+// names that result and the input most out of the ordinary; a result that
+// an input's own zero makes zero is a result.
+TEST_P(UnderflowTest, NamesTheResultAndTheInput) {
+    const UnderflowCase& c = GetParam();
+    HeldCase held(c.kind, ".");
+    for (const auto& [quantity, text] : c.inputs) held.Write(quantity, text);
+    ASSERT_EQ(held.Run(), std::nullopt);
+    const std::optional<UnderflowCulprit> culprit = UnderflowCause(held);
+    ASSERT_EQ(culprit.has_value(), c.result.has_value());
+    if (!culprit) return;
+    EXPECT_EQ(culprit->result, *c.result);
+    EXPECT_EQ(culprit->input, c.input);
+    EXPECT_EQ(culprit->too_large, c.too_large);
+    const std::string_view input = c.input ? held.Table().Row(*c.input)->control : std::string_view();
+    EXPECT_EQ(UnderflowSentence(*culprit, held.Table().Row(*c.result)->control, input, ReportStyle::Row), c.row);
+}
+
+using Q = Quantity;
+const std::vector<std::pair<Q, const char*>> kOrdinary = {
+    {Q::PrimaryVoltage, "132"}, {Q::SourceLevel, "100"}, {Q::SecondaryVoltage, "33"}, {Q::Rating, "10"},
+    {Q::Impedance, "10"}};
+
+std::vector<std::pair<Q, const char*>> With(std::vector<std::pair<Q, const char*>> inputs, Q quantity,
+                                            const char* text) {
+    for (auto& [q, t] : inputs) {
+        if (q == quantity) t = text;
+    }
+    return inputs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnderflowTest,
+    testing::Values(
+        UnderflowCase{"Ordinary", CaseKind::SingleTransformer, kOrdinary, std::nullopt, std::nullopt, false, ""},
+        // Small but normal: 1E-300 MVA gives currents near 1E-302.
+        UnderflowCase{"SmallInTheRange", CaseKind::SingleTransformer, With(kOrdinary, Q::SourceLevel, "1e-300"),
+                      std::nullopt, std::nullopt, false, ""},
+        UnderflowCase{"PrimaryCurrentToZero", CaseKind::SingleTransformer,
+                      {{Q::PrimaryVoltage, "1e300"}, {Q::SourceLevel, "1e-300"}, {Q::SecondaryVoltage, "1"},
+                       {Q::Rating, "1e-300"}, {Q::Impedance, "10"}},
+                      Q::PrimaryCurrent, Q::PrimaryVoltage, true,
+                      "the number in the column Text1 is too large: Text4 came out below 2.2E-308"},
+        UnderflowCase{"PrimaryCurrentSubnormal", CaseKind::SingleTransformer,
+                      {{Q::PrimaryVoltage, "1e20"}, {Q::SourceLevel, "1e-300"}, {Q::SecondaryVoltage, "1"},
+                       {Q::Rating, "1e-300"}, {Q::Impedance, "10"}},
+                      Q::PrimaryCurrent, Q::PrimaryVoltage, true,
+                      "the number in the column Text1 is too large: Text4 came out below 2.2E-308"},
+        // Both the source level and the secondary voltage let the current
+        // back into the range; the source level is the one far from 1.
+        UnderflowCase{"SourceNearZero", CaseKind::SingleTransformer, With(kOrdinary, Q::SourceLevel, "1e-307"),
+                      Q::SecondaryCurrent, Q::SourceLevel, false,
+                      "the number in the column Text2 is too small: Text5 came out below 2.2E-308"},
+        // Impedance 2 of zero carries no share through transformer 1: a zero
+        // that is a result.
+        UnderflowCase{"ZeroShareOfAZeroImpedance", CaseKind::ParallelPair,
+                      {{Q::PrimaryVoltage, "132"}, {Q::SourceLevel, "100"}, {Q::SecondaryVoltage, "33"},
+                       {Q::Rating1, "10"}, {Q::Impedance1, "10"}, {Q::Rating2, "10"}, {Q::Impedance2, "0"}},
+                      std::nullopt, std::nullopt, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace calc

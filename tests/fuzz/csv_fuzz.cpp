@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
+#include "csv/csv.h"
 
 namespace {
 

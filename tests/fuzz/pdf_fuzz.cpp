@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "batch/csv_cases.h"
-#include "batch/csv.h"
 #include "cases/pdf_case.h"
+#include "csv/csv.h"
 
 namespace {
 

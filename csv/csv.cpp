@@ -1,4 +1,4 @@
-#include "batch/csv.h"
+#include "csv/csv.h"
 
 #include <algorithm>
 #include <cstring>
@@ -257,6 +257,8 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
                 continue;
             }
             case At::CarriageReturn:
+                // UTF-16's CR LF: CR, NUL, LF, NUL, or NUL, CR, NUL, LF.
+                if (*pos_ == '\0') Fail(line_, calc::Say(calc::Said::CsvUtf16LineEnd));
                 if (*pos_ != '\n') Fail(line_, calc::Say(calc::Said::CsvLoneCarriageReturn));
                 ++pos_;
                 ++line_;
