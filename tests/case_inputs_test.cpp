@@ -11,6 +11,7 @@
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/iec60909.h"
+#include "tests/row_names.h"
 
 namespace calc {
 namespace {
@@ -184,6 +185,10 @@ struct DateCase {
     bool date;
 };
 
+std::string DateName(const testing::TestParamInfo<DateCase>& info) {
+    return test_rows::RowName(info.index, info.param.text);
+}
+
 class IsoDateTest : public testing::TestWithParam<DateCase> {};
 
 TEST_P(IsoDateTest, ReadsYearMonthDayOnly) {
@@ -199,13 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{"13/12/2026", false}, DateCase{"13.12.2026", false}, DateCase{"2026-12-3", false},
                     DateCase{"2026-1-13", false}, DateCase{"20261213", false}, DateCase{"2026-12-13T10:00", false},
                     DateCase{"2026/12/13", false}, DateCase{"+026-12-13", false}, DateCase{"", false},
-                    DateCase{"13 Dec 2026", false}));
+                    DateCase{"13 Dec 2026", false}),
+    DateName);
 
 struct ProblemCase {
     CaseInput input;
     const char* text;
     const char* problem;  // empty: none
 };
+
+std::string ProblemName(const testing::TestParamInfo<ProblemCase>& info) {
+    return test_rows::RowName(info.index, std::string(CaseInputRowOf(info.param.input).column) + " " + info.param.text);
+}
 
 class InputProblemTest : public testing::TestWithParam<ProblemCase> {};
 
@@ -227,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "write it as year-month-day, such as 2026-12-13, or leave it empty for a line to write on."},
         ProblemCase{CaseInput::ApprovedOn, " 2026-02-30 ",
                     "\u201cApproved on\u201d holds \u201c2026-02-30\u201d, which is not a date the sheet can read: "
-                    "write it as year-month-day, such as 2026-12-13, or leave it empty for a line to write on."}));
+                    "write it as year-month-day, such as 2026-12-13, or leave it empty for a line to write on."}),
+    ProblemName);
 
 // The sign-off pairs each name with its date, and neither enters the
 // fingerprint: signing a sheet does not make it another case.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "tests/row_names.h"
 
 namespace calc {
 namespace {
@@ -30,6 +31,10 @@ TEST_P(NumberFromTextTest, ReadsOrRefuses) {
     }
 }
 
+std::string ReadName(const testing::TestParamInfo<ReadCase>& info) {
+    return test_rows::RowName(info.index, info.param.text);
+}
+
 constexpr auto kFailed = CalcFailure::ConversionFailed;
 constexpr auto kOverflow = CalcFailure::Overflow;
 
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Below the double range: subnormal or zero, never a failure.
                     ReadCase{"1e-320", ".", 1e-320}, ReadCase{"1e-400", ".", 0.0},
                     ReadCase{"-1e-400", ".", -0.0},
-                    ReadCase{"0.000000000000000000001e-9999999999999999999", ".", 0.0}));
+                    ReadCase{"0.000000000000000000001e-9999999999999999999", ".", 0.0}),
+    ReadName);
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, NumberFromTextTest,
@@ -60,27 +66,34 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"1,000", ".", kFailed}, ReadCase{"1 000", ".", kFailed},
                     ReadCase{"1.2.3", ".", kFailed}, ReadCase{"--1", ".", kFailed},
                     ReadCase{"12kV", ".", kFailed}, ReadCase{"\xd9\xa3", ".", kFailed},
-                    ReadCase{"1\n", ".", kFailed}, ReadCase{"1d5", ".", kFailed}));
+                    ReadCase{"1\n", ".", kFailed}, ReadCase{"1d5", ".", kFailed}),
+    ReadName);
 
 INSTANTIATE_TEST_SUITE_P(
     BeyondRange, NumberFromTextTest,
     testing::Values(ReadCase{"1e309", ".", kOverflow}, ReadCase{"-1e309", ".", kOverflow},
                     ReadCase{"1.7976931348623159e308", ".", kOverflow},
                     ReadCase{"123456789e99999999999999999999", ".", kOverflow},
-                    ReadCase{"0.0001e400", ".", kOverflow}));
+                    ReadCase{"0.0001e400", ".", kOverflow}),
+    ReadName);
 
 INSTANTIATE_TEST_SUITE_P(
     CommaSeparator, NumberFromTextTest,
     testing::Values(ReadCase{"10,5", ",", 10.5}, ReadCase{",5", ",", 0.5},
                     ReadCase{"5,", ",", 5.0}, ReadCase{"-1,5E2", ",", -150.0},
                     ReadCase{"10.5", ",", kFailed}, ReadCase{",", ",", kFailed},
-                    ReadCase{"1,2,3", ",", kFailed}));
+                    ReadCase{"1,2,3", ",", kFailed}),
+    ReadName);
 
 struct WriteCase {
     double value;
     const char* separator;
     const char* expected;
 };
+
+std::string WriteName(const testing::TestParamInfo<WriteCase>& info) {
+    return test_rows::RowName(info.index, info.param.expected);
+}
 
 class TextFromNumberTest : public testing::TestWithParam<WriteCase> {};
 
@@ -107,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{1e-300, ".", "1E-300"}, WriteCase{DBL_MAX, ".", "1.79769313486232E+308"},
                     WriteCase{4.9406564584124654e-324, ".", "4.94065645841247E-324"},
                     WriteCase{0.874798796276856, ",", "0,874798796276856"},
-                    WriteCase{1.5e20, ",", "1,5E+20"}, WriteCase{50, ",", "50"}));
+                    WriteCase{1.5e20, ",", "1,5E+20"}, WriteCase{50, ",", "50"}),
+    WriteName);
 
 // A written result that a later step reads back is the value as displayed.
 TEST(ReadBack, IsTheFifteenDigitValue) {
