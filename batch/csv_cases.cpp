@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/answers.h"
+#include "calc/blanks.h"
 #include "calc/calc.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
@@ -151,13 +152,8 @@ std::string Listed(const Names& names) {
 
 std::string Quoted(std::string_view text) { return calc::Say(calc::Said::QuotedText, {text}); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using calc::IsBlank;
+using calc::Trimmed;
 
 // A delimiter as the user would type it after --delimiter.
 std::string AsOption(char delimiter) {
@@ -210,6 +206,11 @@ bool HeaderHas(const CsvRecord& header, std::string_view name, bool loosely) {
         if (header.Field(i) == name || (loosely && Loosened(header.Field(i)) == name)) return true;
     }
     return false;
+}
+
+// Whether the header names transformer 2 (its rating or impedance): a case of two.
+bool HeaderHasSecondTransformer(const CsvRecord& header, bool loosely) {
+    return HeaderHas(header, kPairInputs[2].name, loosely) || HeaderHas(header, kPairInputs[3].name, loosely);
 }
 
 // How the input is being read, for messages that say which option to change.
@@ -300,7 +301,7 @@ std::string MissingColumnsMessage(const CsvRecord& header, const std::vector<std
 HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec,
                           bool fingerprint) {
     HeaderColumns columns;
-    columns.pair = HeaderHas(header, "rating2_mva", false) || HeaderHas(header, "impedance2_pct", false);
+    columns.pair = HeaderHasSecondTransformer(header, false);
     columns.questions.duty = HeaderHas(header, kBreakingKa, false);
     if (!columns.pair) {
         // A pair's names in another case or spelling: the pair was meant, and
@@ -310,8 +311,7 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
         for (const std::span<const Column> group : {kInputGroups[0], kInputGroups[1]}) {
             for (const Column& c : group) single_complete = single_complete && HeaderHas(header, c.name, false);
         }
-        columns.pair = !single_complete &&
-                      (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
+        columns.pair = !single_complete && HeaderHasSecondTransformer(header, true);
     }
     if (one_out && !columns.pair) {
         throw CsvError{header.Line(), calc::Say(calc::Said::HeaderOneOutForOne)};
@@ -702,7 +702,7 @@ CaseFile ReadCaseFile(CsvReader& reader, const CaseTaker& take) {
     const Reading reading{reader.Delimiter(), ".", false};
     // An output of --one-out: those columns are its answers, not the input's own.
     const bool one_out = HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false) &&
-                         (HeaderHas(record, "rating2_mva", false) || HeaderHas(record, "impedance2_pct", false));
+                         HeaderHasSecondTransformer(record, false);
     // An output of --iec likewise.
     const bool iec = HeaderHas(record, AnswerColumns({.iec = true}).front().name, false);
     Layout layout = ColumnLayout(record, MatchHeader(record, reading, one_out, iec, false));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "calc/blanks.h"
 #include "calc/calc.h"
 #include "tests/row_names.h"
 
@@ -131,6 +132,35 @@ TEST(ReadBack, IsTheFifteenDigitValue) {
     EXPECT_EQ(std::get<double>(back), 0.333333333333333);
     EXPECT_NE(std::get<double>(back), exact);
 }
+
+struct BlanksCase {
+    const char* text;
+    Blanks blanks;
+    const char* trimmed;
+};
+
+std::string BlanksName(const testing::TestParamInfo<BlanksCase>& info) {
+    return test_rows::RowName(info.index, info.param.blanks == Blanks::WhiteSpace ? "white space" : "spaces and tabs");
+}
+
+class TrimmedTest : public testing::TestWithParam<BlanksCase> {};
+
+// A field, a case input and a CSV cell lose spaces and tabs alone; the
+// advice on a page's text, any white space a paste brings.
+TEST_P(TrimmedTest, TakesOffItsBlanksOnly) {
+    const BlanksCase& c = GetParam();
+    EXPECT_EQ(Trimmed(c.text, c.blanks), c.trimmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blanks, TrimmedTest,
+    testing::Values(BlanksCase{" \t12,5\t ", Blanks::SpacesAndTabs, "12,5"},
+                    BlanksCase{" \t12,5\t ", Blanks::WhiteSpace, "12,5"},
+                    BlanksCase{"\r\n 12 \n", Blanks::SpacesAndTabs, "\r\n 12 \n"},
+                    BlanksCase{"\r\n 12 \n", Blanks::WhiteSpace, "12"},
+                    BlanksCase{"\v\f", Blanks::SpacesAndTabs, "\v\f"}, BlanksCase{"\v\f", Blanks::WhiteSpace, ""},
+                    BlanksCase{"1 2", Blanks::WhiteSpace, "1 2"}, BlanksCase{"", Blanks::SpacesAndTabs, ""}),
+    BlanksName);
 
 }  // namespace
 }  // namespace calc
