@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "calc/calc.h"
+#include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/iec60909_steps.h"
 
@@ -19,9 +20,6 @@ namespace {
 // The sentences this calculation says to the user, from the catalogue.
 namespace sentence {
 const std::string_view kPositive = SentenceOf(Said::IecPositive).text;
-const std::string_view kNotNegative = SentenceOf(Said::IecNotNegative).text;
-const std::string_view kFrequency = SentenceOf(Said::IecFrequency).text;
-const std::string_view kTolerance = SentenceOf(Said::IecTolerance).text;
 const std::string_view kMinAboveMax = SentenceOf(Said::IecMinAboveMax).text;
 const std::string_view kBeyondRange = SentenceOf(Said::IecBeyondRange).text;
 const std::string_view kNeedsXr = SentenceOf(Said::IecNeedsXr).text;
@@ -44,11 +42,11 @@ constexpr double kPi = std::numbers::pi;
 
 using step::StepDef;
 
-// Defaults of the optional inputs.
-constexpr int kDefaultTolerance = 10;
-constexpr int kDefaultFrequency = 50;
-constexpr double kDefaultTk = 1;
-constexpr double kDefaultBreakerTauMs = 45;  // IEC 62271-100's standard value
+// Defaults of the optional inputs, from their rows.
+constexpr int kDefaultTolerance = static_cast<int>(DefaultOf(CaseInput::LvTolerancePct));
+constexpr int kDefaultFrequency = static_cast<int>(DefaultOf(CaseInput::FrequencyHz));
+constexpr double kDefaultTk = DefaultOf(CaseInput::TkS);
+constexpr double kDefaultBreakerTauMs = DefaultOf(CaseInput::BreakerTauMs);  // IEC 62271-100's standard value
 // Source without its R/X: X_Q = 0.995 Z_Q, R_Q = 0.1 X_Q (IEC 60909-0, 6.2).
 constexpr double kSourceXShare = 0.995;
 constexpr double kSourceRx = 0.1;
@@ -126,14 +124,8 @@ struct SourceSplit {
     double r = 0;
 };
 
-bool Positive(double x) { return std::isfinite(x) && x > 0; }
-bool NotNegative(double x) { return std::isfinite(x) && x >= 0; }
-
 void CheckPositive(double x, IecInput input) {
-    if (!Positive(x)) Stop(input, sentence::kPositive);
-}
-void CheckOptionalPositive(const std::optional<double>& x, IecInput input) {
-    if (x) CheckPositive(*x, input);
+    if (!range::Positive(x)) Stop(input, sentence::kPositive);
 }
 
 void Validate(const IecCase& in, const IecOptions& o) {
@@ -146,24 +138,21 @@ void Validate(const IecCase& in, const IecOptions& o) {
         CheckPositive(in.transformer2->rating_mva, IecInput::Rating2);
         CheckPositive(in.transformer2->impedance_pct, IecInput::Impedance2);
     }
-    CheckOptionalPositive(o.xr_t1, IecInput::XrT1);
-    if (in.transformer2) CheckOptionalPositive(o.xr_t2, IecInput::XrT2);
-    if (o.rx_source && !NotNegative(*o.rx_source)) Stop(IecInput::RxSource, sentence::kNotNegative);
-    CheckOptionalPositive(o.source_min_mva, IecInput::SourceMinMva);
-    if (o.source_min_mva && *o.source_min_mva > in.source_mva) Stop(IecInput::SourceMinMva, sentence::kMinAboveMax);
-    CheckOptionalPositive(o.hv_rated_kv, IecInput::HvRatedKv);
-    CheckOptionalPositive(o.lv_rated_kv, IecInput::LvRatedKv);
-    if (o.lv_tolerance_pct && *o.lv_tolerance_pct != 6 && *o.lv_tolerance_pct != 10) {
-        Stop(IecInput::LvTolerancePct, sentence::kTolerance);
+    // The options by their rows' ranges, the breaking current last.
+    const auto check = [&](const CaseInputRow& row) {
+        const std::optional<double> value = OptionValue(o, row);
+        if (value && row.range.keeps != nullptr && !row.range.keeps(*value)) {
+            Stop(row.iec, SentenceOf(row.range.advice).text);
+        }
+    };
+    for (const CaseInputRow& row : kCaseInputs) {
+        if (row.check != InputCheck::Iec || !OnCase(row, in.transformer2.has_value())) continue;
+        check(row);
+        if (row.input == CaseInput::SourceMinMva && o.source_min_mva && *o.source_min_mva > in.source_mva) {
+            Stop(IecInput::SourceMinMva, sentence::kMinAboveMax);
+        }
     }
-    if (o.frequency_hz && *o.frequency_hz != 50 && *o.frequency_hz != 60) {
-        Stop(IecInput::FrequencyHz, sentence::kFrequency);
-    }
-    CheckOptionalPositive(o.tk_s, IecInput::TkS);
-    if (o.t_min_s && !NotNegative(*o.t_min_s)) Stop(IecInput::TMinS, sentence::kNotNegative);
-    CheckOptionalPositive(o.breaker_tau_ms, IecInput::BreakerTauMs);
-    CheckOptionalPositive(o.making_ka, IecInput::MakingKa);
-    CheckOptionalPositive(o.breaking_ka, IecInput::BreakingKa);
+    check(CaseInputRowOf(CaseInput::BreakingCurrent));
 }
 
 // f_c / f of the DC component's equivalent frequency by f t_min (IEC

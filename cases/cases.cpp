@@ -249,7 +249,7 @@ bool WriteCase(pages::Page& page, const QString& path, QString* error) {
 }
 
 void SaveCase(pages::Page& page) {
-    QString name = FileNameFrom(sheet::NotesOf(page).Notes().location);
+    QString name = FileNameFrom(sheet::NotesOf(page).Notes()[calc::CaseInput::Location]);
     if (name.isEmpty()) name = FileNameFrom(QString::fromUtf8(page.Layout().name));
     SaveCaseAt(page, QDir(LastFolder()).filePath(name + QStringLiteral(".csv")));
 }

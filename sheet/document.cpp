@@ -482,9 +482,9 @@ QString Xml(const QString& text) { return text.toHtmlEscaped(); }
 QByteArray XmpMetadata(const SheetContent& sheet) {
     const QString program = sheet.program.isEmpty() ? QStringLiteral("Fault Level") : sheet.program;
     QString author;
-    if (!sheet.notes.prepared_by.trimmed().isEmpty()) {
+    if (!sheet.notes[calc::CaseInput::PreparedBy].trimmed().isEmpty()) {
         author = QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>")
-                     .arg(Xml(sheet.notes.prepared_by.trimmed()));
+                     .arg(Xml(sheet.notes[calc::CaseInput::PreparedBy].trimmed()));
     }
     const QString title = PdfTitle(sheet);
     return QStringLiteral(
@@ -517,13 +517,13 @@ public:
         line_ = metrics.lineSpacing() * 1.6;  // room to write by hand
         gap_ = metrics.lineSpacing();
         const CaseNotes& notes = sheet.notes;
-        rows_ = {Row({{QStringLiteral("Project"), notes.project},
-                      {QStringLiteral("Location"), notes.location},
-                      {QStringLiteral("Reference"), notes.reference}},
+        rows_ = {Row({{QStringLiteral("Project"), notes[calc::CaseInput::Project]},
+                      {QStringLiteral("Location"), notes[calc::CaseInput::Location]},
+                      {QStringLiteral("Reference"), notes[calc::CaseInput::Reference]}},
                      width),
-                 Row({{QStringLiteral("Prepared by"), notes.prepared_by},
-                      {QStringLiteral("Checked by"), notes.checked_by},
-                      {QStringLiteral("Approved by"), notes.approved_by}},
+                 Row({{QStringLiteral("Prepared by"), notes[calc::CaseInput::PreparedBy]},
+                      {QStringLiteral("Checked by"), notes[calc::CaseInput::CheckedBy]},
+                      {QStringLiteral("Approved by"), notes[calc::CaseInput::ApprovedBy]}},
                      width)};
     }
 
@@ -556,7 +556,7 @@ public:
         if (!sheet_.fingerprint.isEmpty()) left << QStringLiteral("Fingerprint ") + sheet_.fingerprint;
         // Beside the fingerprint, the issue of the sheet: a line to write on
         // when none is given.
-        const QString revision = sheet_.notes.revision.trimmed();
+        const QString revision = sheet_.notes[calc::CaseInput::Revision].trimmed();
         left << QStringLiteral("Revision ") + (revision.isEmpty() ? BlankLine(kDateBlank) : revision);
         const QRectF footer(0, foot, width, line_);
         const QString page_of = QStringLiteral("Page %1 of %2").arg(page).arg(pages);
@@ -855,7 +855,7 @@ QPageLayout SheetPageLayout(const QPageSize& paper, QPageLayout::Orientation ori
 }
 
 QString PdfTitle(const SheetContent& sheet) {
-    const QString location = sheet.notes.location.trimmed();
+    const QString location = sheet.notes[calc::CaseInput::Location].trimmed();
     return location.isEmpty() ? sheet.title : sheet.title + QStringLiteral(", ") + location;
 }
 

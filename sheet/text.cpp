@@ -99,7 +99,7 @@ QString FingerprintWords(const SheetContent& sheet) {
 QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
     QList<QPair<QString, QString>> block;
     for (const calc::CaseInput input : calc::kTitleBlock) {
-        const QString text = NoteText(notes, input).trimmed();
+        const QString text = notes[input].trimmed();
         block.append({QUtf8StringView(calc::CaseInputRowOf(input).label).toString(),
                       text.isEmpty() ? BlankLine() : text});
     }
@@ -112,8 +112,8 @@ SheetTable SignOffTable(const CaseNotes& notes) {
     SheetTable table;
     table.header = {QString(), QStringLiteral("Name"), QStringLiteral("Date (year-month-day)")};
     for (const calc::SignOffRow& sign : calc::kSignOff) {
-        const QString name = NoteText(notes, sign.name).trimmed();
-        const QString date = NoteText(notes, sign.date).trimmed();
+        const QString name = notes[sign.name].trimmed();
+        const QString date = notes[sign.date].trimmed();
         table.rows.append({QUtf8StringView(calc::CaseInputRowOf(sign.name).label).toString(),
                            name.isEmpty() ? BlankLine() : name, date.isEmpty() ? BlankLine(kDateBlank) : date});
     }
@@ -124,7 +124,7 @@ QStringList SignOffProblems(const CaseNotes& notes) {
     QStringList problems;
     for (const calc::SignOffRow& sign : calc::kSignOff) {
         const std::string problem =
-            calc::InputProblem(calc::CaseInputRowOf(sign.date), NoteText(notes, sign.date).toStdString());
+            calc::InputProblem(calc::CaseInputRowOf(sign.date), notes[sign.date].toStdString());
         if (!problem.empty()) problems << QString::fromStdString(problem);
     }
     return problems;

@@ -257,7 +257,7 @@ void SheetWindow::RefreshIfDue() {
 void SheetWindow::ShowNotes() {
     const CaseNotes& notes = NotesOf(page_).Notes();
     for (qsizetype i = 0; i < note_fields_.size(); ++i) {
-        const QString& text = NoteText(notes, note_inputs_[i]);
+        const QString& text = notes[note_inputs_[i]];
         // Only where it differs: setting a field moves its cursor.
         if (note_fields_[i]->text() != text) note_fields_[i]->setText(text);
     }
@@ -266,7 +266,7 @@ void SheetWindow::ShowNotes() {
 void SheetWindow::NoteEdited() {
     CaseNotes notes = NotesOf(page_).Notes();
     for (qsizetype i = 0; i < note_fields_.size(); ++i) {
-        NoteText(notes, note_inputs_[i]) = note_fields_[i]->text();
+        notes[note_inputs_[i]] = note_fields_[i]->text();
     }
     NotesOf(page_).SetTypedNotes(notes);
 }

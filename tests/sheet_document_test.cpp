@@ -274,8 +274,8 @@ void SheetDocumentTest::DiagramStandsBetweenDateAndWords() {
 // on), "Page N of M", the program and the fingerprint.
 void SheetDocumentTest::PagesCarryRunningHeaderAndFooter() {
     sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
-    content.notes.project = "Northfield substation";
-    content.notes.prepared_by = "A. Engineer";
+    content.notes[calc::CaseInput::Project] = "Northfield substation";
+    content.notes[calc::CaseInput::PreparedBy] = "A. Engineer";
     content.program = "Fault Level 9.9.9";
     content.fingerprint = "0123456789";
     QTemporaryDir folder;
@@ -296,8 +296,8 @@ void SheetDocumentTest::PagesCarryRunningHeaderAndFooter() {
 
 void SheetDocumentTest::PdfInformationGivesTitleCreatorAndAuthor() {
     sheet::SheetContent content = SheetOf(PageId::Form2, "Text9=20;Text7=10;Text8=10;Text12=10", false);
-    content.notes.location = "Eastgate 33 kV";
-    content.notes.prepared_by = "B. Checker & Sons";
+    content.notes[calc::CaseInput::Location] = "Eastgate 33 kV";
+    content.notes[calc::CaseInput::PreparedBy] = "B. Checker & Sons";
     content.program = "Fault Level 9.9.9";
     QTemporaryDir folder;
     const QString pdf = WritePdf(content, PageId::Form2, folder.filePath("info.pdf"));
@@ -319,7 +319,7 @@ void SheetDocumentTest::MarginsAreAtLeast15mm_data() {
 void SheetDocumentTest::MarginsAreAtLeast15mm() {
     QFETCH(bool, printer);
     sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
-    content.notes.project = QString(300, 'W');  // elided within its cell
+    content.notes[calc::CaseInput::Project] = QString(300, 'W');  // elided within its cell
     QTemporaryDir folder;
     const QString pdf = folder.filePath("margins.pdf");
     if (printer) {
@@ -701,9 +701,9 @@ void SheetDocumentTest::RunningHeaderKeepsEveryFieldWhole() {
     QFETCH(QString, reference);
     QFETCH(bool, one_line);
     sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
-    content.notes.project = "Northfield";
-    content.notes.location = location;
-    content.notes.reference = reference;
+    content.notes[calc::CaseInput::Project] = "Northfield";
+    content.notes[calc::CaseInput::Location] = location;
+    content.notes[calc::CaseInput::Reference] = reference;
     QTemporaryDir folder;
     const QString pdf = WritePdf(content, PageId::Form1, folder.filePath("header.pdf"));
     const QStringList pages = PageTexts(pdf);
