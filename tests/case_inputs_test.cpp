@@ -106,6 +106,29 @@ TEST(CaseInputs, ReadIecOptionsFillsEachOptionFromItsRow) {
     EXPECT_FALSE(defaults.xr_t1 || defaults.tk_s || defaults.frequency_hz || defaults.breaking_ka);
 }
 
+// Each row the IEC calculation takes puts what it reads into its own member
+// of the options and into no other: the rows, not a list beside them, fill
+// the options.
+TEST(CaseInputs, EachRowFillsItsOwnOption) {
+    for (const CaseInputRow& row : kCaseInputs) {
+        if (std::holds_alternative<std::monostate>(row.option)) continue;
+        std::optional<double> value;
+        for (const double candidate : {0.5, 6.0, 60.0}) {
+            if (!value && (row.range.keeps == nullptr || row.range.keeps(candidate))) value = candidate;
+        }
+        ASSERT_TRUE(value) << row.column;
+        const std::string text = TextFromNumber(*value, ".");
+        CaseInputTexts texts{};
+        texts[static_cast<std::size_t>(row.input)] = text;
+        const auto read = ReadIecOptions(texts, true, ".", ReportStyle::Row);
+        ASSERT_TRUE(std::holds_alternative<IecOptions>(read)) << row.column;
+        for (const CaseInputRow& other : kCaseInputs) {
+            const std::optional<double> expected = &other == &row ? value : std::nullopt;
+            EXPECT_EQ(OptionValue(std::get<IecOptions>(read), other), expected) << row.column << " " << other.column;
+        }
+    }
+}
+
 struct StopCase {
     const char* name;
     bool pair;
