@@ -51,14 +51,14 @@ constexpr Entry kEntries[] = {
      {SENTENCE("advice", "with %1 the source level is still read, so the column must hold a non-zero number")}},
     // The readings are numbers written as results are, with this run's separator.
     {Said::WindowGroupedOneReading,
-     {SENTENCE("advice", "\u201c%1\u201d is not a number here: if it groups thousands, type %2.")}},
+     {SENTENCE("advice", "\u201c%1\u201d is not a number here: type %2 if it groups thousands.")}},
     {Said::WindowGroupedTwoReadings,
      {SENTENCE("advice",
-               "\u201c%1\u201d is not a number here: if it groups thousands, type %2; if it is a decimal number, "
-               "type %3.")}},
-    {Said::RowGroupedOneReading, {SENTENCE("advice", "if it groups thousands write %1")}},
+               "\u201c%1\u201d is not a number here: type %2 if it groups thousands; type %3 if it is a decimal "
+               "number.")}},
+    {Said::RowGroupedOneReading, {SENTENCE("advice", "write %1 if it groups thousands")}},
     {Said::RowGroupedTwoReadings,
-     {SENTENCE("advice", "if it groups thousands write %1; if it is a decimal number write %2")}},
+     {SENTENCE("advice", "write %1 if it groups thousands; write %2 if it is a decimal number")}},
     {Said::WindowOtherSeparator,
      {SENTENCE("advice", "This computer's settings use \u201c%1\u201d as the decimal separator, not \u201c%2\u201d.")}},
     // A row's file may be in any encoding: ASCII quotes read in all.

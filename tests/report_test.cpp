@@ -86,30 +86,30 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, AdviceTest,
     testing::Values(
         AdviceCase{"GroupedThousands", kConv, kSource, "3,500", ".", false,
-                   "\u201c3,500\u201d is not a number here: if it groups thousands, type 3500; if it is a decimal "
-                   "number, type 3.5.",
-                   "if it groups thousands write 3500; if it is a decimal number write 3.5"},
+                   "\u201c3,500\u201d is not a number here: type 3500 if it groups thousands; type 3.5 if it is a "
+                   "decimal number.",
+                   "write 3500 if it groups thousands; write 3.5 if it is a decimal number"},
         AdviceCase{"GroupedMillions", kConv, kSource, "1,500,000", ".", false,
-                   "\u201c1,500,000\u201d is not a number here: if it groups thousands, type 1500000.",
-                   "if it groups thousands write 1500000"},
+                   "\u201c1,500,000\u201d is not a number here: type 1500000 if it groups thousands.",
+                   "write 1500000 if it groups thousands"},
         AdviceCase{"GroupedWithDecimals", kConv, kSource, "12,500.5", ".", false,
-                   "\u201c12,500.5\u201d is not a number here: if it groups thousands, type 12500.5.",
-                   "if it groups thousands write 12500.5"},
+                   "\u201c12,500.5\u201d is not a number here: type 12500.5 if it groups thousands.",
+                   "write 12500.5 if it groups thousands"},
         AdviceCase{"GroupedInACommaLocale", kConv, kSource, "3.500", ",", false,
-                   "\u201c3.500\u201d is not a number here: if it groups thousands, type 3500; if it is a decimal "
-                   "number, type 3,5.",
-                   "if it groups thousands write 3500; if it is a decimal number write 3,5"},
+                   "\u201c3.500\u201d is not a number here: type 3500 if it groups thousands; type 3,5 if it is a "
+                   "decimal number.",
+                   "write 3500 if it groups thousands; write 3,5 if it is a decimal number"},
         // A blank or a no-break space between groups is a grouping too, and
         // never a decimal separator.
         AdviceCase{"GroupedWithABlank", kConv, kSource, "3 500", ".", false,
-                   "\u201c3 500\u201d is not a number here: if it groups thousands, type 3500.",
-                   "if it groups thousands write 3500"},
+                   "\u201c3 500\u201d is not a number here: type 3500 if it groups thousands.",
+                   "write 3500 if it groups thousands"},
         AdviceCase{"GroupedWithANoBreakSpace", kConv, kSource, "1\u00a0234,5", ",", false,
-                   "\u201c1\u00a0234,5\u201d is not a number here: if it groups thousands, type 1234,5.",
-                   "if it groups thousands write 1234,5"},
+                   "\u201c1\u00a0234,5\u201d is not a number here: type 1234,5 if it groups thousands.",
+                   "write 1234,5 if it groups thousands"},
         AdviceCase{"GroupedWithANarrowNoBreakSpace", kConv, kSource, "1\u202f500\u202f000", ".", false,
-                   "\u201c1\u202f500\u202f000\u201d is not a number here: if it groups thousands, type 1500000.",
-                   "if it groups thousands write 1500000"},
+                   "\u201c1\u202f500\u202f000\u201d is not a number here: type 1500000 if it groups thousands.",
+                   "write 1500000 if it groups thousands"},
         AdviceCase{"BlanksMixedAreNoGrouping", kConv, kSource, "1 500\u00a0000", ".", false, "", ""},
         // A no-break space is a blank, not a unit.
         AdviceCase{"TrailingNoBreakSpace", kConv, kSource, "100\u00a0", ".", false,

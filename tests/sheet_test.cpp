@@ -1087,7 +1087,7 @@ void SheetTest::PrintToFileOffersThePdfName() {
 void SheetTest::GroupingAdviceOnTheSheet_data() {
     QTest::addColumn<QString>("typed");   // with "," for this run's other separator
     QTest::addColumn<QString>("reading");  // a part of the advice, in the same convention
-    QTest::newRow("3,500") << "3,500" << "if it groups thousands, type 3500; if it is a decimal number, type 3.5";
+    QTest::newRow("3,500") << "3,500" << "type 3500 if it groups thousands; type 3.5 if it is a decimal number";
     QTest::newRow("1,500,000") << "1,500,000" << "type 1500000";
 }
 
