@@ -90,22 +90,12 @@ double NumberOf(const FinishedCase& finished, Quantity input) {
 
 // The column that holds an input of the IEC calculation.
 std::string_view IecColumn(calc::IecInput input, const Questions& questions, const QuantityTexts& column_of) {
-    using calc::IecInput;
-    const auto column = [&](Quantity quantity) { return column_of[static_cast<std::size_t>(quantity)]; };
-    switch (input) {
-        case IecInput::PrimaryVoltage: return column(Quantity::PrimaryVoltage);
-        case IecInput::SourceLevel: return column(Quantity::SourceLevel);
-        case IecInput::SecondaryVoltage: return column(Quantity::SecondaryVoltage);
-        case IecInput::Rating1: return column(questions.pair ? Quantity::Rating1 : Quantity::Rating);
-        case IecInput::Impedance1: return column(questions.pair ? Quantity::Impedance1 : Quantity::Impedance);
-        case IecInput::Rating2: return column(Quantity::Rating2);
-        case IecInput::Impedance2: return column(Quantity::Impedance2);
-        default: {
-            // An optional input, or the breaking current: a row of the case inputs.
-            const calc::CaseInputRow* row = calc::CaseInputRowOf(input);
-            return row ? calc::ColumnOf(*row, questions.pair) : std::string_view();
-        }
+    if (const std::optional<Quantity> quantity = calc::PageQuantityOf(input, questions.pair)) {
+        return column_of[static_cast<std::size_t>(*quantity)];
     }
+    // An optional input, or the breaking current: a row of the case inputs.
+    const calc::CaseInputRow* row = calc::CaseInputRowOf(input);
+    return row ? calc::ColumnOf(*row, questions.pair) : std::string_view();
 }
 
 void StopIec(calc::IecStop stop, const Questions& questions, const QuantityTexts& column_of, Answers& answers) {

@@ -156,7 +156,7 @@ CaseFile ReadCaseFile(CsvReader& reader, const CaseTaker& take) {
     const Reading reading{reader.Delimiter(), ".", false};
     // An output of --one-out: those columns are its answers, not the input's own.
     const bool one_out = HeaderHas(record, AnswerColumns({.one_out = true}).front().name, false) &&
-                         (HeaderHas(record, "rating2_mva", false) || HeaderHas(record, "impedance2_pct", false));
+                         HeaderHasSecondTransformer(record, false);
     // An output of --iec likewise.
     const bool iec = HeaderHas(record, AnswerColumns({.iec = true}).front().name, false);
     Layout layout = ColumnLayout(record, MatchHeader(record, reading, one_out, iec, false));

@@ -15,6 +15,7 @@
 
 #include "batch/answers.h"
 #include "batch/csv_cases.h"
+#include "calc/blanks.h"
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/quantities.h"
@@ -124,8 +125,8 @@ struct Reading {
 };
 
 std::string Quoted(std::string_view text);
-bool IsBlank(char c);
-std::string_view Trimmed(std::string_view text);
+using calc::IsBlank;
+using calc::Trimmed;
 // A delimiter as the user would type it after --delimiter.
 std::string AsOption(char delimiter);
 // A delimiter in a sentence.
@@ -137,6 +138,8 @@ std::optional<std::string> DelimiterClause(char delimiter, std::string_view sepa
 // lower case, and "-" or a run of blanks inside it read as "_".
 std::string Loosened(std::string_view name);
 bool HeaderHas(const CsvRecord& header, std::string_view name, bool loosely);
+// Whether the header names transformer 2 (its rating or impedance): a case of two.
+bool HeaderHasSecondTransformer(const CsvRecord& header, bool loosely);
 
 // Which columns of the header are the program's own, and where (csv_header.cpp).
 HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec,

@@ -22,13 +22,6 @@ namespace detail {
 
 std::string Quoted(std::string_view text) { return calc::Say(calc::Said::QuotedText, {text}); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // A delimiter as the user would type it after --delimiter.
 std::string AsOption(char delimiter) {
@@ -89,6 +82,11 @@ bool HeaderHas(const CsvRecord& header, std::string_view name, bool loosely) {
         if (header.Field(i) == name || (loosely && Loosened(header.Field(i)) == name)) return true;
     }
     return false;
+}
+
+// Whether the header names transformer 2 (its rating or impedance): a case of two.
+bool HeaderHasSecondTransformer(const CsvRecord& header, bool loosely) {
+    return HeaderHas(header, kPairInputs[2].name, loosely) || HeaderHas(header, kPairInputs[3].name, loosely);
 }
 
 // A header read as one field may be a header with another delimiter: the
@@ -187,7 +185,7 @@ static std::vector<AnswerColumn> IecDutyColumns(bool pair) {
 HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec,
                           bool fingerprint) {
     HeaderColumns columns;
-    columns.pair = HeaderHas(header, "rating2_mva", false) || HeaderHas(header, "impedance2_pct", false);
+    columns.pair = HeaderHasSecondTransformer(header, false);
     columns.questions.duty = HeaderHas(header, kBreakingKa, false);
     if (!columns.pair) {
         // A pair's names in another case or spelling: the pair was meant, and
@@ -198,7 +196,7 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
             for (const Column& c : group) single_complete = single_complete && HeaderHas(header, c.name, false);
         }
         columns.pair = !single_complete &&
-                      (HeaderHas(header, "rating2_mva", true) || HeaderHas(header, "impedance2_pct", true));
+                      HeaderHasSecondTransformer(header, true);
     }
     if (one_out && !columns.pair) {
         // A header of one field may be two transformers' with another delimiter.

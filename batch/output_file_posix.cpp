@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "batch/descriptors.h"
+#include "batch/folder_words.h"
 #include "calc/catalogue.h"
 
 namespace batch {
@@ -209,10 +210,6 @@ void CopyExtendedAttributes(const std::string& from, int to, const std::string& 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
-std::string FolderWords(const std::string& folder) {
-    return folder == "." ? Say(Said::FolderCurrent) : Say(Said::FolderNamed, {folder});
 }
 
 std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "batch/descriptors.h"
+#include "batch/folder_words.h"
 #include "batch/system_win32.h"
 #include "calc/catalogue.h"
 
@@ -36,10 +37,6 @@ std::size_t LastSeparator(const std::string& path) {
 std::string FolderOf(const std::string& path) {
     const std::size_t at = LastSeparator(path);
     return at == std::string::npos ? "." : path.substr(0, at + 1);
-}
-
-std::string FolderWords(const std::string& folder) {
-    return folder == "." ? Say(Said::FolderCurrent) : Say(Said::FolderNamed, {folder});
 }
 
 // The system deletes a file so marked when its last handle closes, also when

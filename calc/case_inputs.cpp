@@ -3,6 +3,7 @@
 #include <optional>
 #include <variant>
 
+#include "calc/blanks.h"
 #include "calc/calc.h"
 
 namespace calc {
@@ -36,19 +37,32 @@ constexpr bool TitleBlockApart() {
 }
 static_assert(TitleBlockApart(), "the title block holds free text, apart from the sign-off");
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
+// A row the IEC calculation takes reads a number or a word, names the input
+// its stops name, and no other row names the same.
+constexpr bool OptionsRead() {
+    for (std::size_t i = 0; i < kCaseInputs.size(); ++i) {
+        const CaseInputRow& row = kCaseInputs[i];
+        const bool option = !std::holds_alternative<std::monostate>(row.option);
+        if (option != (row.check == InputCheck::Iec || row.check == InputCheck::Rating)) return false;
+        if (option == (row.reading == Reading::Text)) return false;
+        if (row.reading == Reading::Number && row.range.keeps == nullptr && row.check == InputCheck::Iec) return false;
+        if (row.reading == Reading::Word && row.words.empty()) return false;
+        for (std::size_t j = 0; j < i && option; ++j) {
+            if (!std::holds_alternative<std::monostate>(kCaseInputs[j].option) && kCaseInputs[j].iec == row.iec) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
+static_assert(OptionsRead(), "each row the IEC calculation takes is read, and names an input of its own");
 
 
 }  // namespace
 
 const CaseInputRow* CaseInputRowOf(IecInput input) {
-    if (input == IecInput::BreakingKa) return &CaseInputRowOf(CaseInput::BreakingCurrent);
     for (const CaseInputRow& row : kCaseInputs) {
-        if (row.check == InputCheck::Iec && row.iec == input) return &row;
+        if (!std::holds_alternative<std::monostate>(row.option) && row.iec == input) return &row;
     }
     return nullptr;
 }
@@ -57,17 +71,16 @@ std::variant<IecOptions, IecInputStop> ReadIecOptions(const CaseInputTexts& text
                                                       std::string_view separator, ReportStyle style) {
     IecOptions options;
     for (const CaseInputRow& row : kCaseInputs) {
-        if (row.check != InputCheck::Iec || !OnCase(row, pair)) continue;
-        const std::string_view text = texts[static_cast<std::size_t>(row.input)];
-        if (const std::optional<IecStop> stop = ReadIecOption(options, row.iec, text, separator)) {
+        if (std::holds_alternative<std::monostate>(row.option) || !OnCase(row, pair)) continue;
+        const IecInputText read = ReadInputText(row, texts[static_cast<std::size_t>(row.input)], separator);
+        if (read.advice.empty()) {
+            KeepOption(options, row, read.value);
+        } else if (row.check != InputCheck::Rating) {
             const bool window = style == ReportStyle::Window;
             return IecInputStop{row.input, Say(window ? Said::WindowIecInput : Said::RowIecInput,
-                                               {window ? LabelOf(row, pair) : ColumnOf(row, pair), stop->advice})};
+                                               {window ? LabelOf(row, pair) : ColumnOf(row, pair), read.advice})};
         }
     }
-    const IecInputText breaking =
-        ReadIecInput(IecInput::BreakingKa, texts[static_cast<std::size_t>(CaseInput::BreakingCurrent)], separator);
-    if (breaking.advice.empty()) options.breaking_ka = breaking.value;
     return options;
 }
 

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -54,9 +56,36 @@ inline constexpr std::size_t kCaseInputCount = static_cast<std::size_t>(CaseInpu
 // 8601, "2026-12-13"), which the sheet names with its advice when it cannot
 // read it but keeps as typed; the switchgear's rating (a positive number in
 // the row's unit, compared with the fault current; empty for no check); or an
-// optional input of IEC 60909, read by calc::ReadIecInput (a number in its
-// range, 50 or 60, 6 or 10; empty for the standard's default).
+// optional input of IEC 60909, read by ReadIecOptions (a number or a word in
+// the row's range; empty for the standard's default).
 enum class InputCheck { Text, Date, Rating, Iec };
+
+// How an input's text is read: kept as typed; a number, as a field of the
+// page reads one; or one of the row's words, its value the word's place
+// among them.
+enum class Reading { Text, Number, Word };
+
+// The values a number input keeps, with the advice for one it does not keep.
+// Each row has its own: a tap position may be negative, a duration not.
+struct RangeRule {
+    bool (*keeps)(double) = nullptr;  // none: every number
+    Said advice{};
+};
+
+namespace range {
+inline bool Positive(double x) { return std::isfinite(x) && x > 0; }
+inline bool NotNegative(double x) { return std::isfinite(x) && x >= 0; }
+inline bool Frequency(double x) { return x == 50 || x == 60; }
+inline bool Tolerance(double x) { return x == 6 || x == 10; }
+}  // namespace range
+
+inline constexpr RangeRule kPositive{&range::Positive, Said::IecPositive};
+inline constexpr RangeRule kNotNegative{&range::NotNegative, Said::IecNotNegative};
+
+// Where an input's value goes in the options of IEC 60909: a number's member
+// or a whole number's (a word's place, or 50 or 60); none for an input whose
+// text is all there is (the notes hold it, by its CaseInput).
+using OptionMember = std::variant<std::monostate, std::optional<double> IecOptions::*, std::optional<int> IecOptions::*>;
 
 // The whole sentence for each way a rating can fail its check.
 struct RatingSentences {
@@ -80,8 +109,16 @@ struct CaseInputRow {
     // message's (%1 the column).
     RatingSentences window{};
     RatingSentences row{};
+    Reading reading = Reading::Text;
+    std::span<const std::string_view> words = {};  // Reading::Word: the words it takes, in order
+    RangeRule range = {};                           // Reading::Number
+    // The value an empty field stands for, where it is a number of its own
+    // (1 s), and the sheet's sentence that says the default was taken.
+    std::optional<double> default_value = {};
+    std::optional<Said> default_taken = {};
     bool fingerprint = false;  // enters the case's fingerprint
-    IecInput iec = {};         // for InputCheck::Iec: the input of the IEC calculation it holds
+    IecInput iec = {};         // the input of the IEC calculation it holds, for its stops
+    OptionMember option = {};  // where the IEC calculation takes its value
     // Where a case of one transformer names it otherwise (the transformer's
     // X/R): its label, mnemonic and column there. Empty: as above.
     std::string_view label_alone = {};
@@ -153,7 +190,11 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .check = InputCheck::Rating,
      .window = kWindowRating,
      .row = kRowRating,
-     .fingerprint = true},
+     .reading = Reading::Number,
+     .range = kPositive,
+     .fingerprint = true,
+     .iec = IecInput::BreakingKa,
+     .option = &IecOptions::breaking_ka},
     {.input = CaseInput::XrT1,
      .label = "Transformer 1 X/R",
      .mnemonic = "Transformer 1 &X/R",
@@ -162,8 +203,12 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
                     "unknown: its resistance is then taken as zero, and IEC 60909 gives no peak, DC or thermal "
                     "figure.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_taken = Said::IecDefaultXr,
      .fingerprint = true,
      .iec = IecInput::XrT1,
+     .option = &IecOptions::xr_t1,
      .label_alone = "Transformer X/R",
      .mnemonic_alone = "Transformer &X/R",
      .column_alone = "xr_t"},
@@ -175,8 +220,12 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
                     "unknown: its resistance is then taken as zero, and IEC 60909 gives no peak, DC or thermal "
                     "figure.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_taken = Said::IecDefaultXr,
      .fingerprint = true,
      .iec = IecInput::XrT2,
+     .option = &IecOptions::xr_t2,
      .pair_only = true},
     {.input = CaseInput::RxSource,
      .label = "Source R/X",
@@ -185,8 +234,12 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The resistance over the reactance of the source impedance; empty for IEC 60909's default, "
                     "X = 0.995 Z and R = 0.1 X.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kNotNegative,
+     .default_taken = Said::IecDefaultRx,
      .fingerprint = true,
-     .iec = IecInput::RxSource},
+     .iec = IecInput::RxSource,
+     .option = &IecOptions::rx_source},
     {.input = CaseInput::SourceMinMva,
      .label = "Minimum source level, MVA",
      .mnemonic = "&Minimum source level, MVA",
@@ -195,8 +248,12 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The source's minimum short-circuit level, in MVA, for IEC 60909's minimum current; empty "
                     "for the page's source level.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_taken = Said::IecDefaultSourceMin,
      .fingerprint = true,
-     .iec = IecInput::SourceMinMva},
+     .iec = IecInput::SourceMinMva,
+     .option = &IecOptions::source_min_mva},
     {.input = CaseInput::HvRatedKv,
      .label = "HV rated voltage, kV",
      .mnemonic = "HV rated volta&ge, kV",
@@ -205,8 +262,12 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The rated voltage of the transformers' high-voltage winding, in kV; empty for the primary "
                     "bus voltage.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_taken = Said::IecDefaultHvRated,
      .fingerprint = true,
-     .iec = IecInput::HvRatedKv},
+     .iec = IecInput::HvRatedKv,
+     .option = &IecOptions::hv_rated_kv},
     {.input = CaseInput::LvRatedKv,
      .label = "LV rated voltage, kV",
      .mnemonic = "&LV rated voltage, kV",
@@ -215,8 +276,12 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The rated voltage of the transformers' low-voltage winding, in kV; empty for the secondary "
                     "bus voltage.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_taken = Said::IecDefaultLvRated,
      .fingerprint = true,
-     .iec = IecInput::LvRatedKv},
+     .iec = IecInput::LvRatedKv,
+     .option = &IecOptions::lv_rated_kv},
     {.input = CaseInput::LvTolerancePct,
      .label = "LV tolerance, %",
      .mnemonic = "LV &tolerance, %",
@@ -225,8 +290,13 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The voltage tolerance of a secondary bus at 1 kV or below, 6 or 10 (+6 % or +10 %), which "
                     "chooses IEC 60909's voltage factor; empty for 10. Not read above 1 kV.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = {&range::Tolerance, Said::IecTolerance},
+     .default_value = 10,
+     .default_taken = Said::IecDefaultTolerance,
      .fingerprint = true,
-     .iec = IecInput::LvTolerancePct},
+     .iec = IecInput::LvTolerancePct,
+     .option = &IecOptions::lv_tolerance_pct},
     {.input = CaseInput::FrequencyHz,
      .label = "Frequency, Hz",
      .mnemonic = "Fre&quency, Hz",
@@ -234,8 +304,13 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .unit = "Hz",
      .description = "The system frequency, 50 or 60 Hz; empty for 50.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = {&range::Frequency, Said::IecFrequency},
+     .default_value = 50,
+     .default_taken = Said::IecDefaultFrequency,
      .fingerprint = true,
-     .iec = IecInput::FrequencyHz},
+     .iec = IecInput::FrequencyHz,
+     .option = &IecOptions::frequency_hz},
     {.input = CaseInput::TkS,
      .label = "Fault duration, s",
      .mnemonic = "&Fault duration, s",
@@ -244,8 +319,13 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The duration of the short circuit, in s, for IEC 60909's thermal equivalent current; empty "
                     "for 1 s.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_value = 1,
+     .default_taken = Said::IecDefaultTk,
      .fingerprint = true,
-     .iec = IecInput::TkS},
+     .iec = IecInput::TkS,
+     .option = &IecOptions::tk_s},
     {.input = CaseInput::TMinS,
      .label = "Contact parting time, s",
      .mnemonic = "Contact part&ing time, s",
@@ -254,8 +334,12 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The breaker's minimum time to contact parting, in s, for the DC component at parting; empty "
                     "for no DC figure.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kNotNegative,
+     .default_taken = Said::IecDefaultTMin,
      .fingerprint = true,
-     .iec = IecInput::TMinS},
+     .iec = IecInput::TMinS,
+     .option = &IecOptions::t_min_s},
     {.input = CaseInput::BreakerTauMs,
      .label = "Breaker DC time constant, ms",
      .mnemonic = "Breaker DC time con&stant, ms",
@@ -264,8 +348,13 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The breaker's rated DC time constant, in ms; empty for 45 ms, the standard value of "
                     "IEC 62271-100.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_value = 45,
+     .default_taken = Said::IecDefaultBreakerTau,
      .fingerprint = true,
-     .iec = IecInput::BreakerTauMs},
+     .iec = IecInput::BreakerTauMs,
+     .option = &IecOptions::breaker_tau_ms},
     {.input = CaseInput::MakingKa,
      .label = "Making current, kA",
      .mnemonic = "Making curr&ent, kA",
@@ -274,11 +363,34 @@ inline constexpr std::array<CaseInputRow, kCaseInputCount> kCaseInputs = {{
      .description = "The switchgear's rated short-circuit making current, in kA peak; empty for 2.5 times the "
                     "breaking current at 50 Hz, 2.6 times at 60 Hz.",
      .check = InputCheck::Iec,
+     .reading = Reading::Number,
+     .range = kPositive,
+     .default_taken = Said::IecDefaultMaking,
      .fingerprint = true,
-     .iec = IecInput::MakingKa},
+     .iec = IecInput::MakingKa,
+     .option = &IecOptions::making_ka},
 }};
 
 constexpr const CaseInputRow& CaseInputRowOf(CaseInput input) { return kCaseInputs[static_cast<std::size_t>(input)]; }
+
+// The value an empty field of the row stands for; only for a row that has one.
+constexpr double DefaultOf(CaseInput input) { return CaseInputRowOf(input).default_value.value(); }
+
+// The optional inputs of IEC 60909 in the rows' order, which is the order of
+// the batch program's columns.
+inline constexpr std::size_t kIecOptionalCount = [] {
+    std::size_t count = 0;
+    for (const CaseInputRow& row : kCaseInputs) count += row.check == InputCheck::Iec ? 1 : 0;
+    return count;
+}();
+inline constexpr std::array<IecInput, kIecOptionalCount> kIecOptionalInputs = [] {
+    std::array<IecInput, kIecOptionalCount> inputs{};
+    std::size_t at = 0;
+    for (const CaseInputRow& row : kCaseInputs) {
+        if (row.check == InputCheck::Iec) inputs[at++] = row.iec;
+    }
+    return inputs;
+}();
 
 // Whether a case of one transformer (pair false) or of two has the input, and
 // its label, mnemonic and column there.
@@ -309,10 +421,10 @@ struct IecInputStop {
 };
 
 // The options of IEC 60909 from a case's texts, read with `separator`: each
-// optional input the case has (by `pair`), an empty one the standard's
-// default; and the breaking current when it reads as a rating (one that does
-// not is the switchgear check's to report). Otherwise the first optional
-// input, in the table's order, that cannot be used.
+// row with an option that the case has (by `pair`), an empty one the
+// standard's default; the breaking current when it reads as a rating (one
+// that does not is the switchgear check's to report). Otherwise the first
+// optional input, in the table's order, that cannot be used.
 std::variant<IecOptions, IecInputStop> ReadIecOptions(const CaseInputTexts& texts, bool pair,
                                                       std::string_view separator, ReportStyle style);
 // The title block: what the sheet is about and which issue of it this is, in
@@ -333,6 +445,17 @@ inline constexpr std::array<SignOffRow, 3> kSignOff = {{{CaseInput::PreparedBy, 
 // Whether `text`, blanks around it aside, is a date of the calendar written
 // year-month-day with four, two and two digits ("2026-12-13").
 bool IsIsoDate(std::string_view text);
+
+// The reading of a row's text in the run's decimal separator (empty: the C
+// library's): a number in the row's range, or one of its words. An empty text
+// (blanks only) is the default: no value and no advice. A refused text gets
+// the advice that mends it.
+IecInputText ReadInputText(const CaseInputRow& row, std::string_view text, std::string_view separator);
+
+// Keeps a value read for the row in its member of the options.
+void KeepOption(IecOptions& options, const CaseInputRow& row, std::optional<double> value);
+// The row's value in the options, as a number; none where it is empty.
+std::optional<double> OptionValue(const IecOptions& options, const CaseInputRow& row);
 
 // Why a row's text fails its check, in the window's words, naming the field
 // by its label; empty when it passes (a date read, an empty field, free

@@ -64,11 +64,16 @@ constexpr Entry kEntries[] = {
                "With \u201c%1\u201d ticked the source level is still read, so the field must hold a non-zero number.")}},
     {Said::RowSourceStillRead,
      {SENTENCE("advice", "with %1 the source level is still read, so the column must hold a non-zero number")}},
-    {Said::WindowGroupedOneReading, {SENTENCE("advice", "\u201c%1\u201d is not a number here: for %2 type %3.")}},
+    // The readings are numbers written as results are, with this run's separator.
+    {Said::WindowGroupedOneReading,
+     {SENTENCE("advice", "\u201c%1\u201d is not a number here: type %2 if it groups thousands.")}},
     {Said::WindowGroupedTwoReadings,
-     {SENTENCE("advice", "\u201c%1\u201d is not a number here: for %2 type %3; for %4 type %5.")}},
-    {Said::RowGroupedOneReading, {SENTENCE("advice", "for %1 write %2")}},
-    {Said::RowGroupedTwoReadings, {SENTENCE("advice", "for %1 write %2; for %3 write %4")}},
+     {SENTENCE("advice",
+               "\u201c%1\u201d is not a number here: type %2 if it groups thousands; type %3 if it is a decimal "
+               "number.")}},
+    {Said::RowGroupedOneReading, {SENTENCE("advice", "write %1 if it groups thousands")}},
+    {Said::RowGroupedTwoReadings,
+     {SENTENCE("advice", "write %1 if it groups thousands; write %2 if it is a decimal number")}},
     {Said::WindowOtherSeparator,
      {SENTENCE("advice", "This computer's settings use \u201c%1\u201d as the decimal separator, not \u201c%2\u201d.")}},
     // A row's file may be in any encoding: ASCII quotes read in all.

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "calc/calc.h"
+#include "calc/case_inputs.h"
 #include "calc/catalogue.h"
+#include "calc/iec60909_steps.h"
 
 namespace calc {
 
@@ -18,16 +20,8 @@ namespace {
 // The sentences this calculation says to the user, from the catalogue.
 namespace sentence {
 const std::string_view kPositive = SentenceOf(Said::IecPositive).text;
-const std::string_view kNotNegative = SentenceOf(Said::IecNotNegative).text;
-const std::string_view kFrequency = SentenceOf(Said::IecFrequency).text;
-const std::string_view kTolerance = SentenceOf(Said::IecTolerance).text;
 const std::string_view kMinAboveMax = SentenceOf(Said::IecMinAboveMax).text;
 const std::string_view kBeyondRange = SentenceOf(Said::IecBeyondRange).text;
-const std::string_view kNumberPoint = SentenceOf(Said::IecNumberPoint).text;
-const std::string_view kNumberComma = SentenceOf(Said::IecNumberComma).text;
-const std::string_view kUsePoint = SentenceOf(Said::IecUsePoint).text;
-const std::string_view kUseComma = SentenceOf(Said::IecUseComma).text;
-const std::string_view kNoUnit = SentenceOf(Said::IecNoUnit).text;
 const std::string_view kNeedsXr = SentenceOf(Said::IecNeedsXr).text;
 const std::string_view kNeedsBothXr = SentenceOf(Said::IecNeedsBothXr).text;
 const std::string_view kNeedsTMin = SentenceOf(Said::IecNeedsTMin).text;
@@ -46,11 +40,13 @@ constexpr double kSqrt3 = std::numbers::sqrt3;
 constexpr double kSqrt2 = std::numbers::sqrt2;
 constexpr double kPi = std::numbers::pi;
 
-// Defaults of the optional inputs.
-constexpr int kDefaultTolerance = 10;
-constexpr int kDefaultFrequency = 50;
-constexpr double kDefaultTk = 1;
-constexpr double kDefaultBreakerTauMs = 45;  // IEC 62271-100's standard value
+using step::StepDef;
+
+// Defaults of the optional inputs, from their rows.
+constexpr int kDefaultTolerance = static_cast<int>(DefaultOf(CaseInput::LvTolerancePct));
+constexpr int kDefaultFrequency = static_cast<int>(DefaultOf(CaseInput::FrequencyHz));
+constexpr double kDefaultTk = DefaultOf(CaseInput::TkS);
+constexpr double kDefaultBreakerTauMs = DefaultOf(CaseInput::BreakerTauMs);  // IEC 62271-100's standard value
 // Source without its R/X: X_Q = 0.995 Z_Q, R_Q = 0.1 X_Q (IEC 60909-0, 6.2).
 constexpr double kSourceXShare = 0.995;
 constexpr double kSourceRx = 0.1;
@@ -67,17 +63,6 @@ constexpr std::string_view kLabels[] = {
     "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32",
     "33", "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44", "45", "46", "47", "48",
     "49", "50", "51", "52", "53", "54", "55", "56", "57", "58", "59", "60", "61", "62", "63", "64"};
-
-// One step: what it works out, the symbol of what it gives and its unit, and
-// its formula in symbols. The numbers take the formula's shape, each '#' an
-// operand written with the run's digits.
-struct StepDef {
-    std::string_view working_out;
-    std::string_view symbol;
-    std::string_view unit;
-    std::string_view formula;
-    std::string_view numbers;
-};
 
 // Records the working, and stops at the input that a non-finite figure
 // comes from.
@@ -127,103 +112,6 @@ private:
     std::string separator_;
 };
 
-constexpr std::string_view kOhm = "\u03a9";
-constexpr std::string_view kKa = "kA";
-
-namespace step {
-constexpr StepDef kCSource{"the voltage factor of the source", "c_Q", "", "c_max by U_nQ (Table 1)", "#"};
-constexpr StepDef kC{"the voltage factor at the fault", "c_max", "", "c_max by U_n (Table 1)", "#"};
-constexpr StepDef kCMin{"the voltage factor at the fault", "c_min", "", "c_min by U_n (Table 1)", "#"};
-constexpr StepDef kRatio{"the rated ratio", "t_r", "", "U_rTHV / U_rTLV", "# / #"};
-constexpr StepDef kZq{"the source impedance", "Z_Q", kOhm, "c_Q \u00d7 U_nQ\u00b2 / S\u2033kQ", "# \u00d7 #\u00b2 / #"};
-constexpr StepDef kXq{"the source reactance", "X_Q", kOhm, "Z_Q / \u221a(1 + (R/X)\u00b2)", "# / \u221a(1 + #\u00b2)"};
-constexpr StepDef kXqDefault{"the source reactance", "X_Q", kOhm, "0.995 \u00d7 Z_Q", "0.995 \u00d7 #"};
-constexpr StepDef kRq{"the source resistance", "R_Q", kOhm, "(R/X) \u00d7 X_Q", "# \u00d7 #"};
-constexpr StepDef kRqDefault{"the source resistance", "R_Q", kOhm, "0.1 \u00d7 X_Q", "0.1 \u00d7 #"};
-constexpr StepDef kZqt{"the source impedance at the secondary", "Z_Qt", kOhm, "(R_Q + jX_Q) / t_r\u00b2", "# / #\u00b2"};
-constexpr StepDef kZqMin{"the source impedance, minimum", "Z_Qmin", kOhm, "c_Qmin \u00d7 U_nQ\u00b2 / S\u2033kQmin",
-                         "# \u00d7 #\u00b2 / #"};
-constexpr StepDef kZqtMin{"the source impedance at the secondary, minimum", "Z_Qtmin", kOhm,
-                          "(R_Qmin + jX_Qmin) / t_r\u00b2", "# / #\u00b2"};
-// One transformer's steps; the pair's name each transformer.
-struct TransformerSteps {
-    StepDef zt, rt, rt_unknown, xt, xt_unknown, xt_pu, kt, ztk;
-};
-#define FAULTLEVEL_TRANSFORMER_STEPS(OF, N)                                                                       \
-    TransformerSteps {                                                                                          \
-        {"the impedance" OF, "Z_T" N, kOhm, "(u_kr" N " / 100) \u00d7 U_rTLV\u00b2 / S_rT" N,                    \
-         "(# / 100) \u00d7 #\u00b2 / #"},                                                                        \
-            {"the resistance" OF, "R_T" N, kOhm, "Z_T" N " / \u221a(1 + (X/R)\u00b2)", "# / \u221a(1 + #\u00b2)"}, \
-            {"the resistance" OF, "R_T" N, kOhm, "0 (X/R not given)", "0"},                                     \
-            {"the reactance" OF, "X_T" N, kOhm, "(X/R) \u00d7 R_T" N, "# \u00d7 #"},                             \
-            {"the reactance" OF, "X_T" N, kOhm, "Z_T" N, "#"},                                                  \
-            {"the reactance per unit" OF, "x_T" N, "", "X_T" N " / (U_rTLV\u00b2 / S_rT" N ")",                 \
-             "# / (#\u00b2 / #)"},                                                                              \
-            {"the correction factor" OF, "K_T" N, "", "0.95 \u00d7 c_max / (1 + 0.6 \u00d7 x_T" N ")",           \
-             "0.95 \u00d7 # / (1 + 0.6 \u00d7 #)"},                                                              \
-        {                                                                                                       \
-            "the corrected impedance" OF, "Z_TK" N, kOhm, "K_T" N " \u00d7 (R_T" N " + jX_T" N ")", "# \u00d7 #" \
-        }                                                                                                       \
-    }
-constexpr TransformerSteps kTransformer = FAULTLEVEL_TRANSFORMER_STEPS(" of the transformer", "");
-constexpr TransformerSteps kTransformer1 = FAULTLEVEL_TRANSFORMER_STEPS(" of transformer 1", "1");
-constexpr TransformerSteps kTransformer2 = FAULTLEVEL_TRANSFORMER_STEPS(" of transformer 2", "2");
-#undef FAULTLEVEL_TRANSFORMER_STEPS
-constexpr StepDef kZkOne{"the short-circuit impedance", "Z_k", kOhm, "Z_Qt + Z_TK", "# + #"};
-constexpr StepDef kZkPair{"the short-circuit impedance", "Z_k", kOhm, "Z_Qt + Z_TK1 Z_TK2 / (Z_TK1 + Z_TK2)",
-                          "# + # \u00d7 # / (# + #)"};
-constexpr StepDef kIk{"the maximum initial current", "I\u2033k max", kKa, "c_max \u00d7 U_n / (\u221a3 \u00d7 |Z_k|)",
-                      "# \u00d7 # / (\u221a3 \u00d7 #)"};
-constexpr StepDef kSk{"the maximum initial power", "S\u2033k max", "MVA", "\u221a3 \u00d7 U_n \u00d7 I\u2033k max",
-                      "\u221a3 \u00d7 # \u00d7 #"};
-constexpr StepDef kZkMinOne{"the short-circuit impedance, minimum", "Z_kmin", kOhm, "Z_Qtmin + Z_T", "# + #"};
-constexpr StepDef kZkMinPair{"the short-circuit impedance, minimum", "Z_kmin", kOhm,
-                             "Z_Qtmin + Z_T1 Z_T2 / (Z_T1 + Z_T2)", "# + # \u00d7 # / (# + #)"};
-constexpr StepDef kIkMin{"the minimum initial current", "I\u2033k min", kKa, "c_min \u00d7 U_n / (\u221a3 \u00d7 |Z_kmin|)",
-                         "# \u00d7 # / (\u221a3 \u00d7 #)"};
-constexpr StepDef kSkMin{"the minimum initial power", "S\u2033k min", "MVA", "\u221a3 \u00d7 U_n \u00d7 I\u2033k min",
-                         "\u221a3 \u00d7 # \u00d7 #"};
-constexpr StepDef kZkAlone1{"the short-circuit impedance, transformer 1 alone", "Z_kmin,1", kOhm, "Z_Qtmin + Z_T1",
-                            "# + #"};
-constexpr StepDef kIkAlone1{"the minimum initial current, transformer 1 alone", "I\u2033k min,1", kKa,
-                            "c_min \u00d7 U_n / (\u221a3 \u00d7 |Z_kmin,1|)", "# \u00d7 # / (\u221a3 \u00d7 #)"};
-constexpr StepDef kZkAlone2{"the short-circuit impedance, transformer 2 alone", "Z_kmin,2", kOhm, "Z_Qtmin + Z_T2",
-                            "# + #"};
-constexpr StepDef kIkAlone2{"the minimum initial current, transformer 2 alone", "I\u2033k min,2", kKa,
-                            "c_min \u00d7 U_n / (\u221a3 \u00d7 |Z_kmin,2|)", "# \u00d7 # / (\u221a3 \u00d7 #)"};
-// At the equivalent frequency every reactance is X (f_c / f): Z(f_c).
-constexpr StepDef kZcOne{"the impedance at the equivalent frequency", "Z_c", kOhm, "Z_Qt(f_c) + Z_TK(f_c)",
-                         "# + #"};
-constexpr StepDef kZcPair{"the impedance at the equivalent frequency", "Z_c", kOhm,
-                          "Z_Qt(f_c) + Z_TK1(f_c) Z_TK2(f_c) / (Z_TK1(f_c) + Z_TK2(f_c))",
-                          "# + # \u00d7 # / (# + #)"};
-constexpr StepDef kRxPeak{"R/X for the peak (method C)", "R/X", "", "(R_c / X_c) \u00d7 (f_c / f)", "(# / #) \u00d7 #"};
-constexpr StepDef kKappa{"the peak factor", "\u03ba", "", "1.02 + 0.98 \u00d7 e^(-3 R/X)", "1.02 + 0.98 \u00d7 e^(-3 \u00d7 #)"};
-constexpr StepDef kIp{"the peak current", "i_p", kKa, "\u03ba \u00d7 \u221a2 \u00d7 I\u2033k max", "# \u00d7 \u221a2 \u00d7 #"};
-constexpr StepDef kM{"the DC heat factor", "m", "",
-                     "(e^(4 f T_k ln(\u03ba - 1)) - 1) / (2 f T_k ln(\u03ba - 1))",
-                     "(e^(4 \u00d7 # \u00d7 # \u00d7 ln(# - 1)) - 1) / (2 \u00d7 # \u00d7 # \u00d7 ln(# - 1))"};
-constexpr StepDef kIth{"the thermal equivalent current", "I_th", kKa, "I\u2033k max \u00d7 \u221a(m + n), n = 1",
-                       "# \u00d7 \u221a(# + 1)"};
-constexpr StepDef kTau{"the DC time constant", "\u03c4", "ms", "1000 \u00d7 X_k / (2\u03c0 f R_k)",
-                       "1000 \u00d7 # / (2\u03c0 \u00d7 # \u00d7 #)"};
-constexpr StepDef kZcDcOne{"the impedance at the equivalent frequency for the DC component", "Z_c", kOhm,
-                           "Z_Qt(f_c) + Z_TK(f_c), f_c / f by f \u00d7 t_min", "# + #"};
-constexpr StepDef kZcDcPair{"the impedance at the equivalent frequency for the DC component", "Z_c", kOhm,
-                            "Z_Qt(f_c) + Z_TK1(f_c) Z_TK2(f_c) / (Z_TK1(f_c) + Z_TK2(f_c)), f_c / f by f \u00d7 t_min",
-                            "# + # \u00d7 # / (# + #)"};
-constexpr StepDef kRxDc{"R/X for the DC component", "R/X", "", "(R_c / X_c) \u00d7 (f_c / f)", "(# / #) \u00d7 #"};
-constexpr StepDef kIdc{"the DC component at t_min", "i_DC", kKa, "\u221a2 \u00d7 I\u2033k max \u00d7 e^(-2\u03c0 f t_min R/X)",
-                       "\u221a2 \u00d7 # \u00d7 e^(-2\u03c0 \u00d7 # \u00d7 # \u00d7 #)"};
-constexpr StepDef kIdcPct{"the DC component in percent", "i_DC %", "%", "100 \u00d7 i_DC / (\u221a2 \u00d7 I_b)",
-                          "100 \u00d7 # / (\u221a2 \u00d7 #)"};
-constexpr StepDef kIbAsym{"the asymmetrical breaking current", "I_b asym", kKa, "\u221a(I_b\u00b2 + i_DC\u00b2)",
-                          "\u221a(#\u00b2 + #\u00b2)"};
-constexpr StepDef kBreakerDc{"the breaker's rated DC component", "DC rated %", "%", "100 \u00d7 e^(-t_min / \u03c4_rated)",
-                             "100 \u00d7 e^(-# / (# / 1000))"};
-constexpr StepDef kMaking{"the rated making current", "i_ma", "kA", "factor \u00d7 I_b rated", "# \u00d7 #"};
-}  // namespace step
-
 std::complex<double> Parallel(std::complex<double> a, std::complex<double> b) { return a * b / (a + b); }
 
 // c U_n / (sqrt(3) |Z_k|), divided in this order so that an impedance near
@@ -236,14 +124,8 @@ struct SourceSplit {
     double r = 0;
 };
 
-bool Positive(double x) { return std::isfinite(x) && x > 0; }
-bool NotNegative(double x) { return std::isfinite(x) && x >= 0; }
-
 void CheckPositive(double x, IecInput input) {
-    if (!Positive(x)) Stop(input, sentence::kPositive);
-}
-void CheckOptionalPositive(const std::optional<double>& x, IecInput input) {
-    if (x) CheckPositive(*x, input);
+    if (!range::Positive(x)) Stop(input, sentence::kPositive);
 }
 
 void Validate(const IecCase& in, const IecOptions& o) {
@@ -256,24 +138,21 @@ void Validate(const IecCase& in, const IecOptions& o) {
         CheckPositive(in.transformer2->rating_mva, IecInput::Rating2);
         CheckPositive(in.transformer2->impedance_pct, IecInput::Impedance2);
     }
-    CheckOptionalPositive(o.xr_t1, IecInput::XrT1);
-    if (in.transformer2) CheckOptionalPositive(o.xr_t2, IecInput::XrT2);
-    if (o.rx_source && !NotNegative(*o.rx_source)) Stop(IecInput::RxSource, sentence::kNotNegative);
-    CheckOptionalPositive(o.source_min_mva, IecInput::SourceMinMva);
-    if (o.source_min_mva && *o.source_min_mva > in.source_mva) Stop(IecInput::SourceMinMva, sentence::kMinAboveMax);
-    CheckOptionalPositive(o.hv_rated_kv, IecInput::HvRatedKv);
-    CheckOptionalPositive(o.lv_rated_kv, IecInput::LvRatedKv);
-    if (o.lv_tolerance_pct && *o.lv_tolerance_pct != 6 && *o.lv_tolerance_pct != 10) {
-        Stop(IecInput::LvTolerancePct, sentence::kTolerance);
+    // The options by their rows' ranges, the breaking current last.
+    const auto check = [&](const CaseInputRow& row) {
+        const std::optional<double> value = OptionValue(o, row);
+        if (value && row.range.keeps != nullptr && !row.range.keeps(*value)) {
+            Stop(row.iec, SentenceOf(row.range.advice).text);
+        }
+    };
+    for (const CaseInputRow& row : kCaseInputs) {
+        if (row.check != InputCheck::Iec || !OnCase(row, in.transformer2.has_value())) continue;
+        check(row);
+        if (row.input == CaseInput::SourceMinMva && o.source_min_mva && *o.source_min_mva > in.source_mva) {
+            Stop(IecInput::SourceMinMva, sentence::kMinAboveMax);
+        }
     }
-    if (o.frequency_hz && *o.frequency_hz != 50 && *o.frequency_hz != 60) {
-        Stop(IecInput::FrequencyHz, sentence::kFrequency);
-    }
-    CheckOptionalPositive(o.tk_s, IecInput::TkS);
-    if (o.t_min_s && !NotNegative(*o.t_min_s)) Stop(IecInput::TMinS, sentence::kNotNegative);
-    CheckOptionalPositive(o.breaker_tau_ms, IecInput::BreakerTauMs);
-    CheckOptionalPositive(o.making_ka, IecInput::MakingKa);
-    CheckOptionalPositive(o.breaking_ka, IecInput::BreakingKa);
+    check(CaseInputRowOf(CaseInput::BreakingCurrent));
 }
 
 // f_c / f of the DC component's equivalent frequency by f t_min (IEC
@@ -629,38 +508,6 @@ private:
 
 }  // namespace
 
-std::string_view IecInputName(IecInput input) {
-    switch (input) {
-        case IecInput::PrimaryVoltage: return "U_nQ";
-        case IecInput::SourceLevel: return "S\u2033kQ";
-        case IecInput::SecondaryVoltage: return "U_n";
-        case IecInput::Rating1: return "S_rT1";
-        case IecInput::Impedance1: return "u_kr1";
-        case IecInput::Rating2: return "S_rT2";
-        case IecInput::Impedance2: return "u_kr2";
-        case IecInput::XrT1: return "xr_t1";
-        case IecInput::XrT2: return "xr_t2";
-        case IecInput::RxSource: return "rx_source";
-        case IecInput::SourceMinMva: return "source_min_mva";
-        case IecInput::HvRatedKv: return "hv_rated_kv";
-        case IecInput::LvRatedKv: return "lv_rated_kv";
-        case IecInput::LvTolerancePct: return "lv_tolerance_pct";
-        case IecInput::FrequencyHz: return "frequency_hz";
-        case IecInput::TkS: return "tk_s";
-        case IecInput::TMinS: return "t_min_s";
-        case IecInput::BreakerTauMs: return "breaker_tau_ms";
-        case IecInput::MakingKa: return "making_ka";
-        case IecInput::BreakingKa: return "breaking_ka";
-    }
-    return {};
-}
-
-std::string_view IecColumnName(IecInput input, bool pair) {
-    if (!pair && input == IecInput::XrT1) return "xr_t";
-    if (!pair && input == IecInput::XrT2) return {};
-    return IecInputName(input);
-}
-
 VoltageFactor VoltageFactorFor(double nominal_kv, int tolerance_pct) {
     if (nominal_kv > 1) return {1.10, 1.00};
     if (tolerance_pct == 6) return {1.05, 0.95};
@@ -677,68 +524,6 @@ IecOutcome RunIec60909(const IecCase& inputs, const IecOptions& options, std::st
         return stopped.stop;
     }
     return result;
-}
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool Reads(std::string_view text, std::string_view separator) {
-    return std::holds_alternative<double>(NumberFromText(text, separator));
-}
-
-// A number followed by what looks like a unit: letters, "%", or a non-ASCII
-// sign such as the ohm's.
-bool NumberWithUnit(std::string_view text, std::string_view separator, std::string_view other) {
-    std::size_t end = text.size();
-    const auto unit_char = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '%' || byte == '/' ||
-               byte >= 0x80 || IsBlank(c);
-    };
-    while (end > 0 && unit_char(text[end - 1])) --end;
-    if (end == 0 || end == text.size()) return false;
-    const std::string_view number = text.substr(0, end);
-    return Reads(number, separator) || Reads(number, other);
-}
-
-std::string_view RangeAdvice(IecInput input, double value) {
-    switch (input) {
-        case IecInput::FrequencyHz:
-            return value == 50 || value == 60 ? std::string_view() : sentence::kFrequency;
-        case IecInput::LvTolerancePct:
-            return value == 6 || value == 10 ? std::string_view() : sentence::kTolerance;
-        case IecInput::RxSource:
-        case IecInput::TMinS:
-            return NotNegative(value) ? std::string_view() : sentence::kNotNegative;
-        default:
-            return Positive(value) ? std::string_view() : sentence::kPositive;
-    }
-}
-
-}  // namespace
-
-IecInputText ReadIecInput(IecInput input, std::string_view text, std::string_view separator) {
-    const std::string own = separator.empty() ? LocaleDecimalSeparator() : std::string(separator);
-    const std::string_view other = own == "," ? "." : ",";
-    const std::string_view trimmed = Trimmed(text);
-    if (trimmed.empty()) return {};
-    const NumberOrFailure number = NumberFromText(trimmed, own);
-    if (const double* value = std::get_if<double>(&number)) {
-        const std::string_view advice = RangeAdvice(input, *value);
-        if (!advice.empty()) return {std::nullopt, advice};
-        return {*value, {}};
-    }
-    if (std::get<CalcFailure>(number) == CalcFailure::Overflow) return {std::nullopt, sentence::kBeyondRange};
-    if (Reads(trimmed, other)) return {std::nullopt, own == "," ? sentence::kUseComma : sentence::kUsePoint};
-    if (NumberWithUnit(trimmed, own, other)) return {std::nullopt, sentence::kNoUnit};
-    return {std::nullopt, own == "," ? sentence::kNumberComma : sentence::kNumberPoint};
 }
 
 IecDuties IecDutiesOf(const IecResult& result, double breaking_ka) {
@@ -762,32 +547,6 @@ IecVerdict IecVerdictOf(double duty_pct) {
     const double value = duty != nullptr ? *duty : duty_pct;
     if (value > 100) return IecVerdict::Exceeds;
     return value > kClosePct ? IecVerdict::Close : IecVerdict::Within;
-}
-
-std::optional<IecStop> ReadIecOption(IecOptions& options, IecInput input, std::string_view text,
-                                     std::string_view separator) {
-    const IecInputText read = ReadIecInput(input, text, separator);
-    if (!read.advice.empty()) return IecStop{input, read.advice};
-    const std::optional<double> v = read.value;
-    // 50, 60, 6 and 10 are the only whole numbers these two keep.
-    const auto whole = [&] { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
-    switch (input) {
-        case IecInput::XrT1: options.xr_t1 = v; break;
-        case IecInput::XrT2: options.xr_t2 = v; break;
-        case IecInput::RxSource: options.rx_source = v; break;
-        case IecInput::SourceMinMva: options.source_min_mva = v; break;
-        case IecInput::HvRatedKv: options.hv_rated_kv = v; break;
-        case IecInput::LvRatedKv: options.lv_rated_kv = v; break;
-        case IecInput::LvTolerancePct: options.lv_tolerance_pct = whole(); break;
-        case IecInput::FrequencyHz: options.frequency_hz = whole(); break;
-        case IecInput::TkS: options.tk_s = v; break;
-        case IecInput::TMinS: options.t_min_s = v; break;
-        case IecInput::BreakerTauMs: options.breaker_tau_ms = v; break;
-        case IecInput::MakingKa: options.making_ka = v; break;
-        case IecInput::BreakingKa: options.breaking_ka = v; break;
-        default: break;  // a page input is not an option
-    }
-    return std::nullopt;
 }
 
 }  // namespace calc

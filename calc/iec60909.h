@@ -44,14 +44,13 @@ enum class IecInput {
     BreakingKa,        // rated breaking current (the switchgear check's rating)
 };
 
-// "xr_t1", "source_min_mva"; for a page input the symbol, "U_nQ".
+// "xr_t1", "source_min_mva": the column of its row (calc/case_inputs.h); for
+// a page input the symbol, "U_nQ".
 std::string_view IecInputName(IecInput input);
 
-// The optional inputs in the order of the batch program's columns.
-inline constexpr IecInput kIecOptionalInputs[] = {
-    IecInput::XrT1,         IecInput::XrT2,           IecInput::RxSource,    IecInput::SourceMinMva,
-    IecInput::HvRatedKv,    IecInput::LvRatedKv,      IecInput::LvTolerancePct, IecInput::FrequencyHz,
-    IecInput::TkS,          IecInput::TMinS,          IecInput::BreakerTauMs, IecInput::MakingKa};
+// The page's quantity that holds a page input, on a page of one transformer
+// (pair false) or of two; none for an optional input or the breaking current.
+std::optional<Quantity> PageQuantityOf(IecInput input, bool pair);
 
 // The column of an optional input: as IecInputName, except the one
 // transformer's X/R, "xr_t". Empty for transformer 2's X/R of one transformer.
@@ -254,11 +253,12 @@ struct VoltageFactor {
 };
 VoltageFactor VoltageFactorFor(double nominal_kv, int tolerance_pct);
 
-// The reading of one optional input's text (XrT1 ... BreakingKa), in the
-// run's decimal separator: a number in its range, the frequency 50 or 60,
-// the tolerance 6 or 10. An empty text (blanks only) is the default: no value
-// and no advice. A refused text gets the advice that mends it: a number; the
-// other decimal separator; a unit typed with it; 50 or 60; 6 or 10.
+// The reading of one optional input's text (XrT1 ... BreakingKa) by its row
+// of calc/case_inputs.h: a number in the row's range (the frequency 50 or 60,
+// the tolerance 6 or 10), in the run's decimal separator. An empty text
+// (blanks only) is the default: no value and no advice. A refused text gets
+// the advice that mends it: a number; the other decimal separator; a unit
+// typed with it; the row's range.
 struct IecInputText {
     std::optional<double> value = std::nullopt;
     std::string_view advice = {};  // empty when read

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "calc/blanks.h"
 #include "calc/calc.h"
 #include "calc/number_text_detail.h"
 
@@ -14,7 +15,6 @@ namespace calc {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of a text that has the shape of a number, found by one scan.
@@ -27,11 +27,7 @@ struct NumberShape {
 };
 
 std::optional<NumberShape> ScanNumber(std::string_view text, std::string_view separator) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    std::string_view s = text.substr(begin, end - begin);
+    const std::string_view s = Trimmed(text);
 
     NumberShape shape;
     std::size_t i = 0;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/blanks.h"
 #include "calc/catalogue.h"
 
 namespace calc {
@@ -17,13 +18,9 @@ namespace calc {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+// A page's typed text may be pasted, line ends and all: its blanks are any
+// white space.
+constexpr Blanks kPasted = Blanks::WhiteSpace;
 
 bool IsNumber(std::string_view text, std::string_view separator) {
     const NumberOrFailure number = NumberFromText(text, separator);
@@ -51,102 +48,6 @@ std::optional<char> OtherSeparatorUsed(std::string_view text, std::string_view s
         if (IsNumber(Replaced(text, other, separator), separator)) return other;
     }
     return std::nullopt;
-}
-
-// "11 kV", "10%", "100MVA": a number, then a unit or other letters, and no
-// digits after it. Any byte beyond ASCII counts as a letter ("µF", "Ω").
-bool HasUnitAfterNumber(std::string_view text) {
-    std::size_t at = 0;
-    const auto digits = [&] {
-        const std::size_t from = at;
-        while (at < text.size() && IsDigit(text[at])) ++at;
-        return at - from;
-    };
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    std::size_t mantissa = digits();
-    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
-        ++at;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        std::size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
-        if (exponent < text.size() && IsDigit(text[exponent])) {
-            at = exponent;
-            digits();
-        }
-    }
-    const std::string_view rest = Trimmed(text.substr(at));
-    if (rest.empty()) return false;
-    const auto first = static_cast<unsigned char>(rest.front());
-    const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
-    if (!letter && first < 0x80 && first != '%') return false;
-    // "1e" or "1e-" is an exponent begun, not a unit.
-    if ((rest.front() == 'e' || rest.front() == 'E') &&
-        (rest.size() == 1 || (rest.size() == 2 && (rest[1] == '+' || rest[1] == '-')))) {
-        return false;
-    }
-    for (const char c : rest) {
-        if (IsDigit(c)) return false;
-    }
-    return true;
-}
-
-constexpr std::array<std::string_view, 20> kOnes = {
-    "zero",    "one",     "two",       "three",    "four",     "five",    "six",
-    "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
-    "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
-constexpr std::array<std::string_view, 10> kTens = {"",      "",      "twenty",  "thirty", "forty",
-                                                    "fifty", "sixty", "seventy", "eighty", "ninety"};
-constexpr std::array<std::string_view, 5> kScales = {"", "thousand", "million", "billion", "trillion"};
-
-std::string BelowThousand(unsigned n) {
-    std::string words;
-    if (n >= 100) {
-        words = std::string(kOnes[n / 100]) + " hundred";
-        n %= 100;
-        if (n == 0) return words;
-        words += ' ';
-    }
-    if (n < 20) return words + std::string(kOnes[n]);
-    words += kTens[n / 10];
-    if (n % 10 != 0) words += "-" + std::string(kOnes[n % 10]);
-    return words;
-}
-
-// "twelve thousand five hundred point five" for "12500.5"; empty when the
-// whole part is too long to say.
-std::string InWords(std::string_view digits_text, char point) {
-    std::string words;
-    if (!digits_text.empty() && (digits_text.front() == '-' || digits_text.front() == '+')) {
-        if (digits_text.front() == '-') words = "minus ";
-        digits_text.remove_prefix(1);
-    }
-    const std::size_t point_at = digits_text.find(point);
-    std::string_view whole = digits_text.substr(0, point_at);
-    while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
-    if (whole.empty() || whole.size() > 3 * kScales.size()) return {};
-    std::string said;
-    const std::size_t groups = (whole.size() + 2) / 3;
-    std::size_t from = 0;
-    for (std::size_t g = 0; g < groups; ++g) {
-        const std::size_t length = whole.size() - from - 3 * (groups - g - 1);
-        unsigned value = 0;
-        for (const char c : whole.substr(from, length)) value = value * 10 + static_cast<unsigned>(c - '0');
-        from += length;
-        if (value == 0 && groups > 1) continue;
-        if (!said.empty()) said += ' ';
-        said += BelowThousand(value);
-        if (const std::string_view scale = kScales[groups - g - 1]; !scale.empty()) said += " " + std::string(scale);
-    }
-    words += said;
-    if (point_at != std::string_view::npos && point_at + 1 < digits_text.size()) {
-        words += " point";
-        for (const char c : digits_text.substr(point_at + 1)) words += " " + std::string(kOnes[static_cast<std::size_t>(c - '0')]);
-    }
-    return words;
 }
 
 // A no-break space in UTF-8, as word processors and some locales put
@@ -185,7 +86,7 @@ std::optional<Readings> GroupingReadings(std::string_view text, std::string_view
     if (separator.size() != 1) return std::nullopt;
     const char own = separator.front();
     const char other = own == '.' ? ',' : '.';
-    text = Trimmed(text);
+    text = Trimmed(text, kPasted);
     std::size_t at = 0;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
     const std::size_t lead_from = at;
@@ -231,23 +132,65 @@ std::optional<Readings> GroupingReadings(std::string_view text, std::string_view
     return readings;
 }
 
-std::string GroupingAdvice(std::string_view text, const Readings& readings, char own, ReportStyle style) {
-    const auto words = [&](const std::string& digits) {
-        std::string said = InWords(digits, own);
-        return said.empty() ? digits : said;
+std::string GroupingAdvice(std::string_view text, const Readings& readings, std::string_view separator,
+                           ReportStyle style) {
+    // Each reading as the results are written: the run's separator, 15
+    // significant digits.
+    const auto written = [&](const std::string& digits) {
+        const NumberOrFailure value = NumberFromText(digits, separator);
+        const double* number = std::get_if<double>(&value);
+        return number != nullptr ? TextFromNumber(*number, separator) : digits;
     };
-    const std::string quoted(Trimmed(text));
-    const std::string thousands = words(readings.thousands);
+    const std::string quoted(Trimmed(text, kPasted));
+    const std::string thousands = written(readings.thousands);
     if (style == ReportStyle::Window) {
-        if (readings.decimal.empty()) return Say(Said::WindowGroupedOneReading, {quoted, thousands, readings.thousands});
-        return Say(Said::WindowGroupedTwoReadings,
-                   {quoted, thousands, readings.thousands, words(readings.decimal), readings.decimal});
+        if (readings.decimal.empty()) return Say(Said::WindowGroupedOneReading, {quoted, thousands});
+        return Say(Said::WindowGroupedTwoReadings, {quoted, thousands, written(readings.decimal)});
     }
-    if (readings.decimal.empty()) return Say(Said::RowGroupedOneReading, {thousands, readings.thousands});
-    return Say(Said::RowGroupedTwoReadings, {thousands, readings.thousands, words(readings.decimal), readings.decimal});
+    if (readings.decimal.empty()) return Say(Said::RowGroupedOneReading, {thousands});
+    return Say(Said::RowGroupedTwoReadings, {thousands, written(readings.decimal)});
 }
 
 }  // namespace
+
+bool HasUnitAfterNumber(std::string_view text) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+        return at - from;
+    };
+    while (at < text.size() && IsBlank(text[at], kPasted)) ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t mantissa = digits();
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (exponent < text.size() && IsDigit(text[exponent])) {
+            at = exponent;
+            digits();
+        }
+    }
+    const std::string_view rest = Trimmed(text.substr(at), kPasted);
+    if (rest.empty()) return false;
+    const auto first = static_cast<unsigned char>(rest.front());
+    const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
+    if (!letter && first < 0x80 && first != '%') return false;
+    // "1e" or "1e-" is an exponent begun, not a unit.
+    if ((rest.front() == 'e' || rest.front() == 'E') &&
+        (rest.size() == 1 || (rest.size() == 2 && (rest[1] == '+' || rest[1] == '-')))) {
+        return false;
+    }
+    for (const char c : rest) {
+        if (IsDigit(c)) return false;
+    }
+    return true;
+}
 
 std::string StopSentence(const CalcStop& stop, std::string_view input, ReportStyle style) {
     const bool window = style == ReportStyle::Window;
@@ -389,7 +332,7 @@ std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportS
     if (stop.failure != CalcFailure::ConversionFailed) return {};
 
     if (const auto readings = GroupingReadings(input.text, input.separator)) {
-        return GroupingAdvice(input.text, *readings, input.separator.front(), style);
+        return GroupingAdvice(input.text, *readings, input.separator, style);
     }
     if (const auto other = OtherSeparatorUsed(input.text, input.separator)) {
         return Say(window ? Said::WindowOtherSeparator : Said::RowOtherSeparator,
@@ -401,11 +344,11 @@ std::string MendingAdvice(const CalcStop& stop, const InputState& input, ReportS
         return Say(window ? Said::WindowNoBreakSpace : Said::RowNoBreakSpace);
     }
     if (HasUnitAfterNumber(input.text)) {
-        return window ? Say(Said::WindowUnitTyped) : Say(Said::RowUnitTyped, {Trimmed(input.text)});
+        return window ? Say(Said::WindowUnitTyped) : Say(Said::RowUnitTyped, {Trimmed(input.text, kPasted)});
     }
     if (source_ignored) return source_read();
     if (input.text.empty()) return Say(window ? Said::WindowFieldEmpty : Said::RowFieldEmpty);
-    if (Trimmed(input.text).empty()) return Say(window ? Said::WindowFieldBlanks : Said::RowFieldBlanks);
+    if (Trimmed(input.text, kPasted).empty()) return Say(window ? Said::WindowFieldBlanks : Said::RowFieldBlanks);
     return {};
 }
 

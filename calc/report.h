@@ -61,6 +61,12 @@ std::string UnderflowSentence(const UnderflowCulprit& culprit, std::string_view 
 // The overflow put on its culprit: `input` names it as StopSentence does.
 std::string OverflowSentence(const CalcStop& stop, std::string_view input, bool near_zero, ReportStyle style);
 
+// "11 kV", "10%", "100MVA", "0,05 s": a number with either decimal separator,
+// then a unit or other letters, and no digits after it. Any byte beyond ASCII
+// counts as a letter ("µF", "Ω"). The one rule for a unit typed with a
+// number, in a page's field and in a case input alike.
+bool HasUnitAfterNumber(std::string_view text);
+
 // What the advice looks at: the input at fault as it stands.
 struct InputState {
     std::string_view text;          // as typed

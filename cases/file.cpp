@@ -100,7 +100,7 @@ QByteArray CaseFileBytes(pages::Page& page) {
         writer.Field(page.Fields().CheckValue() == 1 ? "1" : "0");
         for (const calc::CaseInputRow& row : calc::kCaseInputs) {
             if (!calc::OnCase(row, pair)) continue;
-            const QString& text = sheet::NoteText(notes, row.input);
+            const QString& text = notes[row.input];
             writer.Field(Utf8(row.check == calc::InputCheck::Text
                                   ? text
                                   : ForFile(text, separator, QUtf8StringView(calc::LabelOf(row, pair)).toString())));
@@ -159,7 +159,7 @@ PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char 
     page_case.ignore_source = batch::CheckValueOf(row.ignore_source) == 1;
     for (const calc::CaseInputRow& input : calc::kCaseInputs) {
         const QString text = FromUtf8(row.case_inputs[static_cast<std::size_t>(input.input)]);
-        sheet::NoteText(page_case.notes, input.input) =
+        page_case.notes[input.input] =
             input.check == calc::InputCheck::Text ? text : FromFile(text, point, separator);
     }
     page_case.has_prepared_by = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::PreparedBy)];
@@ -342,9 +342,9 @@ void FillPage(pages::Page& page, const PageCase& page_case) {
     sheet::CaseNotes notes = page_case.notes;
     // "Prepared by" is the user's own name: a file without the column (a
     // batch screening) leaves it as it is.
-    if (!page_case.has_prepared_by) notes.prepared_by = sheet::NotesOf(page).Notes().prepared_by;
+    if (!page_case.has_prepared_by) notes[calc::CaseInput::PreparedBy] = sheet::NotesOf(page).Notes()[calc::CaseInput::PreparedBy];
     // A screening's row is known by its name: the sheet says which it is.
-    if (!page_case.has_location) notes.location = page_case.name;
+    if (!page_case.has_location) notes[calc::CaseInput::Location] = page_case.name;
     sheet::NotesOf(page).SetNotes(notes);
 }
 

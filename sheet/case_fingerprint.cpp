@@ -34,7 +34,7 @@ QString CaseFingerprint(pages::Page& page) {
     std::array<std::string, calc::kCaseInputCount> case_inputs;
     for (const calc::CaseInputRow& row : calc::kCaseInputs) {
         const auto at = static_cast<std::size_t>(row.input);
-        case_inputs[at] = NoteText(notes, row.input).toStdString();
+        case_inputs[at] = notes[row.input].toStdString();
         typed.case_inputs[at] = case_inputs[at];
     }
     return QString::fromStdString(calc::CaseFingerprint(typed));

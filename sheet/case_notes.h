@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
+#include <cstddef>
 
 #include "calc/case_inputs.h"
 
@@ -17,42 +19,19 @@ class Page;
 
 namespace sheet {
 
-struct CaseNotes {
-    QString project;
-    QString location;
-    QString prepared_by;  // remembered between runs of the program
-    QString checked_by;
-    QString reference;
-    // The rest of the sign-off; initialised, as the inputs below are, so that
-    // a list naming only the members above leaves them empty without a
-    // warning.
-    QString approved_by = {};
-    QString prepared_on = {};  // year-month-day; kept as typed, whatever it holds
-    QString checked_on = {};
-    QString approved_on = {};
-    QString revision = {};
-    QString breaking_ka = {};  // as typed; empty for no switchgear check
-    // The optional inputs of IEC 60909, as typed; each empty for the
-    // standard's default. xr_t1 is the one transformer's on a page of one.
-    // Initialised, so that a list naming only the members above leaves them
-    // empty without a warning.
-    QString xr_t1 = {};
-    QString xr_t2 = {};
-    QString rx_source = {};
-    QString source_min_mva = {};
-    QString hv_rated_kv = {};
-    QString lv_rated_kv = {};
-    QString lv_tolerance_pct = {};
-    QString frequency_hz = {};
-    QString tk_s = {};
-    QString t_min_s = {};
-    QString breaker_tau_ms = {};
-    QString making_ka = {};
-};
+// The texts of a case's inputs as typed, one for each row of
+// calc::kCaseInputs, each empty where not given: an optional input of IEC
+// 60909 empty for the standard's default, the breaking current for no
+// switchgear check. "Prepared by" is remembered between runs of the program.
+class CaseNotes {
+public:
+    QString& operator[](calc::CaseInput input) { return texts_[static_cast<std::size_t>(input)]; }
+    const QString& operator[](calc::CaseInput input) const { return texts_[static_cast<std::size_t>(input)]; }
+    bool operator==(const CaseNotes&) const = default;
 
-// The text of one case input (a row of calc::kCaseInputs) in the notes.
-QString& NoteText(CaseNotes& notes, calc::CaseInput input);
-const QString& NoteText(const CaseNotes& notes, calc::CaseInput input);
+private:
+    std::array<QString, calc::kCaseInputCount> texts_{};
+};
 
 class CaseNotesHolder : public QObject {
     Q_OBJECT

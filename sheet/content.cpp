@@ -41,8 +41,13 @@ QString Words(calc::Said said, std::initializer_list<std::string_view> arguments
     return Q(calc::Say(said, arguments));
 }
 
-// The box's label, as the page names it.
-constexpr std::string_view kIgnoreSource = "Ignore Source Impedance";
+// The box's label, as the pages give it (each page's box has the same).
+std::string_view IgnoreSourceLabel() {
+    for (const ControlRow& control : pages::LayoutOf(pages::PageId::Form1).controls) {
+        if (std::string_view(control.name) == "Check1") return control.text;
+    }
+    return {};
+}
 
 // "Primary bus voltage", as the page names the field.
 QString QuantityOf(const calc::CalculationTable& table, calc::Quantity quantity) {
@@ -83,7 +88,7 @@ QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool t
                           Words(Said::SheetMethodNoVoltageFactor), Words(Said::SheetMethodMagnitudes)};
     if (pair) method << Words(Said::SheetMethodParallel);
     if (ticked) {
-        method << Words(pair ? Said::SheetMethodIgnoredTwo : Said::SheetMethodIgnoredOne, {kIgnoreSource});
+        method << Words(pair ? Said::SheetMethodIgnoredTwo : Said::SheetMethodIgnoredOne, {IgnoreSourceLabel()});
     } else {
         method << Words(Said::SheetMethodSourceIncluded);
     }
@@ -282,7 +287,7 @@ void AddSwitchgear(SheetContent& sheet, const calc::IecResult* iec) {
     sheet.switchgear_verdict.clear();
     sheet.switchgear = {};
     sheet.switchgear_words.clear();
-    const QString rating = sheet.notes.breaking_ka.trimmed();
+    const QString rating = sheet.notes[calc::CaseInput::BreakingCurrent].trimmed();
     sheet.switchgear_asked = !rating.isEmpty();
     if (!sheet.switchgear_asked) return;
     if (!sheet.stop.isEmpty()) {
@@ -378,7 +383,7 @@ void ReadIecInputs(SheetContent& sheet, bool pair, const std::string& separator)
     calc::CaseInputTexts texts{};
     for (const calc::CaseInputRow& row : calc::kCaseInputs) {
         const auto at = static_cast<std::size_t>(row.input);
-        typed[at] = NoteText(sheet.notes, row.input).toStdString();
+        typed[at] = sheet.notes[row.input].toStdString();
         texts[at] = typed[at];
     }
     const std::variant<calc::IecOptions, calc::IecInputStop> read =
@@ -427,7 +432,7 @@ void AddSourceLevel(SheetContent& sheet, const calc::HeldCase& page_case, bool p
         }
     }
     sheet.source_words =
-        Words(ticked ? calc::Said::SheetSourceRowsTicked : calc::Said::SheetSourceRows, {kIgnoreSource});
+        Words(ticked ? calc::Said::SheetSourceRowsTicked : calc::Said::SheetSourceRows, {IgnoreSourceLabel()});
 
     const std::vector<calc::CurvePoint> curve = calc::SourceLevelCurve(held, 61);
     const auto stated_source = NumberIn(held.Text(calc::Quantity::SourceLevel), separator);
@@ -506,26 +511,15 @@ std::optional<calc::IecCase> IecCaseOf(const calc::HeldCase& held, bool pair) {
 // The input the standard could not use, by its field's name: the page's
 // label, or an optional input's.
 QString IecInputLabel(calc::IecInput input, bool pair) {
-    using calc::IecInput;
     using calc::Quantity;
+    if (const calc::CaseInputRow* row = calc::CaseInputRowOf(input)) {
+        return calc::OnCase(*row, pair) ? Utf8(row->label) : QString();
+    }
     const calc::CalculationTable& table = pair ? calc::kParallelPairTable : calc::kSingleTransformerTable;
-    std::optional<Quantity> quantity;
-    switch (input) {
-        case IecInput::PrimaryVoltage: quantity = Quantity::PrimaryVoltage; break;
-        case IecInput::SourceLevel: quantity = Quantity::SourceLevel; break;
-        case IecInput::SecondaryVoltage: quantity = Quantity::SecondaryVoltage; break;
-        case IecInput::Rating1: quantity = pair ? Quantity::Rating1 : Quantity::Rating; break;
-        case IecInput::Impedance1: quantity = pair ? Quantity::Impedance1 : Quantity::Impedance; break;
-        case IecInput::Rating2: quantity = Quantity::Rating2; break;
-        case IecInput::Impedance2: quantity = Quantity::Impedance2; break;
-        default: break;
+    if (const std::optional<Quantity> quantity = calc::PageQuantityOf(input, pair)) {
+        return Utf8(table.Row(*quantity)->label);
     }
-    if (quantity) return Utf8(table.Row(*quantity)->label);
-    const std::string_view column = calc::IecColumnName(input, pair);
-    for (const calc::CaseInputRow& row : calc::kCaseInputs) {
-        if (calc::OnCase(row, pair) && calc::ColumnOf(row, pair) == column) return Utf8(row.label);
-    }
-    return Utf8(column);
+    return Utf8(calc::IecInputName(input));
 }
 
 // The section's rows: each figure of this method beside the standard's
@@ -583,7 +577,7 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
     add(QCoreApplication::translate("sheet", "Asymmetrical breaking current at t_min, kA"), none,
         Written(r.ib_asym_ka, sep), none, Words(calc::Said::IecWhyAsym),
         QCoreApplication::translate("sheet", "Clauses 9 and 10"));
-    const double tk = sheet.iec.tk_s.value_or(1);
+    const double tk = sheet.iec.tk_s.value_or(calc::DefaultOf(calc::CaseInput::TkS));
     add(QCoreApplication::translate("sheet", "Thermal equivalent current I_th, kA"), none, Written(r.ith_ka, sep), none,
         Words(calc::Said::IecWhyIth, {Written(tk, sep).toStdString()}),
         QCoreApplication::translate("sheet", "Clause 14"));
@@ -650,7 +644,9 @@ QStringList IecAssumptions(const SheetContent& sheet) {
     if (!o.tk_s) words << Words(calc::Said::IecDefaultTk);
     if (!o.t_min_s) words << Words(calc::Said::IecDefaultTMin);
     if (o.t_min_s && !o.breaker_tau_ms) words << Words(calc::Said::IecDefaultBreakerTau);
-    if (!sheet.notes.breaking_ka.trimmed().isEmpty() && !o.making_ka) words << Words(calc::Said::IecDefaultMaking);
+    if (!sheet.notes[calc::CaseInput::BreakingCurrent].trimmed().isEmpty() && !o.making_ka) {
+        words << Words(calc::Said::IecDefaultMaking);
+    }
     return words;
 }
 
@@ -710,7 +706,7 @@ SheetContent WorkOutSheet(Page& page) {
     }
     const bool ticked = copy.CheckValue() == 1;
     sheet.ignore_source =
-        Words(ticked ? calc::Said::SheetIgnoreTicked : calc::Said::SheetIgnoreNotTicked, {kIgnoreSource});
+        Words(ticked ? calc::Said::SheetIgnoreTicked : calc::Said::SheetIgnoreNotTicked, {IgnoreSourceLabel()});
 
     sheet.working.header = {
         QCoreApplication::translate("sheet", "Step"),    QCoreApplication::translate("sheet", "Works out"),
@@ -808,7 +804,7 @@ void WorkOutIec(SheetContent& sheet) {
     if (!sheet.stop.isEmpty()) {
         sheet.iec_words << Words(calc::Said::IecLeftOutStopped);
     } else if (sheet.ticked) {
-        sheet.iec_words << Words(calc::Said::IecLeftOutIgnored, {kIgnoreSource});
+        sheet.iec_words << Words(calc::Said::IecLeftOutIgnored, {IgnoreSourceLabel()});
     } else if (sheet.iec_problem) {
         sheet.iec_words << Words(calc::Said::IecLeftOutInput, {sheet.iec_problem->toStdString()});
     }
@@ -816,7 +812,7 @@ void WorkOutIec(SheetContent& sheet) {
     if (sheet.iec_words.isEmpty() && sheet.iec_case) {
         calc::IecOptions options = sheet.iec;
         // The switchgear's rating, for the default making current.
-        options.breaking_ka = calc::ReadIecInput(calc::IecInput::BreakingKa, sheet.notes.breaking_ka.toStdString(),
+        options.breaking_ka = calc::ReadIecInput(calc::IecInput::BreakingKa, sheet.notes[calc::CaseInput::BreakingCurrent].toStdString(),
                                                  sheet.separator.toStdString())
                                   .value;
         const calc::IecOutcome outcome = calc::RunIec60909(*sheet.iec_case, options, sheet.separator.toStdString());

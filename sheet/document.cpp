@@ -107,9 +107,9 @@ QString Xml(const QString& text) { return text.toHtmlEscaped(); }
 QByteArray XmpMetadata(const SheetContent& sheet) {
     const QString program = sheet.program.isEmpty() ? QStringLiteral("Fault Level") : sheet.program;
     QString author;
-    if (!sheet.notes.prepared_by.trimmed().isEmpty()) {
+    if (!sheet.notes[calc::CaseInput::PreparedBy].trimmed().isEmpty()) {
         author = QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>")
-                     .arg(Xml(sheet.notes.prepared_by.trimmed()));
+                     .arg(Xml(sheet.notes[calc::CaseInput::PreparedBy].trimmed()));
     }
     const QString title = PdfTitle(sheet);
     return QStringLiteral(
@@ -142,7 +142,7 @@ QPageLayout SheetPageLayout(const QPageSize& paper, QPageLayout::Orientation ori
 }
 
 QString PdfTitle(const SheetContent& sheet) {
-    const QString location = sheet.notes.location.trimmed();
+    const QString location = sheet.notes[calc::CaseInput::Location].trimmed();
     return location.isEmpty() ? sheet.title : sheet.title + QStringLiteral(", ") + location;
 }
 

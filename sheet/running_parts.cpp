@@ -22,13 +22,13 @@ RunningParts::RunningParts(const SheetContent& sheet, QPaintDevice& device, qrea
     line_ = metrics.lineSpacing() * 1.6;  // room to write by hand
     gap_ = metrics.lineSpacing();
     const CaseNotes& notes = sheet.notes;
-    rows_ = {Row({{QCoreApplication::translate("sheet", "Project"), notes.project},
-                  {QCoreApplication::translate("sheet", "Location"), notes.location},
-                  {QCoreApplication::translate("sheet", "Reference"), notes.reference}},
+    rows_ = {Row({{QCoreApplication::translate("sheet", "Project"), notes[calc::CaseInput::Project]},
+                  {QCoreApplication::translate("sheet", "Location"), notes[calc::CaseInput::Location]},
+                  {QCoreApplication::translate("sheet", "Reference"), notes[calc::CaseInput::Reference]}},
                  width),
-             Row({{QCoreApplication::translate("sheet", "Prepared by"), notes.prepared_by},
-                  {QCoreApplication::translate("sheet", "Checked by"), notes.checked_by},
-                  {QCoreApplication::translate("sheet", "Approved by"), notes.approved_by}},
+             Row({{QCoreApplication::translate("sheet", "Prepared by"), notes[calc::CaseInput::PreparedBy]},
+                  {QCoreApplication::translate("sheet", "Checked by"), notes[calc::CaseInput::CheckedBy]},
+                  {QCoreApplication::translate("sheet", "Approved by"), notes[calc::CaseInput::ApprovedBy]}},
                  width)};
 }
 
@@ -62,7 +62,7 @@ void RunningParts::Paint(QPainter& painter, qreal width, qreal height, int page,
         left << QCoreApplication::translate("sheet", "Fingerprint") + QLatin1Char(' ') + sheet_.fingerprint;
     // Beside the fingerprint, the issue of the sheet: a line to write on
     // when none is given.
-    const QString revision = sheet_.notes.revision.trimmed();
+    const QString revision = sheet_.notes[calc::CaseInput::Revision].trimmed();
     left << QCoreApplication::translate("sheet", "Revision") + QLatin1Char(' ') +
                 (revision.isEmpty() ? BlankLine(kDateBlank) : revision);
     const QRectF footer(0, foot, width, line_);

@@ -108,7 +108,7 @@ QString LabelWords(calc::CaseInput input) {
 QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
     QList<QPair<QString, QString>> block;
     for (const calc::CaseInput input : calc::kTitleBlock) {
-        const QString text = NoteText(notes, input).trimmed();
+        const QString text = notes[input].trimmed();
         block.append({LabelWords(input),
                       text.isEmpty() ? BlankLine() : text});
     }
@@ -122,8 +122,8 @@ SheetTable SignOffTable(const CaseNotes& notes) {
     table.header = {QString(), QCoreApplication::translate("sheet", "Name"),
                     QCoreApplication::translate("sheet", "Date (year-month-day)")};
     for (const calc::SignOffRow& sign : calc::kSignOff) {
-        const QString name = NoteText(notes, sign.name).trimmed();
-        const QString date = NoteText(notes, sign.date).trimmed();
+        const QString name = notes[sign.name].trimmed();
+        const QString date = notes[sign.date].trimmed();
         table.rows.append({LabelWords(sign.name),
                            name.isEmpty() ? BlankLine() : name, date.isEmpty() ? BlankLine(kDateBlank) : date});
     }
@@ -134,7 +134,7 @@ QStringList SignOffProblems(const CaseNotes& notes) {
     QStringList problems;
     for (const calc::SignOffRow& sign : calc::kSignOff) {
         const std::string problem =
-            calc::InputProblem(calc::CaseInputRowOf(sign.date), NoteText(notes, sign.date).toStdString());
+            calc::InputProblem(calc::CaseInputRowOf(sign.date), notes[sign.date].toStdString());
         if (!problem.empty()) problems << QString::fromStdString(problem);
     }
     return problems;

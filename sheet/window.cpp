@@ -259,7 +259,7 @@ void SheetWindow::RefreshIfDue() {
 void SheetWindow::ShowNotes() {
     const CaseNotes& notes = NotesOf(page_).Notes();
     for (qsizetype i = 0; i < note_fields_.size(); ++i) {
-        const QString& text = NoteText(notes, note_inputs_[i]);
+        const QString& text = notes[note_inputs_[i]];
         // Only where it differs: setting a field moves its cursor.
         if (note_fields_[i]->text() != text) note_fields_[i]->setText(text);
     }
@@ -268,7 +268,7 @@ void SheetWindow::ShowNotes() {
 void SheetWindow::NoteEdited() {
     CaseNotes notes = NotesOf(page_).Notes();
     for (qsizetype i = 0; i < note_fields_.size(); ++i) {
-        NoteText(notes, note_inputs_[i]) = note_fields_[i]->text();
+        notes[note_inputs_[i]] = note_fields_[i]->text();
     }
     NotesOf(page_).SetTypedNotes(notes);
 }
@@ -324,7 +324,7 @@ QString OfferedFileName(Page& page) {
         while (text.startsWith(QLatin1Char('.'))) text.remove(0, 1);
         return text;
     };
-    const QString location = file_name(NotesOf(page).Notes().location);
+    const QString location = file_name(NotesOf(page).Notes()[calc::CaseInput::Location]);
     return location.isEmpty() ? file_name(QString::fromUtf8(page.Layout().name)) : location;
 }
 

@@ -4,8 +4,10 @@
 #include <cfloat>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "calc/arithmetic.h"
+#include "tests/row_names.h"
 
 namespace calc {
 namespace {
@@ -46,6 +48,14 @@ std::optional<CalcFailure> FromFlags(int flags) {
     return std::nullopt;
 }
 
+// "3_Mul_1e+200_1e+200" as the name's letters give it.
+std::string OpName(const testing::TestParamInfo<OpCase>& info) {
+    const OpCase& c = info.param;
+    const char* op = c.op == Op::Add ? "Add" : c.op == Op::Mul ? "Mul" : "Div";
+    return test_rows::RowName(info.index, std::string(op) + " " + test_rows::NumberName(c.a) + " " +
+                                              test_rows::NumberName(c.b));
+}
+
 class StepArithmeticTest : public testing::TestWithParam<OpCase> {};
 
 TEST_P(StepArithmeticTest, ClassifiesAsTheProcessorFlagsDo) {
@@ -78,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OpCase{Op::Div, 1, -0.0, kDivZero}, OpCase{Op::Div, 0, 0, kInvalid},
                     OpCase{Op::Div, kInf, 0, std::nullopt}, OpCase{Op::Div, kInf, kInf, kInvalid},
                     OpCase{Op::Div, 1, kTiny, kOverflow}, OpCase{Op::Div, DBL_MAX, 0.5, kOverflow},
-                    OpCase{Op::Div, 1, kInf, std::nullopt}, OpCase{Op::Div, 50, 57.156, std::nullopt}));
+                    OpCase{Op::Div, 1, kInf, std::nullopt}, OpCase{Op::Div, 50, 57.156, std::nullopt}),
+    OpName);
 
 TEST(StepArithmetic, KeepsTheFirstConditionOfAStep) {
     StepArithmetic step;

@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "the column ignore_source is neither 1, 0 nor empty", {}},
         // The advice, in the separator the cases are read with.
         StopCase{"SourceGrouped", false, "132,\"3,500\",33,10,10,0", "ConversionFailed",
-                 "the column source_mva holds no number: for three thousand five hundred write 3500; for three "
-                 "point five write 3.5", {}},
+                 "the column source_mva holds no number: write 3500 if it groups thousands; write 3.5 if it is a "
+                 "decimal number", {}},
         StopCase{"ImpedanceDecimalComma", false, "132,100,33,10,\"12,5\",0", "ConversionFailed",
                  "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ','",
                  {}},
@@ -500,8 +500,8 @@ TEST(CasesSeparator, AdviceUsesTheRunsSeparatorUnderACommaLocale) {
     EXPECT_EQ(point.At(0, "message"),
               "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ','");
     EXPECT_EQ(comma.At(0, "message"),
-              "the column source_mva holds no number: for three thousand five hundred write 3500; for three point "
-              "five write 3,5");
+              "the column source_mva holds no number: write 3500 if it groups thousands; write 3,5 if it is a "
+              "decimal number");
     EXPECT_EQ(comma.At(1, "message"),
               "the column impedance_pct holds no number: numbers here use ',' as the decimal separator, not '.'");
 }

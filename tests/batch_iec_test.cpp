@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "batch/answers.h"
+#include "calc/case_inputs.h"
 #include "calc/iec60909.h"
 #include "tests/batch_test_support.h"
 

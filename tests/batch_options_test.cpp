@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/command.h"
 #include "batch/options.h"
+#include "calc/case_inputs.h"
 
 namespace batch {
 namespace {
@@ -131,6 +137,111 @@ TEST(ShownName, EscapesControlCharactersOnly) {
     EXPECT_EQ(ShownName("two\nlines.csv"), "two\\nlines.csv");
     EXPECT_EQ(ShownName("a\rb\tc\x01\x7f.csv"), "a\\rb\\tc\\x01\\x7f.csv");
     EXPECT_EQ(ShownName("\u03a3 C:\\x.csv"), "\u03a3 C:\\x.csv");
+
+// The optional columns of IEC 60909 are the case-input rows; --help, the
+// manual page and the README name them by hand, so each must name every one,
+// in the rows' order, and say the default of each that has a number for one.
+std::vector<std::string> OptionalColumns() {
+    std::vector<std::string> columns;
+    for (const calc::CaseInputRow& row : calc::kCaseInputs) {
+        if (row.check != calc::InputCheck::Iec) continue;
+        if (!row.column_alone.empty()) columns.emplace_back(row.column_alone);
+        columns.emplace_back(row.column);
+    }
+    return columns;
+}
+
+std::string DefaultText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool NamePart(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Where `name` stands at or after `from`, not as a part of a longer name.
+std::size_t FindName(std::string_view text, std::string_view name, std::size_t from) {
+    for (std::size_t at = text.find(name, from); at != std::string_view::npos; at = text.find(name, at + 1)) {
+        const bool starts = at == 0 || !NamePart(name.front()) || !NamePart(text[at - 1]);
+        const bool ends = at + name.size() == text.size() || !NamePart(name.back()) || !NamePart(text[at + name.size()]);
+        if (starts && ends) return at;
+    }
+    return std::string_view::npos;
+}
+
+// Each column, as `written` writes it, after the one before; and, where
+// `default_words` is given, each row's number default between its column and
+// the next.
+void ExpectColumnsInOrder(const std::string& where, std::string_view text, const std::string& before,
+                          const std::string& after, const std::string& default_words) {
+    const std::vector<std::string> columns = OptionalColumns();
+    std::vector<std::size_t> places;
+    std::size_t from = 0;
+    for (const std::string& column : columns) {
+        const std::size_t at = FindName(text, before + column + after, from);
+        ASSERT_NE(at, std::string_view::npos) << where << " does not name " << column << " after the one before";
+        places.push_back(at);
+        from = at + 1;
+    }
+    if (default_words.empty()) return;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const calc::CaseInputRow* row = nullptr;
+        for (const calc::CaseInputRow& r : calc::kCaseInputs) {
+            if (r.column == columns[i] || r.column_alone == columns[i]) row = &r;
+        }
+        ASSERT_NE(row, nullptr);
+        if (!row->default_value) continue;
+        const std::size_t end = i + 1 < columns.size() ? places[i + 1] : text.size();
+        const std::string_view part = text.substr(places[i], end - places[i]);
+        const std::string said = default_words + DefaultText(*row->default_value);
+        EXPECT_NE(FindName(part, said, 0), std::string_view::npos)
+            << where << " gives " << columns[i] << " no default \"" << said << "\"";
+    }
+}
+
+TEST(OptionalColumns, HelpManualPageAndReadmeFollowTheRows) {
+    const std::string_view help = HelpText();
+    ExpectColumnsInOrder("--help", help.substr(help.find("read when present")), "", "", "");
+
+    const std::filesystem::path source = FAULTLEVEL_SOURCE_DIR;
+    const std::string manual = FileText(source / "batch" / "faultlevel-batch.1");
+    const std::size_t list = manual.find("The optional input columns of IEC 60909");
+    ASSERT_NE(list, std::string::npos);
+    ExpectColumnsInOrder("the manual page", std::string_view(manual).substr(list), ".B ", "\n", "none: ");
+
+    // The table is in README.md or one of docs/*.md: the one whose row names
+    // the first optional column.
+    const std::string first_row = "| `" + OptionalColumns().front() + "`";
+    std::vector<std::filesystem::path> documents = {source / "README.md"};
+    if (std::filesystem::is_directory(source / "docs")) {
+        for (const auto& entry : std::filesystem::directory_iterator(source / "docs")) {
+            if (entry.path().extension() == ".md") documents.push_back(entry.path());
+        }
+    }
+    int tables = 0;
+    for (const std::filesystem::path& document : documents) {
+        const std::string text = FileText(document);
+        for (std::size_t at = text.find(first_row); at != std::string::npos; at = text.find(first_row, at + 1)) {
+            if (at != 0 && text[at - 1] != '\n') continue;
+            // The table runs to the first line that is not one of its rows.
+            std::size_t end = at;
+            while (end < text.size() && text[end] == '|') {
+                const std::size_t line_end = text.find('\n', end);
+                end = line_end == std::string::npos ? text.size() : line_end + 1;
+            }
+            ++tables;
+            ExpectColumnsInOrder(document.filename().string(), std::string_view(text).substr(at, end - at), "`",
+                                 "`", "| ");
+        }
+    }
+    EXPECT_EQ(tables, 1) << "the table of optional columns, in README.md or docs/*.md";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/iec60909.h"
+#include "tests/row_names.h"
 
 namespace calc {
 namespace {
@@ -105,6 +106,29 @@ TEST(CaseInputs, ReadIecOptionsFillsEachOptionFromItsRow) {
     EXPECT_FALSE(defaults.xr_t1 || defaults.tk_s || defaults.frequency_hz || defaults.breaking_ka);
 }
 
+// Each row the IEC calculation takes puts what it reads into its own member
+// of the options and into no other: the rows, not a list beside them, fill
+// the options.
+TEST(CaseInputs, EachRowFillsItsOwnOption) {
+    for (const CaseInputRow& row : kCaseInputs) {
+        if (std::holds_alternative<std::monostate>(row.option)) continue;
+        std::optional<double> value;
+        for (const double candidate : {0.5, 6.0, 60.0}) {
+            if (!value && (row.range.keeps == nullptr || row.range.keeps(candidate))) value = candidate;
+        }
+        ASSERT_TRUE(value) << row.column;
+        const std::string text = TextFromNumber(*value, ".");
+        CaseInputTexts texts{};
+        texts[static_cast<std::size_t>(row.input)] = text;
+        const auto read = ReadIecOptions(texts, true, ".", ReportStyle::Row);
+        ASSERT_TRUE(std::holds_alternative<IecOptions>(read)) << row.column;
+        for (const CaseInputRow& other : kCaseInputs) {
+            const std::optional<double> expected = &other == &row ? value : std::nullopt;
+            EXPECT_EQ(OptionValue(std::get<IecOptions>(read), other), expected) << row.column << " " << other.column;
+        }
+    }
+}
+
 struct StopCase {
     const char* name;
     bool pair;
@@ -184,6 +208,10 @@ struct DateCase {
     bool date;
 };
 
+std::string DateName(const testing::TestParamInfo<DateCase>& info) {
+    return test_rows::RowName(info.index, info.param.text);
+}
+
 class IsoDateTest : public testing::TestWithParam<DateCase> {};
 
 TEST_P(IsoDateTest, ReadsYearMonthDayOnly) {
@@ -199,13 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{"13/12/2026", false}, DateCase{"13.12.2026", false}, DateCase{"2026-12-3", false},
                     DateCase{"2026-1-13", false}, DateCase{"20261213", false}, DateCase{"2026-12-13T10:00", false},
                     DateCase{"2026/12/13", false}, DateCase{"+026-12-13", false}, DateCase{"", false},
-                    DateCase{"13 Dec 2026", false}));
+                    DateCase{"13 Dec 2026", false}),
+    DateName);
 
 struct ProblemCase {
     CaseInput input;
     const char* text;
     const char* problem;  // empty: none
 };
+
+std::string ProblemName(const testing::TestParamInfo<ProblemCase>& info) {
+    return test_rows::RowName(info.index, std::string(CaseInputRowOf(info.param.input).column) + " " + info.param.text);
+}
 
 class InputProblemTest : public testing::TestWithParam<ProblemCase> {};
 
@@ -227,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "write it as year-month-day, such as 2026-12-13, or leave it empty for a line to write on."},
         ProblemCase{CaseInput::ApprovedOn, " 2026-02-30 ",
                     "\u201cApproved on\u201d holds \u201c2026-02-30\u201d, which is not a date the sheet can read: "
-                    "write it as year-month-day, such as 2026-12-13, or leave it empty for a line to write on."}));
+                    "write it as year-month-day, such as 2026-12-13, or leave it empty for a line to write on."}),
+    ProblemName);
 
 struct FileTextCase {
     const char* name;

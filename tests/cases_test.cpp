@@ -58,8 +58,12 @@ struct PageState {
 
     bool operator==(const PageState& other) const {
         const auto same_notes = [](const sheet::CaseNotes& a, const sheet::CaseNotes& b) {
-            return a.project == b.project && a.location == b.location && a.prepared_by == b.prepared_by &&
-                   a.checked_by == b.checked_by && a.reference == b.reference && a.breaking_ka == b.breaking_ka;
+            using calc::CaseInput;
+            for (const CaseInput input : {CaseInput::Project, CaseInput::Location, CaseInput::PreparedBy,
+                                          CaseInput::CheckedBy, CaseInput::Reference, CaseInput::BreakingCurrent}) {
+                if (a[input] != b[input]) return false;
+            }
+            return true;
         };
         return texts == other.texts && ticked == other.ticked && results == other.results &&
                same_notes(notes, other.notes) && visible == other.visible;
@@ -113,12 +117,14 @@ struct Messages {
 };
 
 sheet::CaseNotes SomeNotes(const QString& breaking_ka) {
-    return {.project = QStringLiteral("Grid \"North\", stage 2"),
-            .location = QStringLiteral("Süd-Umspannwerk"),
-            .prepared_by = QStringLiteral("A. Engineer"),
-            .checked_by = QStringLiteral("B; Checker"),
-            .reference = QStringLiteral("FL-2026/07\nrev. B"),
-            .breaking_ka = breaking_ka};
+    sheet::CaseNotes notes;
+    notes[calc::CaseInput::Project] = QStringLiteral("Grid \"North\", stage 2");
+    notes[calc::CaseInput::Location] = QStringLiteral("Süd-Umspannwerk");
+    notes[calc::CaseInput::PreparedBy] = QStringLiteral("A. Engineer");
+    notes[calc::CaseInput::CheckedBy] = QStringLiteral("B; Checker");
+    notes[calc::CaseInput::Reference] = QStringLiteral("FL-2026/07\nrev. B");
+    notes[calc::CaseInput::BreakingCurrent] = breaking_ka;
+    return notes;
 }
 
 QMenu* RecentMenu(QMenu& menu) {
@@ -347,7 +353,7 @@ void CasesTest::SaveAsksWithLocationOrPageName() {
     QCOMPARE(pdf_offered(page), "two transformers in parallel" + today);
 
     sheet::CaseNotes notes;
-    notes.location = QStringLiteral("Bay 3/4");
+    notes[calc::CaseInput::Location] = QStringLiteral("Bay 3/4");
     sheet::NotesOf(page).SetNotes(notes);
     answer = folder.filePath("chosen.csv");
     QTest::keyClick(&page, Qt::Key_S, Qt::ControlModifier);
@@ -487,8 +493,8 @@ void CasesTest::OpensOneRowOfAScreening() {
 
     ShowPage(PageId::Form1);
     sheet::CaseNotes mine;
-    mine.prepared_by = QStringLiteral("Me");
-    mine.project = QStringLiteral("an earlier case");
+    mine[calc::CaseInput::PreparedBy] = QStringLiteral("Me");
+    mine[calc::CaseInput::Project] = QStringLiteral("an earlier case");
     sheet::NotesOf(GetPage(PageId::Form2)).SetNotes(mine);
     QStringList offered;
     cases::SetRowChooser([&](QWidget*, const QStringList& rows) -> std::optional<int> {
@@ -506,9 +512,9 @@ void CasesTest::OpensOneRowOfAScreening() {
     QVERIFY(!opened->ResultsVisible());
     QVERIFY(IsShown(PageId::Form2) && !IsShown(PageId::Form1));
     const sheet::CaseNotes& notes = sheet::NotesOf(*opened).Notes();
-    QCOMPARE(notes.project, QString());
-    QCOMPARE(notes.breaking_ka, QString());
-    QCOMPARE(notes.prepared_by, QStringLiteral("Me"));  // the file has no such column
+    QCOMPARE(notes[calc::CaseInput::Project], QString());
+    QCOMPARE(notes[calc::CaseInput::BreakingCurrent], QString());
+    QCOMPARE(notes[calc::CaseInput::PreparedBy], QStringLiteral("Me"));  // the file has no such column
 
     // Rows with no name column are named by their line; the columns of
     // --one-out are answers, not names.
@@ -705,14 +711,14 @@ void CasesTest::ScreeningRowNamesTheLocation() {
     QVERIFY(WriteAll(path, bytes));
     ShowPage(PageId::Form1);
     sheet::CaseNotes earlier;
-    earlier.location = QStringLiteral("an earlier case");
+    earlier[calc::CaseInput::Location] = QStringLiteral("an earlier case");
     sheet::NotesOf(GetPage(PageId::Form1)).SetNotes(earlier);
     cases::SetRowChooser([row](QWidget*, const QStringList&) -> std::optional<int> { return row; });
     Messages messages;
     Page* opened = cases::OpenCase(GetPage(PageId::Form1), path);
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
     QVERIFY(opened != nullptr);
-    QCOMPARE(sheet::NotesOf(*opened).Notes().location, location);
+    QCOMPARE(sheet::NotesOf(*opened).Notes()[calc::CaseInput::Location], location);
 }
 
 void CasesTest::BadFileLeavesThePageAsItWas_data() {
@@ -830,7 +836,7 @@ void CasesTest::OpensFromCommandLineAndDrop() {
     Page& page = GetPage(PageId::Form2);
     QCOMPARE(page.Text("Text7"), Localised("10.5"));
     QVERIFY(page.ControlAs<QCheckBox>("Check1")->isChecked());
-    QCOMPARE(sheet::NotesOf(page).Notes().project, QStringLiteral("Upgrade"));
+    QCOMPARE(sheet::NotesOf(page).Notes()[calc::CaseInput::Project], QStringLiteral("Upgrade"));
 }
 
 // Several files dropped or named at once: the first opens, and a message
@@ -983,10 +989,10 @@ void CasesTest::OpeningACaseLeavesTheRememberedPreparedBy() {
     Messages messages;
     Page* opened = cases::OpenCase(GetPage(PageId::Form2), path);
     QVERIFY2(opened, qPrintable(messages.shown.join('\n')));
-    QCOMPARE(sheet::NotesOf(*opened).Notes().prepared_by, QStringLiteral("J. Smith"));
+    QCOMPARE(sheet::NotesOf(*opened).Notes()[calc::CaseInput::PreparedBy], QStringLiteral("J. Smith"));
     QCOMPARE(QSettings().value("sheet/prepared_by").toString(), QStringLiteral("Me"));
     UnloadAll();
-    QCOMPARE(sheet::NotesOf(GetPage(PageId::Form2)).Notes().prepared_by, QStringLiteral("Me"));
+    QCOMPARE(sheet::NotesOf(GetPage(PageId::Form2)).Notes()[calc::CaseInput::PreparedBy], QStringLiteral("Me"));
     QSettings().remove("sheet/prepared_by");
 }
 
@@ -1033,7 +1039,7 @@ void CasesTest::CaseInputFollowsItsRow() {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, Localised(typed));
-    QCOMPARE(sheet::NoteText(sheet::NotesOf(page).Notes(), input.input), Localised(typed));
+    QCOMPARE(sheet::NotesOf(page).Notes()[input.input], Localised(typed));
     if (!input.sheet_line.empty()) {
         window.Refresh();
         const QStringList line = {QString::fromUtf8(input.sheet_line.data()), Localised(typed),
@@ -1049,7 +1055,7 @@ void CasesTest::CaseInputFollowsItsRow() {
     QVERIFY2(reread.error.isEmpty(), qPrintable(reread.error));
     const std::optional<cases::PageCase> first = cases::CaseAt(reread, 0);
     QVERIFY(first.has_value());
-    QCOMPARE(sheet::NoteText(first->notes, input.input), Localised(typed));
+    QCOMPARE(first->notes[input.input], Localised(typed));
 
     // The batch program reads the column with the row's check, and names it
     // in the row's message.
@@ -1128,7 +1134,7 @@ void CasesTest::IecInputFollowsItsRow() {
     QVERIFY(labelled);
     field->setFocus();
     QTest::keyClicks(field, Localised(typed));
-    QCOMPARE(sheet::NoteText(sheet::NotesOf(page).Notes(), input.input), Localised(typed));
+    QCOMPARE(sheet::NotesOf(page).Notes()[input.input], Localised(typed));
     window.Refresh();
     QVERIFY2(!window.Content().iec_problem, qPrintable(window.Content().iec_problem.value_or(QString())));
 
@@ -1144,7 +1150,7 @@ void CasesTest::IecInputFollowsItsRow() {
     const std::optional<cases::PageCase> first = cases::CaseAt(reread, 0);
     QVERIFY(first.has_value());
     QCOMPARE(first->pair, pair);
-    QCOMPARE(sheet::NoteText(first->notes, input.input), Localised(typed));
+    QCOMPARE(first->notes[input.input], Localised(typed));
 
     // A text refused: the window's sentence names the field, the batch row's
     // the column, each with the advice.
@@ -1192,7 +1198,7 @@ void CasesTest::IecInputsRoundTrip() {
         if (row.check != calc::InputCheck::Iec || !calc::OnCase(row, pair)) continue;
         // A text of its own for each, so that no two can be swapped unseen.
         const QString text = Localised(QStringLiteral("%1.25").arg(static_cast<int>(row.input)));
-        sheet::NoteText(notes, row.input) = text;
+        notes[row.input] = text;
         given << text;
     }
     sheet::NotesOf(saved).SetNotes(notes);
@@ -1214,13 +1220,13 @@ void CasesTest::IecInputsRoundTrip() {
     for (const calc::CaseInputRow& row : calc::kCaseInputs) {
         if (row.check != calc::InputCheck::Iec) continue;
         if (calc::OnCase(row, pair)) {
-            reopened << sheet::NoteText(back, row.input);
+            reopened << back[row.input];
         } else {
-            QVERIFY(sheet::NoteText(back, row.input).isEmpty());
+            QVERIFY(back[row.input].isEmpty());
         }
     }
     QCOMPARE(reopened, given);
-    QCOMPARE(back.breaking_ka, notes.breaking_ka);
+    QCOMPARE(back[calc::CaseInput::BreakingCurrent], notes[calc::CaseInput::BreakingCurrent]);
 
     // An older file: the inputs and the title block, no IEC column.
     const QString older = folder.filePath("older.csv");
@@ -1234,9 +1240,9 @@ void CasesTest::IecInputsRoundTrip() {
     QCOMPARE(again, opened);
     QVERIFY(messages.shown.isEmpty());
     const sheet::CaseNotes& now = sheet::NotesOf(*again).Notes();
-    QCOMPARE(now.project, QStringLiteral("Older"));
+    QCOMPARE(now[calc::CaseInput::Project], QStringLiteral("Older"));
     for (const calc::CaseInputRow& row : calc::kCaseInputs) {
-        if (row.check == calc::InputCheck::Iec) QVERIFY2(sheet::NoteText(now, row.input).isEmpty(), row.column.data());
+        if (row.check == calc::InputCheck::Iec) QVERIFY2(now[row.input].isEmpty(), row.column.data());
     }
     QVERIFY(!sheet::OpenSheet(*again).Content().iec_problem);
 }

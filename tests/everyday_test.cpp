@@ -467,12 +467,12 @@ void EverydayTest::ReportsHelpMendTheInput_data() {
     // A thousands separator followed as decimal advice would give 3.5 MVA.
     QTest::newRow("thousands separator where the point is the separator")
         << QByteArray("C") << PageId::Form1 << single + "Text2=3,500" << false
-        << "\u201c3,500\u201d is not a number here: for three thousand five hundred type 3500; for three point "
-           "five type 3.5."
+        << "\u201c3,500\u201d is not a number here: type 3500 if it groups thousands; type 3.5 if it is a decimal "
+           "number."
         << "Text2";
     QTest::newRow("thousands separators under a comma locale")
         << QByteArray("de_DE.UTF-8") << PageId::Form2 << pair + "Text2=1.500.000" << false
-        << "\u201c1.500.000\u201d is not a number here: for one million five hundred thousand type 1500000."
+        << "\u201c1.500.000\u201d is not a number here: type 1500000 if it groups thousands."
         << "Text2";
     QTest::newRow("the locale's own separator, twice") << QByteArray("C") << PageId::Form1 << "Text9=1.0.0;Text7=10"
                                                       << false << QString() << "Text9";

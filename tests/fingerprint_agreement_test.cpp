@@ -136,8 +136,8 @@ void FingerprintAgreementTest::EveryRecordHasTheSheetsFingerprint() {
     FillFields(p, Localised(inputs));
     p.ControlAs<QCheckBox>("Check1")->setChecked(ticked);
     sheet::CaseNotes notes;
-    notes.project = QStringLiteral("Harbour feeder");
-    notes.breaking_ka = Localised(breaking_ka);
+    notes[calc::CaseInput::Project] = QStringLiteral("Harbour feeder");
+    notes[calc::CaseInput::BreakingCurrent] = Localised(breaking_ka);
     sheet::NotesOf(p).SetNotes(notes);
     const QByteArray fingerprint = sheet::CaseFingerprint(p).toLatin1();
     QCOMPARE(fingerprint.size(), 10);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "calc/calc.h"
+#include "calc/case_inputs.h"
 #include "calc/iec60909.h"
 
 namespace calc {
@@ -536,6 +537,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"EmptyIsTheDefault", IecInput::XrT1, "", ".", std::nullopt, ""},
         TextCase{"BlanksAreEmpty", IecInput::TMinS, " \t ", ",", std::nullopt, ""},
         TextCase{"BlanksAround", IecInput::TkS, " 0.5 ", ".", 0.5, ""},
+        // A case input is trimmed of spaces and tabs alone: a line end is no blank.
+        TextCase{"LineEndIsNoBlank", IecInput::TkS, "\n", ".", std::nullopt, kNumberPoint},
         TextCase{"CommaRun", IecInput::XrT1, "12,5", ",", 12.5, ""},
         TextCase{"CommaInAPointRun", IecInput::XrT1, "12,5", ".", std::nullopt, kUsePoint},
         TextCase{"PointInACommaRun", IecInput::RxSource, "0.1", ",", std::nullopt, kUseComma},
@@ -544,6 +547,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Kilovolts", IecInput::HvRatedKv, "132 kV", ".", std::nullopt, kNoUnit},
         TextCase{"UnitAndOtherSeparator", IecInput::TMinS, "0,05 s", ".", std::nullopt, kNoUnit},
         TextCase{"Hertz", IecInput::FrequencyHz, "50Hz", ".", std::nullopt, kNoUnit},
+        // The page's rule for a unit: "1e" is an exponent begun, not a unit.
+        TextCase{"ExponentBegunIsNoUnit", IecInput::TkS, "1e", ".", std::nullopt, kNumberPoint},
         TextCase{"Frequency60", IecInput::FrequencyHz, "60", ".", 60.0, ""},
         TextCase{"FrequencyAsDecimal", IecInput::FrequencyHz, "5E1", ".", 50.0, ""},
         TextCase{"Frequency55", IecInput::FrequencyHz, "55", ".", std::nullopt, kFrequency},

@@ -74,8 +74,8 @@ QStringList StateOf(Page& page) {
     }
     const sheet::CaseNotes& notes = sheet::NotesOf(page).Notes();
     state << QStringLiteral("Check1=%1").arg(page.ControlAs<QCheckBox>("Check1")->isChecked())
-          << QStringLiteral("results shown=%1").arg(page.ResultsVisible()) << notes.project << notes.location
-          << notes.prepared_by << notes.checked_by << notes.reference << notes.breaking_ka;
+          << QStringLiteral("results shown=%1").arg(page.ResultsVisible()) << notes[calc::CaseInput::Project] << notes[calc::CaseInput::Location]
+          << notes[calc::CaseInput::PreparedBy] << notes[calc::CaseInput::CheckedBy] << notes[calc::CaseInput::Reference] << notes[calc::CaseInput::BreakingCurrent];
     for (const PageId id : {PageId::Form1, PageId::Form2, PageId::Form3}) {
         state << QStringLiteral("page %1 shown=%2").arg(static_cast<int>(id)).arg(IsShown(id));
     }
@@ -138,12 +138,14 @@ private:
 };
 
 sheet::CaseNotes SomeNotes() {
-    return {.project = QStringLiteral("Grid \"North\", stage 2"),
-            .location = QStringLiteral("Süd-Umspannwerk"),
-            .prepared_by = QStringLiteral("A. Engineer"),
-            .checked_by = QStringLiteral("B; Checker"),
-            .reference = QStringLiteral("FL-2026/07 rev. B"),
-            .breaking_ka = Localised("25.5")};
+    sheet::CaseNotes notes;
+    notes[calc::CaseInput::Project] = QStringLiteral("Grid \"North\", stage 2");
+    notes[calc::CaseInput::Location] = QStringLiteral("Süd-Umspannwerk");
+    notes[calc::CaseInput::PreparedBy] = QStringLiteral("A. Engineer");
+    notes[calc::CaseInput::CheckedBy] = QStringLiteral("B; Checker");
+    notes[calc::CaseInput::Reference] = QStringLiteral("FL-2026/07 rev. B");
+    notes[calc::CaseInput::BreakingCurrent] = Localised("25.5");
+    return notes;
 }
 
 // The page's case, calculated, with its notes; its sheet open.

@@ -84,38 +84,35 @@ constexpr auto kRating = Quantity::Rating;
 
 // A thousands separator read as a decimal one would make 3,500 MVA into 3.5:
 // where the other separator stands between groups of three digits, both
-// readings are spelt out with the digits to type.
+// readings are given as numbers to type, written as results are.
 INSTANTIATE_TEST_SUITE_P(
     Inputs, AdviceTest,
     testing::Values(
         AdviceCase{"GroupedThousands", kConv, kSource, "3,500", ".", false,
-                   "\u201c3,500\u201d is not a number here: for three thousand five hundred type 3500; for three "
-                   "point five type 3.5.",
-                   "for three thousand five hundred write 3500; for three point five write 3.5"},
+                   "\u201c3,500\u201d is not a number here: type 3500 if it groups thousands; type 3.5 if it is a "
+                   "decimal number.",
+                   "write 3500 if it groups thousands; write 3.5 if it is a decimal number"},
         AdviceCase{"GroupedMillions", kConv, kSource, "1,500,000", ".", false,
-                   "\u201c1,500,000\u201d is not a number here: for one million five hundred thousand type 1500000.",
-                   "for one million five hundred thousand write 1500000"},
+                   "\u201c1,500,000\u201d is not a number here: type 1500000 if it groups thousands.",
+                   "write 1500000 if it groups thousands"},
         AdviceCase{"GroupedWithDecimals", kConv, kSource, "12,500.5", ".", false,
-                   "\u201c12,500.5\u201d is not a number here: for twelve thousand five hundred point five type "
-                   "12500.5.",
-                   "for twelve thousand five hundred point five write 12500.5"},
+                   "\u201c12,500.5\u201d is not a number here: type 12500.5 if it groups thousands.",
+                   "write 12500.5 if it groups thousands"},
         AdviceCase{"GroupedInACommaLocale", kConv, kSource, "3.500", ",", false,
-                   "\u201c3.500\u201d is not a number here: for three thousand five hundred type 3500; for three "
-                   "point five type 3,5.",
-                   "for three thousand five hundred write 3500; for three point five write 3,5"},
+                   "\u201c3.500\u201d is not a number here: type 3500 if it groups thousands; type 3,5 if it is a "
+                   "decimal number.",
+                   "write 3500 if it groups thousands; write 3,5 if it is a decimal number"},
         // A blank or a no-break space between groups is a grouping too, and
         // never a decimal separator.
         AdviceCase{"GroupedWithABlank", kConv, kSource, "3 500", ".", false,
-                   "\u201c3 500\u201d is not a number here: for three thousand five hundred type 3500.",
-                   "for three thousand five hundred write 3500"},
+                   "\u201c3 500\u201d is not a number here: type 3500 if it groups thousands.",
+                   "write 3500 if it groups thousands"},
         AdviceCase{"GroupedWithANoBreakSpace", kConv, kSource, "1\u00a0234,5", ",", false,
-                   "\u201c1\u00a0234,5\u201d is not a number here: for one thousand two hundred thirty-four point "
-                   "five type 1234,5.",
-                   "for one thousand two hundred thirty-four point five write 1234,5"},
+                   "\u201c1\u00a0234,5\u201d is not a number here: type 1234,5 if it groups thousands.",
+                   "write 1234,5 if it groups thousands"},
         AdviceCase{"GroupedWithANarrowNoBreakSpace", kConv, kSource, "1\u202f500\u202f000", ".", false,
-                   "\u201c1\u202f500\u202f000\u201d is not a number here: for one million five hundred thousand "
-                   "type 1500000.",
-                   "for one million five hundred thousand write 1500000"},
+                   "\u201c1\u202f500\u202f000\u201d is not a number here: type 1500000 if it groups thousands.",
+                   "write 1500000 if it groups thousands"},
         AdviceCase{"BlanksMixedAreNoGrouping", kConv, kSource, "1 500\u00a0000", ".", false, "", ""},
         // A no-break space is a blank, not a unit.
         AdviceCase{"TrailingNoBreakSpace", kConv, kSource, "100\u00a0", ".", false,
@@ -148,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "write a number in it"},
         AdviceCase{"Blanks", kConv, kRating, "  ", ".", false, "The field holds only blanks: type a number into it.",
                    "it holds only blanks; write a number in it"},
+        // A pasted text's line end is a blank to the advice, though not to the number.
+        AdviceCase{"LineEndsAreBlanks", kConv, kRating, " \r\n", ".", false,
+                   "The field holds only blanks: type a number into it.", "it holds only blanks; write a number in it"},
         AdviceCase{"SourceReadWhileIgnored", CalcFailure::DivideByZero, kSource, "0", ".", true,
                    "With \u201cIgnore Source Impedance\u201d ticked the source level is still read, so the field "
                    "must hold a non-zero number.",

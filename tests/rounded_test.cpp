@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calc/rounded.h"
+#include "tests/row_names.h"
 
 namespace calc {
 namespace {
@@ -12,6 +13,10 @@ struct RoundCase {
     const char* separator;  // the run's
     const char* expected;   // empty: no number to round
 };
+
+std::string RoundName(const testing::TestParamInfo<RoundCase>& info) {
+    return test_rows::RowName(info.index, info.param.shown);
+}
 
 class RoundedTextTest : public testing::TestWithParam<RoundCase> {};
 
@@ -44,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{"50", ".", "50.00"}, RoundCase{"100", ".", "100.0"}, RoundCase{"12345", ".", "12350"},
         RoundCase{"0.874798796276856", ".", "0.8748"}, RoundCase{"0.0001", ".", "0.0001000"},
         RoundCase{"0", ".", "0.000"}, RoundCase{"-0", ".", "0.000"}, RoundCase{"-42", ".", "-42.00"},
-        RoundCase{"9999.5", ".", "10000"}));
+        RoundCase{"9999.5", ".", "10000"}),
+    RoundName);
 
 INSTANTIATE_TEST_SUITE_P(
     DecimalComma, RoundedTextTest,
@@ -52,12 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCase{"1E+20", ",", "1,000E+20"}, RoundCase{"0,874798796276856", ",", "0,8748"},
                     RoundCase{"1,5E-07", ",", "1,500E-07"}, RoundCase{"50", ",", "50,00"},
                     // The other separator is no number of this run.
-                    RoundCase{"0.874798796276856", ",", ""}, RoundCase{"1,5", ".", ""}));
+                    RoundCase{"0.874798796276856", ",", ""}, RoundCase{"1,5", ".", ""}),
+    RoundName);
 
 INSTANTIATE_TEST_SUITE_P(
     NoNumber, RoundedTextTest,
     testing::Values(RoundCase{"", ".", ""}, RoundCase{"stopped", ".", ""}, RoundCase{"1E", ".", ""},
-                    RoundCase{".", ".", ""}, RoundCase{"12 kA", ".", ""}));
+                    RoundCase{".", ".", ""}, RoundCase{"12 kA", ".", ""}),
+    RoundName);
 
 TEST(RoundedText, TakesTheDigitsAskedFor) {
     EXPECT_EQ(RoundedText("0.874798796276856", ".", 1), "0.9");

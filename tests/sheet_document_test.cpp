@@ -304,8 +304,8 @@ void SheetDocumentTest::DiagramStandsBetweenDateAndWords() {
 // on), "Page N of M", the program and the fingerprint.
 void SheetDocumentTest::PagesCarryRunningHeaderAndFooter() {
     sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
-    content.notes.project = "Northfield substation";
-    content.notes.prepared_by = "A. Engineer";
+    content.notes[calc::CaseInput::Project] = "Northfield substation";
+    content.notes[calc::CaseInput::PreparedBy] = "A. Engineer";
     content.program = "Fault Level 9.9.9";
     content.fingerprint = "0123456789";
     QTemporaryDir folder;
@@ -326,8 +326,8 @@ void SheetDocumentTest::PagesCarryRunningHeaderAndFooter() {
 
 void SheetDocumentTest::PdfInformationGivesTitleCreatorAndAuthor() {
     sheet::SheetContent content = SheetOf(PageId::Form2, "Text9=20;Text7=10;Text8=10;Text12=10", false);
-    content.notes.location = "Eastgate 33 kV";
-    content.notes.prepared_by = "B. Checker & Sons";
+    content.notes[calc::CaseInput::Location] = "Eastgate 33 kV";
+    content.notes[calc::CaseInput::PreparedBy] = "B. Checker & Sons";
     content.program = "Fault Level 9.9.9";
     QTemporaryDir folder;
     const QString pdf = WritePdf(content, PageId::Form2, folder.filePath("info.pdf"));
@@ -349,7 +349,7 @@ void SheetDocumentTest::MarginsAreAtLeast15mm_data() {
 void SheetDocumentTest::MarginsAreAtLeast15mm() {
     QFETCH(bool, printer);
     sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
-    content.notes.project = QString(300, 'W');  // elided within its cell
+    content.notes[calc::CaseInput::Project] = QString(300, 'W');  // elided within its cell
     QTemporaryDir folder;
     const QString pdf = folder.filePath("margins.pdf");
     if (printer) {
@@ -489,10 +489,10 @@ void SheetDocumentTest::NoPageEndsWithAHeading() {
     QString words;
     for (int n = 0; words.size() < field; ++n) words += QStringLiteral("bay%1 ").arg(n);
     words.truncate(field);
-    base.notes.project = words;
-    base.notes.location = words;
-    base.notes.reference = words;
-    base.notes.approved_by = words;
+    base.notes[calc::CaseInput::Project] = words;
+    base.notes[calc::CaseInput::Location] = words;
+    base.notes[calc::CaseInput::Reference] = words;
+    base.notes[calc::CaseInput::ApprovedBy] = words;
     const QStringList headings = {"Inputs", "Working", "Symbols", "Results", "Source level",
                                   "With one transformer out of service", "Method and assumptions"};
     QTemporaryDir folder;
@@ -759,9 +759,9 @@ void SheetDocumentTest::RunningHeaderKeepsEveryFieldWhole() {
     QFETCH(QString, reference);
     QFETCH(bool, one_line);
     sheet::SheetContent content = LongSheet(SheetOf(PageId::Form1, "Text9=10;Text7=10", false));
-    content.notes.project = "Northfield";
-    content.notes.location = location;
-    content.notes.reference = reference;
+    content.notes[calc::CaseInput::Project] = "Northfield";
+    content.notes[calc::CaseInput::Location] = location;
+    content.notes[calc::CaseInput::Reference] = reference;
     QTemporaryDir folder;
     const QString pdf = WritePdf(content, PageId::Form1, folder.filePath("header.pdf"));
     const QStringList pages = PageTexts(pdf);
@@ -800,7 +800,7 @@ void SheetDocumentTest::LongFieldsLeaveTheWorkingWhole() {
     QString reference;
     for (int n = 0; reference.size() < length; ++n) reference += QStringLiteral("ref%1 ").arg(n);
     reference.truncate(length);
-    content.notes.reference = reference;
+    content.notes[calc::CaseInput::Reference] = reference;
     QTemporaryDir folder;
     const QStringList plain = PageTexts(WritePdf(base, PageId::Form1, folder.filePath("plain.pdf")));
     const QString pdf = WritePdf(content, PageId::Form1, folder.filePath("long.pdf"));
@@ -831,7 +831,7 @@ void SheetDocumentTest::NoPageHoldsWordsOfAnother() {
     for (int extra = 0; extra < 24; extra += 3) {
     sheet::SheetContent content = base;
     for (int i = 0; i < extra; ++i) content.working.rows.append(base.working.rows.value(i % base.working.rows.size()));
-    content.notes.prepared_by = "A. Engineer";
+    content.notes[calc::CaseInput::PreparedBy] = "A. Engineer";
     const QList<QList<PdfWord>> pages = PageWords(WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra))));
     QVERIFY(pages.size() >= 2);
     // The first page's diagram carries its words unseen over its drawing.

@@ -14,6 +14,7 @@
 
 #include "calc/calc.h"
 #include "calc/catalogue.h"
+#include "calc/case_inputs.h"
 #include "calc/iec60909.h"
 #include "sheet/sheet.h"
 #include "tests/page_driver.h"
@@ -60,7 +61,7 @@ calc::IecOptions OptionsOf(const QString& optional, bool pair) {
 // The sheet of the page with its breaking current and IEC inputs.
 sheet::SheetContent SheetOf(Page& page, const QString& optional, const QString& breaking_ka) {
     sheet::CaseNotes notes = sheet::NotesOf(page).Notes();
-    notes.breaking_ka = Localised(breaking_ka);
+    notes[calc::CaseInput::BreakingCurrent] = Localised(breaking_ka);
     sheet::NotesOf(page).SetNotes(notes);
     sheet::SheetContent content = sheet::WorkOutSheet(page);
     content.iec = OptionsOf(optional, content.pair);
@@ -298,7 +299,7 @@ void SheetIecTest::SectionLeftOutWithASentence() {
     QFETCH(QString, words);
     Page& shown = Calculated(page, inputs, ticked);
     sheet::CaseNotes notes = sheet::NotesOf(shown).Notes();
-    notes.breaking_ka = "25";
+    notes[calc::CaseInput::BreakingCurrent] = "25";
     sheet::NotesOf(shown).SetNotes(notes);
     sheet::SheetContent content = sheet::WorkOutSheet(shown);
     if (!problem.isEmpty()) content.iec_problem = problem;

@@ -40,7 +40,7 @@ sheet::SheetContent SheetWithRating(PageId id, const QString& inputs, const QStr
     Page& page = GetPage(id);
     Calculate(page, inputs, false);
     sheet::CaseNotes notes = sheet::NotesOf(page).Notes();
-    notes.breaking_ka = breaking_ka;
+    notes[calc::CaseInput::BreakingCurrent] = breaking_ka;
     sheet::NotesOf(page).SetNotes(notes);
     return sheet::WorkOutSheet(page);
 }

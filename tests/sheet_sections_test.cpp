@@ -109,7 +109,7 @@ void SheetSectionsTest::SectionsSayTheSameOnScreenAndOnPaper() {
     FillFields(shown, inputs);
     shown.ControlAs<QCheckBox>("Check1")->setChecked(ticked);
     sheet::CaseNotes notes = sheet::NotesOf(shown).Notes();
-    notes.breaking_ka = breaking_ka;
+    notes[calc::CaseInput::BreakingCurrent] = breaking_ka;
     sheet::NotesOf(shown).SetNotes(notes);
     const sheet::SheetContent content = sheet::WorkOutSheet(shown);
     const QList<sheet::SheetSection> sections = sheet::SheetSections(content);

@@ -789,12 +789,12 @@ void SheetTest::TitleBlockInTheCopy() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SheetWindow& again = OpenSheet(page);
     for (qsizetype i = 0; i < names.size(); ++i) QCOMPARE(NoteField(again, names[i])->text(), typed[i]);
-    QCOMPARE(NotesOf(page).Notes().prepared_by, typed[2]);
+    QCOMPARE(NotesOf(page).Notes()[calc::CaseInput::PreparedBy], typed[2]);
 
     UnloadAll();
     Page& next = GetPage(PageId::Form1);
-    QCOMPARE(NotesOf(next).Notes().prepared_by, typed[2]);
-    QVERIFY(NotesOf(next).Notes().project.isEmpty());
+    QCOMPARE(NotesOf(next).Notes()[calc::CaseInput::PreparedBy], typed[2]);
+    QVERIFY(NotesOf(next).Notes()[calc::CaseInput::Project].isEmpty());
 }
 
 // A case opened sets the page's notes: the open sheet's fields and heading
@@ -805,18 +805,18 @@ void SheetTest::NotesSetElsewhereReachTheWindow() {
     QVERIFY(!Calculate(page, "Text9=10;Text7=10", false));
     SheetWindow& sheet = OpenSheet(page);
     CaseNotes notes;
-    notes.project = "Harbour feeder";
-    notes.location = "Harbour substation";
-    notes.prepared_by = "A. Engineer";
-    notes.checked_by = "B. Reviewer";
-    notes.reference = "FL-7";
-    notes.breaking_ka = "25";
+    notes[calc::CaseInput::Project] = "Harbour feeder";
+    notes[calc::CaseInput::Location] = "Harbour substation";
+    notes[calc::CaseInput::PreparedBy] = "A. Engineer";
+    notes[calc::CaseInput::CheckedBy] = "B. Reviewer";
+    notes[calc::CaseInput::Reference] = "FL-7";
+    notes[calc::CaseInput::BreakingCurrent] = "25";
     NotesOf(page).SetNotes(notes);
-    const QStringList values = {notes.project,    notes.location,  notes.prepared_by,
-                                notes.checked_by, notes.reference, notes.breaking_ka};
+    const QStringList values = {notes[calc::CaseInput::Project],    notes[calc::CaseInput::Location],  notes[calc::CaseInput::PreparedBy],
+                                notes[calc::CaseInput::CheckedBy], notes[calc::CaseInput::Reference], notes[calc::CaseInput::BreakingCurrent]};
     const QStringList names = {"Project", "Location", "Prepared by", "Checked by", "Reference", "Breaking current, kA"};
     for (qsizetype i = 0; i < names.size(); ++i) QCOMPARE(NoteField(sheet, names[i])->text(), values[i]);
-    QTRY_COMPARE(sheet.Content().notes.reference, notes.reference);
+    QTRY_COMPARE(sheet.Content().notes[calc::CaseInput::Reference], notes[calc::CaseInput::Reference]);
     QVERIFY(sheet.View()->toPlainText().contains("Harbour substation"));
 }
 
@@ -914,13 +914,13 @@ void SheetTest::FingerprintTakesInputsAsTheFileWritesThem() {
     Page& page = GetPage(PageId::Form1);
     Calculate(page, QString(inputs).replace(',', separator), false);
     CaseNotes notes = NotesOf(page).Notes();
-    notes.breaking_ka = QString(breaking).replace(',', separator);
+    notes[calc::CaseInput::BreakingCurrent] = QString(breaking).replace(',', separator);
     NotesOf(page).SetNotes(notes);
     const QByteArray all = "Text1=132\nText2=100\nText3=33\n" + lines;
     const QString expected = QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex().left(10);
     QCOMPARE(CaseFingerprint(page), expected);
     QTRY_COMPARE(OpenSheet(page).Content().fingerprint, expected);
-    notes.breaking_ka.clear();
+    notes[calc::CaseInput::BreakingCurrent].clear();
     NotesOf(page).SetNotes(notes);
 }
 
@@ -934,7 +934,7 @@ void SheetTest::FingerprintWithoutCaseInputsIsUnchanged() {
     Page& page = GetPage(PageId::Form1);
     Calculate(page, "Text9=10;Text7=10", false);
     CaseNotes notes = NotesOf(page).Notes();
-    notes.breaking_ka.clear();
+    notes[calc::CaseInput::BreakingCurrent].clear();
     NotesOf(page).SetNotes(notes);
     QCOMPARE(CaseFingerprint(page), QStringLiteral("2b0b835985"));
 }
@@ -980,7 +980,7 @@ void SheetTest::FingerprintAddsTheIecInputs() {
         const QString column = given.section('=', 0, 0);
         for (const calc::CaseInputRow& row : calc::kCaseInputs) {
             if (QString::fromUtf8(row.column.data(), qsizetype(row.column.size())) == column) {
-                NoteText(notes, row.input) = given.section('=', 1).replace(',', separator);
+                notes[row.input] = given.section('=', 1).replace(',', separator);
             }
         }
     }
@@ -1095,7 +1095,7 @@ void SheetTest::PrintToFileOffersThePdfName() {
 void SheetTest::GroupingAdviceOnTheSheet_data() {
     QTest::addColumn<QString>("typed");   // with "," for this run's other separator
     QTest::addColumn<QString>("reading");  // a part of the advice, in the same convention
-    QTest::newRow("3,500") << "3,500" << "for three thousand five hundred type 3500; for three point five type 3.5";
+    QTest::newRow("3,500") << "3,500" << "type 3500 if it groups thousands; type 3.5 if it is a decimal number";
     QTest::newRow("1,500,000") << "1,500,000" << "type 1500000";
 }
 
@@ -1278,7 +1278,7 @@ void SheetTest::SummaryIsReadFirst() {
     Page& shown = GetPage(page);
     Calculate(shown, inputs, false);
     CaseNotes notes;
-    notes.breaking_ka = breaking_ka;
+    notes[calc::CaseInput::BreakingCurrent] = breaking_ka;
     NotesOf(shown).SetNotes(notes);
     SheetWindow& sheet = OpenSheet(shown);
     const SheetContent& content = sheet.Content();
@@ -1349,8 +1349,8 @@ void SheetTest::SignOffThroughTheWindow() {
     for (qsizetype i = 0; i < labels.size(); ++i) type(labels[i], typed[i]);
     type("Revision", revision);
     const CaseNotes& notes = NotesOf(page).Notes();
-    QCOMPARE((QStringList{notes.prepared_by, notes.prepared_on, notes.checked_by, notes.checked_on, notes.approved_by,
-                          notes.approved_on, notes.revision}),
+    QCOMPARE((QStringList{notes[calc::CaseInput::PreparedBy], notes[calc::CaseInput::PreparedOn], notes[calc::CaseInput::CheckedBy], notes[calc::CaseInput::CheckedOn], notes[calc::CaseInput::ApprovedBy],
+                          notes[calc::CaseInput::ApprovedOn], notes[calc::CaseInput::Revision]}),
              typed + QStringList{revision});
 
     // Each name beside its date; an empty one a line to write on.

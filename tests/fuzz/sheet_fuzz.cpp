@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         page.SetText(row.control, numbers ? reader.Number() : reader.Text());
     }
     sheet::CaseNotes notes = sheet::NotesOf(page).Notes();
-    notes.breaking_ka = numbers ? reader.Number() : reader.Text();
+    notes[calc::CaseInput::BreakingCurrent] = numbers ? reader.Number() : reader.Text();
     sheet::NotesOf(page).SetNotes(notes);
     if (auto* box = page.findChild<QCheckBox*>()) box->setChecked((how & 4) != 0);
     if (how & 8) (void)page.RunCalculation();
