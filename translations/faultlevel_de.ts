@@ -12,22 +12,6 @@
         <translation>mit %1 wird die Netzkurzschlussleistung trotzdem gelesen, die Spalte muss daher eine Zahl ungleich null enthalten</translation>
     </message>
     <message>
-        <source>“%1” is not a number here: for %2 type %3.</source>
-        <translation>„%1“ ist hier keine Zahl: für %2 geben Sie %3 ein.</translation>
-    </message>
-    <message>
-        <source>“%1” is not a number here: for %2 type %3; for %4 type %5.</source>
-        <translation>„%1“ ist hier keine Zahl: für %2 geben Sie %3 ein, für %4 geben Sie %5 ein.</translation>
-    </message>
-    <message>
-        <source>for %1 write %2</source>
-        <translation>für %1 schreiben Sie %2</translation>
-    </message>
-    <message>
-        <source>for %1 write %2; for %3 write %4</source>
-        <translation>für %1 schreiben Sie %2; für %3 schreiben Sie %4</translation>
-    </message>
-    <message>
         <source>This computer&apos;s settings use “%1” as the decimal separator, not “%2”.</source>
         <translation>Die Einstellungen dieses Computers verwenden „%1“ als Dezimaltrennzeichen, nicht „%2“.</translation>
     </message>
@@ -74,6 +58,26 @@
     <message>
         <source>it holds a no-break space, which is not read as a blank; write the number without it</source>
         <translation>sie enthält ein geschütztes Leerzeichen, das nicht als Leerzeichen gelesen wird; schreiben Sie die Zahl ohne es</translation>
+    </message>
+    <message>
+        <source>“%1” is not a number here: type %2 if it groups thousands.</source>
+        <translation>„%1“ ist hier keine Zahl: geben Sie %2 ein, wenn es Tausender gruppiert.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a number here: type %2 if it groups thousands; type %3 if it is a decimal number.</source>
+        <translation>„%1“ ist hier keine Zahl: geben Sie %2 ein, wenn es Tausender gruppiert; geben Sie %3 ein, wenn es eine Dezimalzahl ist.</translation>
+    </message>
+    <message>
+        <source>write %1 if it groups thousands</source>
+        <translation>schreiben Sie %1, wenn es Tausender gruppiert</translation>
+    </message>
+    <message>
+        <source>write %1 if it groups thousands; write %2 if it is a decimal number</source>
+        <translation>schreiben Sie %1, wenn es Tausender gruppiert; schreiben Sie %2, wenn es eine Dezimalzahl ist</translation>
+    </message>
+    <message>
+        <source>numbers here use &apos;.&apos; as the decimal separator, not &apos;,&apos;: give --decimal-comma to read them with &apos;,&apos;</source>
+        <translation>Zahlen verwenden hier &apos;.&apos; als Dezimaltrennzeichen, nicht &apos;,&apos;: geben Sie --decimal-comma an, um sie mit &apos;,&apos; zu lesen</translation>
     </message>
 </context>
 <context>
@@ -173,6 +177,10 @@
     <message>
         <source>text after the closing quote of a field (a quote inside a quoted field must be doubled)</source>
         <translation>Text nach dem schließenden Anführungszeichen eines Feldes (ein Anführungszeichen in einem Feld in Anführungszeichen muss verdoppelt werden)</translation>
+    </message>
+    <message>
+        <source>the input is UTF-16 text (NUL bytes stand beside its line ends), which cannot be read: save it as UTF-8, or in the system&apos;s code page, and try again</source>
+        <translation>die Eingabe ist UTF-16-Text (NUL-Bytes stehen neben ihren Zeilenenden) und kann nicht gelesen werden: speichern Sie sie als UTF-8 oder in der Codepage des Systems und versuchen Sie es erneut</translation>
     </message>
 </context>
 <context>
@@ -296,6 +304,14 @@
         <source>system error %1</source>
         <translation>Systemfehler %1</translation>
     </message>
+    <message>
+        <source>standard output is closed, so the cases would be written nowhere: name a file with -o, or send standard output to one</source>
+        <translation>die Standardausgabe ist geschlossen, die Fälle würden also nirgends geschrieben: nennen Sie eine Datei mit -o oder leiten Sie die Standardausgabe in eine um</translation>
+    </message>
+    <message>
+        <source>%1: names the device %2, which Windows keeps for itself whatever the extension or folder: choose another name (-o NUL alone discards the output)</source>
+        <translation>%1: nennt das Gerät %2, das Windows unabhängig von Endung und Ordner für sich behält: wählen Sie einen anderen Namen (nur -o NUL verwirft die Ausgabe)</translation>
+    </message>
 </context>
 <context>
     <name>header</name>
@@ -415,6 +431,13 @@
     <message>
         <source>the header holds NUL bytes, as UTF-16 text does, which cannot be read: save the input as UTF-8, or in the system&apos;s code page, and try again</source>
         <translation>die Kopfzeile enthält NUL-Bytes wie UTF-16-Text, die nicht gelesen werden können: speichern Sie die Eingabe als UTF-8 oder in der Codepage des Systems und versuchen Sie es erneut</translation>
+    </message>
+    <message numerus="yes">
+        <source>the input is an earlier output, but its columns %1 stand without the rest of their answers (%2), so they are columns of your own, which would be overwritten with each case&apos;s results: rename them</source>
+        <translation>
+            <numerusform>die Eingabe ist eine frühere Ausgabe, aber ihre Spalte %1 steht ohne die übrigen Antworten ihrer Gruppe (%2), ist also eine eigene Spalte, die mit den Ergebnissen jedes Falls überschrieben würde: benennen Sie sie um</numerusform>
+            <numerusform>die Eingabe ist eine frühere Ausgabe, aber ihre Spalten %1 stehen ohne die übrigen Antworten ihrer Gruppe (%2), sind also eigene Spalten, die mit den Ergebnissen jedes Falls überschrieben würden: benennen Sie sie um</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -955,6 +978,13 @@
             <numerusform>%n Fälle, %1 %, %2 Fälle/s</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n rows have empty fields beyond the header&apos;s columns, read as blanks; the first at %1:%2</source>
+        <translation>
+            <numerusform>%n Zeile hat leere Felder über die Spalten der Kopfzeile hinaus, als leer gelesen; bei %1:%2</numerusform>
+            <numerusform>%n Zeilen haben leere Felder über die Spalten der Kopfzeile hinaus, als leer gelesen; die erste bei %1:%2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>report</name>
@@ -1043,6 +1073,30 @@ Still showing earlier values: %3.</source>
 
 Aktualisiert: %2.
 Zeigen noch frühere Werte: %3.</translation>
+    </message>
+    <message>
+        <source>Underflow: %1 came out too small to calculate with (below 2.2E-308).</source>
+        <translation>Unterlauf: %1 ist zu klein geworden, um damit zu rechnen (unter 2.2E-308).</translation>
+    </message>
+    <message>
+        <source>%1 came out too small to calculate with (below 2.2E-308)</source>
+        <translation>%1 ist zu klein geworden, um damit zu rechnen (unter 2.2E-308)</translation>
+    </message>
+    <message>
+        <source>Underflow: the number in “%1” is too small: %2 came out below 2.2E-308.</source>
+        <translation>Unterlauf: die Zahl in „%1“ ist zu klein: %2 ist unter 2.2E-308 geraten.</translation>
+    </message>
+    <message>
+        <source>the number in the column %1 is too small: %2 came out below 2.2E-308</source>
+        <translation>die Zahl in der Spalte %1 ist zu klein: %2 ist unter 2.2E-308 geraten</translation>
+    </message>
+    <message>
+        <source>Underflow: the number in “%1” is too large: %2 came out below 2.2E-308.</source>
+        <translation>Unterlauf: die Zahl in „%1“ ist zu groß: %2 ist unter 2.2E-308 geraten.</translation>
+    </message>
+    <message>
+        <source>the number in the column %1 is too large: %2 came out below 2.2E-308</source>
+        <translation>die Zahl in der Spalte %1 ist zu groß: %2 ist unter 2.2E-308 geraten</translation>
     </message>
 </context>
 <context>
