@@ -137,6 +137,7 @@ TEST(ShownName, EscapesControlCharactersOnly) {
     EXPECT_EQ(ShownName("two\nlines.csv"), "two\\nlines.csv");
     EXPECT_EQ(ShownName("a\rb\tc\x01\x7f.csv"), "a\\rb\\tc\\x01\\x7f.csv");
     EXPECT_EQ(ShownName("\u03a3 C:\\x.csv"), "\u03a3 C:\\x.csv");
+}
 
 // The optional columns of IEC 60909 are the case-input rows; --help, the
 // manual page and the README name them by hand, so each must name every one,

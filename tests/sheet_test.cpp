@@ -876,7 +876,9 @@ void SheetTest::Fingerprint() {
 void SheetTest::FingerprintFollowsItsDocumentedOrder() {
     ShowPage(PageId::Form2);
     Page& page = GetPage(PageId::Form2);
-    Calculate(page, "Text9=50;Text7=10;Text8=60;Text12=8.5", true);
+    // Typed as this run's locale writes numbers; the case file, and so the
+    // fingerprint, writes them with ".".
+    Calculate(page, Localised("Text9=50;Text7=10;Text8=60;Text12=8.5"), true);
     const QString version = ProgramAndVersion().section(' ', -1);
     const QByteArray lines = "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\n"
                              "Check1=1\n" + version.toUtf8() + "\n";
