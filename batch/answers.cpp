@@ -31,12 +31,11 @@ constexpr AnswerColumn kIecMaxMin[] = {{"iec_max_ka", Answer::IecMaxKa},
                                        {"iec_min_ka", Answer::IecMinKa},
                                        {"iec_min_mva", Answer::IecMinMva}};
 constexpr AnswerColumn kIecOneOut = {"iec_min_one_out_ka", Answer::IecMinOneOutKa};
-constexpr AnswerColumn kIecFigures[] = {{"kappa", Answer::Kappa},   {"ip_ka", Answer::IpKa},
-                                        {"ith_ka", Answer::IthKa},  {"tau_ms", Answer::TauMs},
+constexpr AnswerColumn kIecFigures[] = {{"kappa", Answer::Kappa},    {"ip_ka", Answer::IpKa},
+                                        {"ith_ka", Answer::IthKa},   {"tau_ms", Answer::TauMs},
                                         {"idc_pct", Answer::IdcPct}, {"ib_asym_ka", Answer::IbAsymKa}};
-constexpr AnswerColumn kIecDutyColumns[] = {{"iec_duty_pct", Answer::IecDutyPct},
-                                            {"making_duty_pct", Answer::MakingDutyPct},
-                                            {"iec_duty", Answer::IecDuty}};
+constexpr AnswerColumn kIecDutyColumns[] = {
+    {"iec_duty_pct", Answer::IecDutyPct}, {"making_duty_pct", Answer::MakingDutyPct}, {"iec_duty", Answer::IecDuty}};
 
 std::string& TextOf(Answers& answers, Answer answer) { return answers.texts[static_cast<std::size_t>(answer)]; }
 
@@ -69,9 +68,9 @@ bool AnswerOneOut(const FinishedCase& finished, const QuantityTexts& column_of, 
             const std::string_view column =
                 alone.stop->input ? AloneColumn(*alone.stop->input, transformer, column_of) : std::string_view();
             answers.failure = alone.stop->failure;
-            answers.message =
-                calc::Say(calc::Said::RowTransformerAlone,
-                          {std::to_string(transformer), calc::StopSentence(*alone.stop, column, calc::ReportStyle::Row)});
+            answers.message = calc::Say(
+                calc::Said::RowTransformerAlone,
+                {std::to_string(transformer), calc::StopSentence(*alone.stop, column, calc::ReportStyle::Row)});
             return false;
         }
         TextOf(answers, transformer == 1 ? Answer::T1AloneMva : Answer::T2AloneMva) = alone.fault_level;
@@ -157,7 +156,8 @@ bool AnswerIec(const Questions& questions, const FinishedCase& finished, const Q
         const calc::IecDuties duties = calc::IecDutiesOf(result, *options.breaking_ka);
         put(Answer::IecDutyPct, duties.breaking_pct);
         put(Answer::MakingDutyPct, duties.making_pct);
-        const calc::IecVerdict verdict = calc::IecVerdictOf(std::max(duties.breaking_pct, duties.making_pct.value_or(0)));
+        const calc::IecVerdict verdict =
+            calc::IecVerdictOf(std::max(duties.breaking_pct, duties.making_pct.value_or(0)));
         TextOf(answers, Answer::IecDuty) = verdict == calc::IecVerdict::Exceeds ? "exceeds"
                                            : verdict == calc::IecVerdict::Close ? "close"
                                                                                 : "within";
@@ -228,7 +228,8 @@ void AnswerCase(const Questions& questions, const FinishedCase& finished, const 
     Answers duty;
     AnswerDuty(finished, duty);
     // Its texts only: the row's status and message are the IEC input's.
-    for (const Answer answer : {Answer::DutyPct, Answer::Duty}) TextOf(answers, answer) = std::move(TextOf(duty, answer));
+    for (const Answer answer : {Answer::DutyPct, Answer::Duty})
+        TextOf(answers, answer) = std::move(TextOf(duty, answer));
 }
 
 }  // namespace batch

@@ -56,10 +56,10 @@ enum class Answer {
 inline constexpr std::size_t kAnswerCount = 21;
 
 struct Questions {
-    bool one_out = false;  // a pair, each transformer alone
-    bool duty = false;     // the header has breaking_ka
-    bool iec = false;      // the currents of IEC 60909
-    bool pair = false;     // two transformers: the IEC minimum with one out
+    bool one_out = false;      // a pair, each transformer alone
+    bool duty = false;         // the header has breaking_ka
+    bool iec = false;          // the currents of IEC 60909
+    bool pair = false;         // two transformers: the IEC minimum with one out
     bool fingerprint = false;  // the fingerprint the sheet would print for the row
     bool Any() const { return one_out || duty || iec || fingerprint; }
 };

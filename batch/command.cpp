@@ -56,8 +56,8 @@ int Run(const Arguments& arguments) {
             Complain(Say(Said::FileIsDevice, {input_name, *device}));
             return 2;
         }
-        if (const std::optional<std::string> device = arguments.output ? WindowsDeviceName(*arguments.output)
-                                                                       : std::nullopt;
+        if (const std::optional<std::string> device =
+                arguments.output ? WindowsDeviceName(*arguments.output) : std::nullopt;
             device && !(*device == "NUL" && arguments.output->size() == 3)) {
             Complain(Say(Said::FileIsDevice, {ShownName(*arguments.output), *device}));
             return 2;
@@ -143,8 +143,8 @@ int Run(const Arguments& arguments) {
         return 2;
     }
     if (counts.padded != 0 && !arguments.quiet) {
-        Complain(calc::SayCount(Said::SummaryPadded, counts.padded,
-                                {input_name, std::to_string(counts.first_padded_line)}));
+        Complain(
+            calc::SayCount(Said::SummaryPadded, counts.padded, {input_name, std::to_string(counts.first_padded_line)}));
     }
     if (counts.stopped == 0) return 0;
     if (!arguments.quiet) Complain(Summary(counts, input_name));

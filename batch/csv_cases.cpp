@@ -61,7 +61,6 @@ private:
     int check_value_ = 0;
 };
 
-
 constexpr std::string_view StatusText(calc::CalcFailure failure) {
     switch (failure) {
         case calc::CalcFailure::ConversionFailed: return "ConversionFailed";
@@ -121,8 +120,8 @@ bool UnderflowMessage(const Layout& layout, RowFields& fields, const calc::RunOp
     const std::optional<calc::UnderflowCulprit> culprit = calc::UnderflowCause(held);
     if (!culprit) return false;
     const std::string_view input = culprit->input ? layout.column_of[IndexOf(*culprit->input)] : std::string_view();
-    message = calc::UnderflowSentence(*culprit, layout.column_of[IndexOf(culprit->result)], input,
-                                      calc::ReportStyle::Row);
+    message =
+        calc::UnderflowSentence(*culprit, layout.column_of[IndexOf(culprit->result)], input, calc::ReportStyle::Row);
     // A result below the range is none: its column stays empty.
     for (const Quantity quantity : culprit->below) fields.Set(quantity, {});
     return true;
@@ -184,11 +183,10 @@ CaseFile ReadCaseFile(CsvReader& reader, const CaseTaker& take) {
     std::vector<std::size_t> others;
     for (std::size_t i = 0; i < layout.input_columns; ++i) {
         if (layout.placed[i].kind != OutputColumn::Kind::Input) continue;
-        const bool number = std::any_of(calc::kCaseInputs.begin(), calc::kCaseInputs.end(),
-                                        [&](const calc::CaseInputRow& row) {
-                                            return row.check != calc::InputCheck::Text &&
-                                                   case_input_at[static_cast<std::size_t>(row.input)] == i;
-                                        });
+        const bool number =
+            std::any_of(calc::kCaseInputs.begin(), calc::kCaseInputs.end(), [&](const calc::CaseInputRow& row) {
+                return row.check != calc::InputCheck::Text && case_input_at[static_cast<std::size_t>(row.input)] == i;
+            });
         const bool read = i == layout.ignore_source || number ||
                           std::any_of(layout.inputs.begin(), layout.inputs.end(),
                                       [i](const Layout::Input& input) { return input.column == i; });
@@ -226,8 +224,7 @@ CaseFile ReadCaseFile(CsvReader& reader) {
     return file;
 }
 
-CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
-                    const Progress& progress) {
+CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options, const Progress& progress) {
     const CsvPreamble& preamble = reader.Preamble();
     if (preamble.delimiter) FollowSepLine(*preamble.delimiter, reader, writer, options);
     writer.Preamble(preamble);
@@ -363,12 +360,8 @@ CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& opt
                         writer.Field(fields.Text(column.result));
                     }
                     break;
-                case OutputColumn::Kind::Status:
-                    writer.Field(status);
-                    break;
-                case OutputColumn::Kind::Answer:
-                    writer.Field(answers.texts[column.index]);
-                    break;
+                case OutputColumn::Kind::Status: writer.Field(status); break;
+                case OutputColumn::Kind::Answer: writer.Field(answers.texts[column.index]); break;
                 case OutputColumn::Kind::Message:
                     if (message.empty()) {
                         writer.PlainField({});

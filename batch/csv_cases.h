@@ -74,8 +74,7 @@ using Progress = std::function<void(std::uint64_t cases)>;
 // row with more or fewer fields than the header (empty fields beyond the
 // header's columns, as spreadsheets write them, are blanks, counted in
 // CaseCounts::padded). Rows whose fields are all empty or blanks are skipped.
-CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options,
-                    const Progress& progress = {});
+CaseCounts RunCases(CsvReader& reader, CsvWriter& writer, const CaseOptions& options, const Progress& progress = {});
 
 // An input column the cases read, and the quantity it holds.
 struct InputColumn {

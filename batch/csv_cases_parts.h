@@ -38,23 +38,23 @@ inline constexpr std::string_view kMessage = "message";
 inline constexpr std::string_view kUnderflow = "Underflow";
 
 inline constexpr Column kCommonInputs[] = {{"primary_kv", Quantity::PrimaryVoltage},
-                                    {"source_mva", Quantity::SourceLevel},
-                                    {"secondary_kv", Quantity::SecondaryVoltage}};
+                                           {"source_mva", Quantity::SourceLevel},
+                                           {"secondary_kv", Quantity::SecondaryVoltage}};
 inline constexpr Column kSingleInputs[] = {{"rating_mva", Quantity::Rating}, {"impedance_pct", Quantity::Impedance}};
 inline constexpr Column kPairInputs[] = {{"rating1_mva", Quantity::Rating1},
-                                  {"impedance1_pct", Quantity::Impedance1},
-                                  {"rating2_mva", Quantity::Rating2},
-                                  {"impedance2_pct", Quantity::Impedance2}};
+                                         {"impedance1_pct", Quantity::Impedance1},
+                                         {"rating2_mva", Quantity::Rating2},
+                                         {"impedance2_pct", Quantity::Impedance2}};
 // In the order they are appended when the input lacks them.
 inline constexpr Column kSingleResults[] = {{"fault_mva", Quantity::FaultLevel},
-                                     {"secondary_ka", Quantity::SecondaryCurrent},
-                                     {"primary_ka", Quantity::PrimaryCurrent}};
+                                            {"secondary_ka", Quantity::SecondaryCurrent},
+                                            {"primary_ka", Quantity::PrimaryCurrent}};
 inline constexpr Column kPairResults[] = {{"fault_mva", Quantity::FaultLevel},
-                                   {"secondary_ka", Quantity::SecondaryCurrent},
-                                   {"t1_secondary_ka", Quantity::Share1Secondary},
-                                   {"t1_primary_ka", Quantity::Share1Primary},
-                                   {"t2_secondary_ka", Quantity::Share2Secondary},
-                                   {"t2_primary_ka", Quantity::Share2Primary}};
+                                          {"secondary_ka", Quantity::SecondaryCurrent},
+                                          {"t1_secondary_ka", Quantity::Share1Secondary},
+                                          {"t1_primary_ka", Quantity::Share1Primary},
+                                          {"t2_secondary_ka", Quantity::Share2Secondary},
+                                          {"t2_primary_ka", Quantity::Share2Primary}};
 
 // Every input the program reads: the common ones, one transformer's, a pair's.
 inline constexpr std::span<const Column> kInputGroups[] = {kCommonInputs, kSingleInputs, kPairInputs};
@@ -116,7 +116,6 @@ std::string Listed(const Names& names) {
     return text;
 }
 
-
 // How the input is being read, for messages that say which option to change.
 struct Reading {
     char delimiter;
@@ -142,8 +141,7 @@ bool HeaderHas(const CsvRecord& header, std::string_view name, bool loosely);
 bool HeaderHasSecondTransformer(const CsvRecord& header, bool loosely);
 
 // Which columns of the header are the program's own, and where (csv_header.cpp).
-HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec,
-                          bool fingerprint);
+HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec, bool fingerprint);
 // A first line "sep=C" sets the delimiter, unless the options chose another.
 void FollowSepLine(char declared, CsvReader& reader, CsvWriter& writer, const CaseOptions& options);
 // The first row that is not blank, into record.

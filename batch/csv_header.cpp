@@ -22,7 +22,6 @@ namespace detail {
 
 std::string Quoted(std::string_view text) { return calc::Say(calc::Said::QuotedText, {text}); }
 
-
 // A delimiter as the user would type it after --delimiter.
 std::string AsOption(char delimiter) {
     if (delimiter == '\t') return "tab";
@@ -130,7 +129,8 @@ static std::optional<std::string> OtherDelimiterAdvice(std::string_view field, c
 // What to say when needed columns are missing: another delimiter, names that
 // differ only in case, blanks or "-", or the list of what is needed.
 static std::string MissingColumnsMessage(const CsvRecord& header, const std::vector<std::string_view>& missing,
-                                  const std::vector<std::string_view>& needed, bool pair, const Reading& reading) {
+                                         const std::vector<std::string_view>& needed, bool pair,
+                                         const Reading& reading) {
     if (header.Size() == 1) {
         if (std::optional<std::string> advice = OtherDelimiterAdvice(header.Field(0), reading)) return *advice;
     }
@@ -153,7 +153,8 @@ static std::string MissingColumnsMessage(const CsvRecord& header, const std::vec
     if (!near_misses.empty()) {
         std::vector<std::string> quoted;
         for (const std::string_view name : meant) quoted.push_back(Quoted(name));
-        near_message = calc::SayCount(calc::Said::HeaderNearMisses, near_misses.size(), {Listed(near_misses), Listed(quoted)});
+        near_message =
+            calc::SayCount(calc::Said::HeaderNearMisses, near_misses.size(), {Listed(near_misses), Listed(quoted)});
     }
     if (lacking.empty()) return near_message;
     const std::string lacks = calc::SayCount(pair ? calc::Said::HeaderLacksPair : calc::Said::HeaderLacks,
@@ -182,8 +183,7 @@ static std::vector<AnswerColumn> IecDutyColumns(bool pair) {
 // knows. Throws the header's messages: one_out for one transformer, answers an
 // earlier output would leave stale, a name twice, needed columns missing,
 // result-named columns of the input's own.
-HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec,
-                          bool fingerprint) {
+HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool one_out, bool iec, bool fingerprint) {
     HeaderColumns columns;
     columns.pair = HeaderHasSecondTransformer(header, false);
     columns.questions.duty = HeaderHas(header, kBreakingKa, false);
@@ -195,8 +195,7 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
         for (const std::span<const Column> group : {kInputGroups[0], kInputGroups[1]}) {
             for (const Column& c : group) single_complete = single_complete && HeaderHas(header, c.name, false);
         }
-        columns.pair = !single_complete &&
-                      HeaderHasSecondTransformer(header, true);
+        columns.pair = !single_complete && HeaderHasSecondTransformer(header, true);
     }
     if (one_out && !columns.pair) {
         // A header of one field may be two transformers' with another delimiter.
@@ -212,8 +211,7 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
     columns.questions.pair = columns.pair;
     const std::span<const Column> own_inputs = columns.own_inputs =
         columns.pair ? std::span<const Column>(kPairInputs) : std::span<const Column>(kSingleInputs);
-    columns.results =
-        columns.pair ? std::span<const Column>(kPairResults) : std::span<const Column>(kSingleResults);
+    columns.results = columns.pair ? std::span<const Column>(kPairResults) : std::span<const Column>(kSingleResults);
 
     // An earlier output fed back in gets new results; answers it holds that
     // this run would not work out afresh would sit beside them with their old
@@ -230,8 +228,8 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
         std::vector<std::string_view> stale;
         for (const AnswerColumn& c :
              AnswerColumns({.one_out = true, .duty = true, .iec = true, .pair = true, .fingerprint = true})) {
-            const bool asked = std::any_of(answers.begin(), answers.end(),
-                                           [&](const AnswerColumn& a) { return a.name == c.name; });
+            const bool asked =
+                std::any_of(answers.begin(), answers.end(), [&](const AnswerColumn& a) { return a.name == c.name; });
             if (!asked && HeaderHas(header, c.name, false)) stale.push_back(c.name);
         }
         if (!stale.empty()) {
@@ -298,15 +296,15 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
     }
     if (!written_over.empty() && !every_result) {
         throw CsvError{header.Line(), calc::SayCount(calc::Said::HeaderOwnColumns, written_over.size(),
-                                                    {Listed(written_over), Listed(result_names)})};
+                                                     {Listed(written_over), Listed(result_names)})};
     }
     if (every_result) {
         // An earlier output has each question's answer columns all together,
         // as the run that asked it wrote them: some of them alone ("kappa"
         // beside results of no --iec run) are the user's own.
-        const std::vector<AnswerColumn> groups[] = {
-            AnswerColumns({.one_out = true}), AnswerColumns({.iec = true, .pair = columns.pair}),
-            IecDutyColumns(columns.pair), AnswerColumns({.duty = true})};
+        const std::vector<AnswerColumn> groups[] = {AnswerColumns({.one_out = true}),
+                                                    AnswerColumns({.iec = true, .pair = columns.pair}),
+                                                    IecDutyColumns(columns.pair), AnswerColumns({.duty = true})};
         for (const std::vector<AnswerColumn>& group : groups) {
             std::vector<std::string_view> held;
             std::vector<std::string_view> all;
@@ -316,13 +314,12 @@ HeaderColumns MatchHeader(const CsvRecord& header, const Reading& reading, bool 
             }
             if (!held.empty() && held.size() != all.size()) {
                 throw CsvError{header.Line(), calc::SayCount(calc::Said::HeaderOwnColumnsOutOfPlace, held.size(),
-                                                            {Listed(held), Listed(all)})};
+                                                             {Listed(held), Listed(all)})};
             }
         }
     }
     return columns;
 }
-
 
 // A first line "sep=C" sets the delimiter, unless the options chose another.
 void FollowSepLine(char declared, CsvReader& reader, CsvWriter& writer, const CaseOptions& options) {
@@ -382,8 +379,9 @@ void ReadHeader(CsvReader& reader, CsvRecord& record, const CsvPreamble& preambl
     for (;;) {
         if (!reader.Next(record)) {
             const bool after_sep = preamble.delimiter.has_value();
-            throw CsvError{1, calc::Say(blank_rows ? (after_sep ? Said::HeaderOnlyBlankRowsAfterSep : Said::HeaderOnlyBlankRows)
-                                                   : (after_sep ? Said::HeaderNoneAfterSep : Said::HeaderNone))};
+            throw CsvError{
+                1, calc::Say(blank_rows ? (after_sep ? Said::HeaderOnlyBlankRowsAfterSep : Said::HeaderOnlyBlankRows)
+                                        : (after_sep ? Said::HeaderNoneAfterSep : Said::HeaderNone))};
         }
         if (!record.Blank()) break;
         blank_rows = blank_rows || !record.BlankLine();

@@ -17,7 +17,6 @@
 
 namespace batch::detail {
 
-
 // The columns as the cases read and write them: where each input stands, and
 // the output's columns, the results, answers, status and message the input
 // has kept in their places and the others after the input's own.

@@ -98,9 +98,15 @@ struct LongOption {
 };
 
 constexpr LongOption kOptions[] = {
-    {"output", true, 'o'},          {"quiet", false, 'q'},   {"decimal-comma", false, kDecimalComma},
-    {"delimiter", true, kDelimiter}, {"one-out", false, kOneOut}, {"iec", false, kIec},
-    {"fingerprint", false, kFingerprint}, {"help", false, 'h'}, {"version", false, 'V'},
+    {"output", true, 'o'},
+    {"quiet", false, 'q'},
+    {"decimal-comma", false, kDecimalComma},
+    {"delimiter", true, kDelimiter},
+    {"one-out", false, kOneOut},
+    {"iec", false, kIec},
+    {"fingerprint", false, kFingerprint},
+    {"help", false, 'h'},
+    {"version", false, 'V'},
 };
 
 // The short options: each one letter of the table, with the value of a long

@@ -13,10 +13,10 @@ struct Arguments {
     std::optional<std::string> output{};  // absent: standard output (no -o, or -o -)
     bool decimal_comma = false;
     std::optional<char> delimiter{};
-    bool one_out = false;  // two transformers: also each alone
-    bool iec = false;      // also the currents of IEC 60909
+    bool one_out = false;      // two transformers: also each alone
+    bool iec = false;          // also the currents of IEC 60909
     bool fingerprint = false;  // also each case's fingerprint
-    bool quiet = false;  // no progress line, no summary
+    bool quiet = false;        // no progress line, no summary
     bool help = false;
     bool version = false;
 };

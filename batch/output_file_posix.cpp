@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string_view>
@@ -248,8 +248,8 @@ int OutputFile::Open() {
     // A folder with the sticky bit (such as /tmp) lets only the file's owner,
     // the folder's owner or root rename onto the file: the run's end would
     // fail.
-    if (struct stat folder {}; ::stat(FolderOf(end.path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
-                               ::geteuid() != 0 && target.st_uid != ::geteuid() && folder.st_uid != ::geteuid()) {
+    if (struct stat folder{}; ::stat(FolderOf(end.path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+                              ::geteuid() != 0 && target.st_uid != ::geteuid() && folder.st_uid != ::geteuid()) {
         throw IoError{Say(Said::FileOfAnotherUser, {Shown(end.path), FolderWords(FolderOf(end.path))})};
     }
     const Existing existing{target};

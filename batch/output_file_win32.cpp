@@ -61,9 +61,10 @@ std::string TemporaryName(const std::string& path) {
         name.resize(cut);
     }
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 random(std::random_device{}() ^
-                                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                                  ::GetCurrentProcessId());
+    static std::mt19937_64 random(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        ::GetCurrentProcessId());
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     std::string letters(6, '\0');
     for (char& letter : letters) letter = kLetters[pick(random)];
@@ -202,8 +203,8 @@ void OutputFile::Commit() {
     const std::wstring to = Wide(final_);
     // ReplaceFileW keeps the replaced file's ACL, attributes, creation time
     // and streams; a target that is gone (or never was) takes a move.
-    bool done = ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                               nullptr) != 0;
+    bool done =
+        ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
     DWORD error = done ? 0 : ::GetLastError();
     if (!done && error == ERROR_FILE_NOT_FOUND) {
         done = ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

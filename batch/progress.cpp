@@ -31,11 +31,10 @@ void ProgressLine::Show(std::uint64_t cases) {
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const std::string rate = std::to_string(static_cast<std::uint64_t>(cases / seconds));
-    const std::string said =
-        size_ && *size_ > 0
-            ? calc::SayCount(calc::Said::ProgressShare, cases,
-                             {std::to_string(reader_.BytesRead() * 100 / *size_), rate})
-            : calc::SayCount(calc::Said::Progress, cases, {rate});
+    const std::string said = size_ && *size_ > 0
+                                 ? calc::SayCount(calc::Said::ProgressShare, cases,
+                                                  {std::to_string(reader_.BytesRead() * 100 / *size_), rate})
+                                 : calc::SayCount(calc::Said::Progress, cases, {rate});
     // Back to the line's start, and what the last line had beyond this one
     // written over with blanks.
     std::string line = "\rfaultlevel-batch: " + said;

@@ -51,11 +51,10 @@ constexpr std::size_t kBlock = std::size_t{1} << 20;
 void Generate(const std::string& path, std::uint64_t cases, bool pair) {
     std::mt19937_64 random(pair ? 2 : 1);
     const auto pick = [&](std::uint64_t n) { return static_cast<std::size_t>(random() % n); };
-    static constexpr const char* kVoltages[][2] = {{"132", "33"}, {"132", "11"}, {"66", "11"},
-                                                   {"33", "11"},  {"275", "132"}, {"33", "6.6"},
-                                                   {"400", "132"}, {"11", "0.415"}};
-    static constexpr const char* kRatings[] = {"5", "7.5", "10", "12.5", "15", "20",
-                                               "30", "45", "60", "90", "0.5", "1.6"};
+    static constexpr const char* kVoltages[][2] = {{"132", "33"},  {"132", "11"}, {"66", "11"},   {"33", "11"},
+                                                   {"275", "132"}, {"33", "6.6"}, {"400", "132"}, {"11", "0.415"}};
+    static constexpr const char* kRatings[] = {"5",  "7.5", "10", "12.5", "15",  "20",
+                                               "30", "45",  "60", "90",   "0.5", "1.6"};
     static constexpr const char* kTicks[] = {"0", "0", "0", "", "1"};
     std::string out = pair ? "substation,primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,"
                              "rating2_mva,impedance2_pct,ignore_source\n"
@@ -63,8 +62,7 @@ void Generate(const std::string& path, std::uint64_t cases, bool pair) {
                              "ignore_source\n";
     const auto impedance = [&] {
         char text[16];
-        std::snprintf(text, sizeof text, "%d.%02d", 4 + static_cast<int>(pick(15)),
-                      static_cast<int>(pick(100)));
+        std::snprintf(text, sizeof text, "%d.%02d", 4 + static_cast<int>(pick(15)), static_cast<int>(pick(100)));
         return std::string(text);
     };
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -325,8 +323,7 @@ int main(int argc, char** argv) {
         } else if (a == "--keep") {
             keep = true;
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--cases N] [--memory-cases N] [--runs N] [--folder DIR] [--keep]\n",
+            std::fprintf(stderr, "usage: %s [--cases N] [--memory-cases N] [--runs N] [--folder DIR] [--keep]\n",
                          argv[0]);
             return 2;
         }
@@ -348,10 +345,9 @@ int main(int argc, char** argv) {
     const std::string program = FAULTLEVEL_BATCH;
 
     bool missed = false;
-    std::printf("faultlevel-batch against its floor, %d run(s) each, median; files in %s\n", runs,
-                folder.c_str());
-    std::printf("%-18s %10s %10s %7s   %10s %10s %7s  %s\n", "", "floor CPU", "batch CPU", "ratio",
-                "floor wall", "batch wall", "ratio", "output");
+    std::printf("faultlevel-batch against its floor, %d run(s) each, median; files in %s\n", runs, folder.c_str());
+    std::printf("%-18s %10s %10s %7s   %10s %10s %7s  %s\n", "", "floor CPU", "batch CPU", "ratio", "floor wall",
+                "batch wall", "ratio", "output");
     for (const bool pair : {false, true}) {
         const std::string kind = pair ? "pair" : "single";
         const std::string input = folder + "/" + kind + ".csv";
@@ -363,8 +359,8 @@ int main(int argc, char** argv) {
             const Measured f = RunChild({self_path, "--floor", kind, input, floor_output});
             const Measured b = RunChild({program, input, "-o", batch_output});
             if (f.status != 0 || b.status != 0) {
-                std::fprintf(stderr, "%s: floor status %d, faultlevel-batch status %d\n", kind.c_str(),
-                             f.status, b.status);
+                std::fprintf(stderr, "%s: floor status %d, faultlevel-batch status %d\n", kind.c_str(), f.status,
+                             b.status);
                 return 2;
             }
             floor_cpu.push_back(f.cpu);
@@ -406,11 +402,11 @@ int main(int argc, char** argv) {
     }
     const double growth = rss[1] - rss[0];
     missed = missed || growth > kTargetMemoryGrowthMb;
-    std::printf("peak resident memory, %lluk / %lluk cases: %.2f MB / %.2f MB, growth %.2f MB "
-                "(target at most %.0f MB)\n",
-                static_cast<unsigned long long>(memory_cases / 1000),
-                static_cast<unsigned long long>(memory_cases * 4 / 1000), rss[0], rss[1], growth,
-                kTargetMemoryGrowthMb);
+    std::printf(
+        "peak resident memory, %lluk / %lluk cases: %.2f MB / %.2f MB, growth %.2f MB "
+        "(target at most %.0f MB)\n",
+        static_cast<unsigned long long>(memory_cases / 1000), static_cast<unsigned long long>(memory_cases * 4 / 1000),
+        rss[0], rss[1], growth, kTargetMemoryGrowthMb);
     std::printf("time ratio target: at most %.2f (CPU time, user + system)%s\n", kTargetRatio,
                 missed ? "; a target was missed" : "");
     if (!keep) ::rmdir(folder.c_str());

@@ -36,11 +36,9 @@ struct Case {
     std::size_t writes;
 };
 
-const Texts kSingleInputs = {{"Text1", "132"}, {"Text2", "100"}, {"Text3", "33"},
-                             {"Text9", "10"},  {"Text7", "10"}};
-const Texts kPairInputs = {{"Text1", "132"}, {"Text2", "100"}, {"Text3", "33"},
-                           {"Text9", "10"},  {"Text7", "10"},  {"Text8", "10"},
-                           {"Text12", "10"}};
+const Texts kSingleInputs = {{"Text1", "132"}, {"Text2", "100"}, {"Text3", "33"}, {"Text9", "10"}, {"Text7", "10"}};
+const Texts kPairInputs = {{"Text1", "132"}, {"Text2", "100"}, {"Text3", "33"}, {"Text9", "10"},
+                           {"Text7", "10"},  {"Text8", "10"},  {"Text12", "10"}};
 
 // Checked adds one read to the single run (the rating, again) and four to the
 // pair (both ratings and both impedances, again); the writes do not change.
@@ -101,9 +99,8 @@ std::optional<Path> RecordPath(const Case& c) {
         return std::nullopt;
     }
     if (recording.ReadTexts().size() != c.reads || recording.WrittenTexts().size() != c.writes) {
-        std::fprintf(stderr, "%s: the run read %zu and wrote %zu fields, expected %zu and %zu\n",
-                     c.name.c_str(), recording.ReadTexts().size(),
-                     recording.WrittenTexts().size(), c.reads, c.writes);
+        std::fprintf(stderr, "%s: the run read %zu and wrote %zu fields, expected %zu and %zu\n", c.name.c_str(),
+                     recording.ReadTexts().size(), recording.WrittenTexts().size(), c.reads, c.writes);
         return std::nullopt;
     }
     Path path{recording.ReadTexts(), {}};
@@ -111,8 +108,7 @@ std::optional<Path> RecordPath(const Case& c) {
         const calc::NumberOrFailure number = calc::NumberFromText(text, ".");
         const double* const value = std::get_if<double>(&number);
         if (value == nullptr || calc::TextFromNumber(*value, ".") != text) {
-            std::fprintf(stderr, "%s: written text \"%s\" does not read back\n", c.name.c_str(),
-                         text.c_str());
+            std::fprintf(stderr, "%s: written text \"%s\" does not read back\n", c.name.c_str(), text.c_str());
             return std::nullopt;
         }
         path.written_numbers.push_back(*value);
@@ -140,8 +136,7 @@ void FloorBenchmark(benchmark::State& state, const Path& path) {
         }
         for (const double number : path.written_numbers) {
             char buffer[64];
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, number,
-                                              std::chars_format::general, 15);
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15);
             benchmark::DoNotOptimize(buffer);
             benchmark::DoNotOptimize(result);
         }
@@ -193,12 +188,12 @@ int main(int argc, char** argv) {
     for (const Case& c : kCases) {
         const std::optional<Path> path = RecordPath(c);
         if (!path) return 1;
-        benchmark::RegisterBenchmark((c.name + "/calculation").c_str(),
-                                     [c](benchmark::State& state) { CalculationBenchmark(state, c); })
-            ->Unit(benchmark::kNanosecond);
-        benchmark::RegisterBenchmark((c.name + "/floor").c_str(),
-                                     [p = *path](benchmark::State& state) { FloorBenchmark(state, p); })
-            ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark((c.name + "/calculation").c_str(), [c](benchmark::State& state) {
+            CalculationBenchmark(state, c);
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark((c.name + "/floor").c_str(), [p = *path](benchmark::State& state) {
+            FloorBenchmark(state, p);
+        })->Unit(benchmark::kNanosecond);
     }
 
     RatioReporter reporter;
@@ -214,8 +209,8 @@ int main(int argc, char** argv) {
         if (!calculation || !floor) continue;
         const double ratio = *calculation / *floor;
         over_target = over_target || ratio > kTargetRatio;
-        std::printf("  %-18s %8.1f ns / %8.1f ns = %.2f%s\n", c.name.c_str(), *calculation, *floor,
-                    ratio, ratio > kTargetRatio ? "  above target" : "");
+        std::printf("  %-18s %8.1f ns / %8.1f ns = %.2f%s\n", c.name.c_str(), *calculation, *floor, ratio,
+                    ratio > kTargetRatio ? "  above target" : "");
     }
     return over_target ? 1 : 0;
 }

@@ -45,9 +45,9 @@ std::string Screening() {
             const auto& voltages = kVoltages[pick(std::size(kVoltages))];
             // One substation in fifty appears twice.
             const int name = i % 50 == 49 ? i - 1 : i;
-            std::snprintf(row, sizeof row, "SS-%07d,%s,%d,%s,%s,%d.%02d,%s\n", name, voltages[0],
-                          250 + 50 * pick(100), voltages[1], kRatings[pick(std::size(kRatings))], 4 + pick(15),
-                          pick(100), pick(3) == 0 ? "" : "25");
+            std::snprintf(row, sizeof row, "SS-%07d,%s,%d,%s,%s,%d.%02d,%s\n", name, voltages[0], 250 + 50 * pick(100),
+                          voltages[1], kRatings[pick(std::size(kRatings))], 4 + pick(15), pick(100),
+                          pick(3) == 0 ? "" : "25");
             input += row;
         }
         batch::MemorySource source(input);
@@ -117,9 +117,8 @@ int main(int argc, char** argv) {
     {
         const std::string screening = Screening();
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(screening.data(), static_cast<qint64>(screening.size())) !=
-                static_cast<qint64>(screening.size())) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(screening.data(), static_cast<qint64>(screening.size())) !=
+                                                    static_cast<qint64>(screening.size())) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 2;
         }

@@ -77,8 +77,7 @@ double StartUpMs(const std::string& mode) {
 }
 
 void Row(const char* what, double value, const char* unit, const char* target, bool met) {
-    std::printf("| %-46s | %10.2f %-3s | %-24s | %-4s |\n", what, value, unit, target,
-                met ? "met" : "MISS");
+    std::printf("| %-46s | %10.2f %-3s | %-24s | %-4s |\n", what, value, unit, target, met ? "met" : "MISS");
 }
 
 }  // namespace
@@ -117,8 +116,7 @@ int main(int argc, char* argv[]) {
     Row("start-up, empty window (floor)", empty_ms, "ms", "", true);
     Row("start-up, window with one caption (text floor)", caption_ms, "ms", "", true);
     Row("start-up to first frame of the start-up page", form1_ms, "ms", "", true);
-    Row("start-up ratio to the empty window", form1_ms / empty_ms, "x", "at most 1.15",
-        form1_ms / empty_ms <= 1.15);
+    Row("start-up ratio to the empty window", form1_ms / empty_ms, "x", "at most 1.15", form1_ms / empty_ms <= 1.15);
     Row("start-up ratio to the window with a caption", form1_ms / caption_ms, "x", "at most 1.10",
         form1_ms / caption_ms <= 1.10);
     Row("first choice in a selector (loads 3 pages)", latency["first_choice"], "ms", "under 16 ms",
@@ -129,8 +127,7 @@ int main(int argc, char* argv[]) {
         latency["calculate_form2"] < 5);
     Row("calculate to results painted, three", latency["calculate_form3"], "ms", "under 5 ms",
         latency["calculate_form3"] < 5);
-    Row("help page opened, picture included", latency["open_help"], "ms", "under 50 ms",
-        latency["open_help"] < 50);
+    Row("help page opened, picture included", latency["open_help"], "ms", "under 50 ms", latency["open_help"] < 50);
     Row("peak memory, empty window", empty_kb / 1024, "MB", "", true);
     Row("peak memory, every page used", session_kb / 1024, "MB", "", true);
     Row("memory above the empty window", (session_kb - empty_kb) / 1024, "MB", "at most 5 MB",

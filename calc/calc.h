@@ -59,8 +59,7 @@ public:
 class MemoryFields : public FieldAccess {
 public:
     MemoryFields() = default;
-    MemoryFields(std::initializer_list<std::pair<const std::string, std::string>> texts,
-                 int check_value = 0);
+    MemoryFields(std::initializer_list<std::pair<const std::string, std::string>> texts, int check_value = 0);
     MemoryFields(const MemoryFields& other);
     MemoryFields(MemoryFields&& other) noexcept;
     MemoryFields& operator=(const MemoryFields& other);

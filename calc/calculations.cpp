@@ -68,9 +68,7 @@ private:
     }
     static const Term& AsTerm(const Term& term) { return term; }
 
-    static std::string Operand(const std::string& text, bool compound) {
-        return compound ? "(" + text + ")" : text;
-    }
+    static std::string Operand(const std::string& text, bool compound) { return compound ? "(" + text + ")" : text; }
     static Term Joined(double value, const Term& a, std::string_view operation, const Term& b) {
         std::string symbol = Operand(a.symbol, a.compound);
         symbol += operation;
@@ -110,8 +108,7 @@ public:
         working_ = Working{};
         for (const QuantityRow& row : table.Rows()) {
             if (row.result && row.shown.empty()) continue;
-            working_.symbols.push_back(
-                {row.quantity, row.shown.empty() ? row.symbol : row.shown, row.unit});
+            working_.symbols.push_back({row.quantity, row.shown.empty() ? row.symbol : row.shown, row.unit});
         }
     }
     void Started(std::string_view separator) { working_.separator = separator; }
@@ -123,8 +120,14 @@ public:
         if (!working_.check_value) working_.check_value = value;
     }
     void StepDone(const StepInfo& info, const Term& result) {
-        working_.steps.push_back(
-            {info.label, info.working_out, info.symbol, result.symbol, result.number, Text(result.value), info.unit, {}});
+        working_.steps.push_back({info.label,
+                                  info.working_out,
+                                  info.symbol,
+                                  result.symbol,
+                                  result.number,
+                                  Text(result.value),
+                                  info.unit,
+                                  {}});
     }
     // The stopped step shows the operands it had reached: all of them after an
     // arithmetic condition, none after a conversion that failed part-way.
@@ -137,8 +140,14 @@ public:
     void Written(Quantity quantity, std::string_view text, const StepInfo* write_step) {
         working_.results.emplace_back(quantity, std::string(text));
         if (write_step != nullptr) {
-            working_.steps.push_back({write_step->label, write_step->working_out, write_step->symbol, {}, {},
-                                      std::string(text), write_step->unit, quantity});
+            working_.steps.push_back({write_step->label,
+                                      write_step->working_out,
+                                      write_step->symbol,
+                                      {},
+                                      {},
+                                      std::string(text),
+                                      write_step->unit,
+                                      quantity});
         } else if (!working_.steps.empty()) {
             working_.steps.back().written = quantity;
         }
@@ -365,8 +374,8 @@ template <typename Run>
 void WriteLevelAndCurrent(Run& run, const typename Run::Value& s, const StepInfo& write_level,
                           const StepInfo& current) {
     run.Write(Q::FaultLevel, s, &write_level);
-    const auto i = run.Step(
-        current, [&](auto& o) { return o.Div(s, o.Mul(run.Read(Q::SecondaryVoltage), kThreePhase)); });
+    const auto i =
+        run.Step(current, [&](auto& o) { return o.Div(s, o.Mul(run.Read(Q::SecondaryVoltage), kThreePhase)); });
     run.Write(Q::SecondaryCurrent, i);
 }
 template <typename Run>
@@ -478,8 +487,7 @@ std::optional<CalcFailure> FailureOf(const std::optional<CalcStop>& stop) {
 }  // namespace
 
 std::optional<CalcStop> RunSingleTransformerWith(FieldAccess& page, const RunOptions& options) {
-    return RunCalculation(ControlAccess<kSingleTransformerTable>(page), kSingleTransformerTable, options,
-                          kSingleSteps);
+    return RunCalculation(ControlAccess<kSingleTransformerTable>(page), kSingleTransformerTable, options, kSingleSteps);
 }
 
 std::optional<CalcStop> RunParallelPairWith(FieldAccess& page, const RunOptions& options) {

@@ -57,7 +57,6 @@ constexpr bool OptionsRead() {
 }
 static_assert(OptionsRead(), "each row the IEC calculation takes is read, and names an input of its own");
 
-
 }  // namespace
 
 const CaseInputRow* CaseInputRowOf(IecInput input) {
@@ -139,7 +138,8 @@ std::string Exchanged(std::string_view text, std::string_view from, std::string_
 
 std::string TextForFile(std::string_view typed, std::string_view separator) {
     if (separator.empty()) separator = ".";
-    if (ReadsAsNumber(typed, separator)) return separator == "." ? std::string(typed) : Exchanged(typed, separator, ".");
+    if (ReadsAsNumber(typed, separator))
+        return separator == "." ? std::string(typed) : Exchanged(typed, separator, ".");
     // "12.5" typed where "," is the separator held no number; written as
     // typed it would read as 12.5 in the file, and "12,5" typed under "."
     // would read as 12.5 under a comma locale. Marked, neither can pass for

@@ -9,8 +9,8 @@
 // a new row here, plus what uses its value.
 
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,7 +85,8 @@ inline constexpr RangeRule kNotNegative{&range::NotNegative, Said::IecNotNegativ
 // Where an input's value goes in the options of IEC 60909: a number's member
 // or a whole number's (a word's place, or 50 or 60); none for an input whose
 // text is all there is (the notes hold it, by its CaseInput).
-using OptionMember = std::variant<std::monostate, std::optional<double> IecOptions::*, std::optional<int> IecOptions::*>;
+using OptionMember =
+    std::variant<std::monostate, std::optional<double> IecOptions::*, std::optional<int> IecOptions::*>;
 
 // The whole sentence for each way a rating can fail its check.
 struct RatingSentences {
@@ -111,7 +112,7 @@ struct CaseInputRow {
     RatingSentences row{};
     Reading reading = Reading::Text;
     std::span<const std::string_view> words = {};  // Reading::Word: the words it takes, in order
-    RangeRule range = {};                           // Reading::Number
+    RangeRule range = {};                          // Reading::Number
     // The value an empty field stands for, where it is a number of its own
     // (1 s), and the sheet's sentence that says the default was taken.
     std::optional<double> default_value = {};
@@ -133,8 +134,9 @@ struct CaseInputRow {
 inline constexpr RatingSentences kWindowRating{Said::WindowRatingNoNumber, Said::WindowRatingTooLarge,
                                                Said::WindowRatingNotPositive, Said::WindowRatingNoCurrent,
                                                Said::WindowRatingTooSmall};
-inline constexpr RatingSentences kRowRating{Said::RowRatingNoNumber, Said::RowRatingTooLarge, Said::RowRatingNotPositive,
-                                            Said::RowRatingNoCurrent, Said::RowRatingTooSmall};
+inline constexpr RatingSentences kRowRating{Said::RowRatingNoNumber, Said::RowRatingTooLarge,
+                                            Said::RowRatingNotPositive, Said::RowRatingNoCurrent,
+                                            Said::RowRatingTooSmall};
 
 // In the order of CaseInput, which is the order of the window's fields and of
 // the case file's columns.
@@ -429,8 +431,8 @@ std::variant<IecOptions, IecInputStop> ReadIecOptions(const CaseInputTexts& text
                                                       std::string_view separator, ReportStyle style);
 // The title block: what the sheet is about and which issue of it this is, in
 // the order the sheet and its window give them.
-inline constexpr std::array<CaseInput, 4> kTitleBlock = {CaseInput::Project, CaseInput::Location,
-                                                         CaseInput::Reference, CaseInput::Revision};
+inline constexpr std::array<CaseInput, 4> kTitleBlock = {CaseInput::Project, CaseInput::Location, CaseInput::Reference,
+                                                         CaseInput::Revision};
 
 // The sign-off's names in the order they sign: who prepared, checked and
 // approved the sheet, each with the row of its date.

@@ -29,7 +29,8 @@ std::string FingerprintLines(const FingerprintCase& typed) {
     std::string lines;
     lines.reserve(160);
     for (const QuantityRow& row : typed.table->Rows()) {
-        if (!row.result) AddLine(lines, row.control, typed.inputs[static_cast<std::size_t>(row.quantity)], typed.separator);
+        if (!row.result)
+            AddLine(lines, row.control, typed.inputs[static_cast<std::size_t>(row.quantity)], typed.separator);
     }
     lines += "Check1=" + std::to_string(typed.check_value) + '\n';
     lines += ProgramVersion();
@@ -41,7 +42,8 @@ std::string FingerprintLines(const FingerprintCase& typed) {
     const bool pair = CaseKindOf(*typed.table) == CaseKind::ParallelPair;
     for (const CaseInputRow& row : kCaseInputs) {
         const std::string_view text = typed.case_inputs[static_cast<std::size_t>(row.input)];
-        if (row.fingerprint && OnCase(row, pair) && !text.empty()) AddLine(lines, ColumnOf(row, pair), text, typed.separator);
+        if (row.fingerprint && OnCase(row, pair) && !text.empty())
+            AddLine(lines, ColumnOf(row, pair), text, typed.separator);
     }
     return lines;
 }

@@ -18,11 +18,11 @@ std::string_view ProgramVersion();
 
 // A case as typed, by which its fingerprint is made.
 struct FingerprintCase {
-    const CalculationTable* table = nullptr;  // the calculation: its inputs and their order
-    std::array<std::string_view, kQuantityCount> inputs{};  // by Quantity; results are not read
-    int check_value = 0;                                    // the box: 1 ticked, 0 not
+    const CalculationTable* table = nullptr;                      // the calculation: its inputs and their order
+    std::array<std::string_view, kQuantityCount> inputs{};        // by Quantity; results are not read
+    int check_value = 0;                                          // the box: 1 ticked, 0 not
     std::array<std::string_view, kCaseInputCount> case_inputs{};  // by CaseInput; empty: not given
-    std::string_view separator = ".";  // the decimal separator the texts were typed with
+    std::string_view separator = ".";                             // the decimal separator the texts were typed with
 };
 
 // The lines the fingerprint hashes, each ended by a line feed: every input of

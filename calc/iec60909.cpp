@@ -58,11 +58,11 @@ struct StopHere {
 [[noreturn]] void Stop(IecInput input, std::string_view advice) { throw StopHere{{input, advice}}; }
 
 // The step labels in order of the run; far more than any run takes.
-constexpr std::string_view kLabels[] = {
-    "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15", "16",
-    "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32",
-    "33", "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44", "45", "46", "47", "48",
-    "49", "50", "51", "52", "53", "54", "55", "56", "57", "58", "59", "60", "61", "62", "63", "64"};
+constexpr std::string_view kLabels[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
+                                        "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26",
+                                        "27", "28", "29", "30", "31", "32", "33", "34", "35", "36", "37", "38", "39",
+                                        "40", "41", "42", "43", "44", "45", "46", "47", "48", "49", "50", "51", "52",
+                                        "53", "54", "55", "56", "57", "58", "59", "60", "61", "62", "63", "64"};
 
 // Records the working, and stops at the input that a non-finite figure
 // comes from.
@@ -77,8 +77,7 @@ public:
         return "(" + N(z.real()) + sign + N(std::abs(z.imag())) + ")";
     }
 
-    double Real(const StepDef& def, double value, std::initializer_list<std::string> operands,
-                IecInput culprit) {
+    double Real(const StepDef& def, double value, std::initializer_list<std::string> operands, IecInput culprit) {
         if (!std::isfinite(value)) Stop(culprit, sentence::kBeyondRange);
         Push(def, operands, N(value));
         return value;
@@ -104,8 +103,14 @@ private:
         }
         const std::size_t at = steps_.size();
         const std::string_view label = at < std::size(kLabels) ? kLabels[at] : std::string_view("?");
-        steps_.push_back({label, def.working_out, def.symbol, std::string(def.formula), std::move(numbers),
-                          std::move(value), def.unit, {}});
+        steps_.push_back({label,
+                          def.working_out,
+                          def.symbol,
+                          std::string(def.formula),
+                          std::move(numbers),
+                          std::move(value),
+                          def.unit,
+                          {}});
     }
 
     std::vector<WorkingStep>& steps_;
@@ -176,7 +181,8 @@ public:
         const bool pair = in_.transformer2.has_value();
         const VoltageFactor source_c = VoltageFactorFor(in_.primary_kv, tolerance);
         const VoltageFactor fault_c = VoltageFactorFor(in_.secondary_kv, tolerance);
-        out_.c_max_source = rec_.Real(step::kCSource, source_c.c_max, {rec_.N(source_c.c_max)}, IecInput::PrimaryVoltage);
+        out_.c_max_source =
+            rec_.Real(step::kCSource, source_c.c_max, {rec_.N(source_c.c_max)}, IecInput::PrimaryVoltage);
         out_.c_min_source = source_c.c_min;
         out_.c_max = rec_.Real(step::kC, fault_c.c_max, {rec_.N(fault_c.c_max)}, IecInput::SecondaryVoltage);
         out_.c_min = rec_.Real(step::kCMin, fault_c.c_min, {rec_.N(fault_c.c_min)}, IecInput::SecondaryVoltage);
@@ -198,18 +204,19 @@ public:
         out_.z_qt_min = rec_.Complex(step::kZqtMin, out_.z_q_min / t2, {rec_.Z(out_.z_q_min), rec_.N(out_.rated_ratio)},
                                      low_voltage);
 
-        out_.transformers.push_back(
-            Transformer(in_.transformer1, o_.xr_t1, IecInput::Rating1, pair ? step::kTransformer1 : step::kTransformer));
+        out_.transformers.push_back(Transformer(in_.transformer1, o_.xr_t1, IecInput::Rating1,
+                                                pair ? step::kTransformer1 : step::kTransformer));
         if (pair) {
-            out_.transformers.push_back(Transformer(*in_.transformer2, o_.xr_t2, IecInput::Rating2, step::kTransformer2));
+            out_.transformers.push_back(
+                Transformer(*in_.transformer2, o_.xr_t2, IecInput::Rating2, step::kTransformer2));
         }
 
         // Maximum: every transformer in service, K_T applied.
         out_.max = Level(out_.z_qt, true, out_.c_max, step::kZkOne, step::kZkPair, step::kIk, step::kSk);
         out_.ib_ka = out_.max.ik_ka;
         // Minimum: c_min, S"kQmin, no K_T.
-        out_.min = Level(out_.z_qt_min, false, out_.c_min, step::kZkMinOne, step::kZkMinPair, step::kIkMin,
-                         step::kSkMin);
+        out_.min =
+            Level(out_.z_qt_min, false, out_.c_min, step::kZkMinOne, step::kZkMinPair, step::kIkMin, step::kSkMin);
         if (pair) {
             out_.min_alone.push_back(Alone(0, step::kZkAlone1, step::kIkAlone1));
             out_.min_alone.push_back(Alone(1, step::kZkAlone2, step::kIkAlone2));
@@ -263,8 +270,8 @@ private:
         const IecInput xr_input = rating == IecInput::Rating1 ? IecInput::XrT1 : IecInput::XrT2;
         IecTransformerResult out;
         const double base = lv_ * lv_ / t.rating_mva;  // ohm per unit of its own rating
-        const IecInput base_culprit = std::isfinite(lv_ * lv_) ? rating : (o_.lv_rated_kv ? IecInput::LvRatedKv
-                                                                                         : IecInput::SecondaryVoltage);
+        const IecInput base_culprit =
+            std::isfinite(lv_ * lv_) ? rating : (o_.lv_rated_kv ? IecInput::LvRatedKv : IecInput::SecondaryVoltage);
         const double z = rec_.Real(steps.zt, t.impedance_pct / 100 * base,
                                    {rec_.N(t.impedance_pct), rec_.N(lv_), rec_.N(t.rating_mva)}, base_culprit);
         double r = 0;
@@ -320,8 +327,8 @@ private:
         level.ik_ka = rec_.Real(ik, InitialCurrent(c, u, magnitude), {rec_.N(c), rec_.N(u), rec_.N(magnitude)},
                                 IecInput::SourceLevel);
         RequireCurrent(level.ik_ka, IecInput::Rating1);
-        level.sk_mva = rec_.Real(sk, kSqrt3 * u * level.ik_ka, {rec_.N(u), rec_.N(level.ik_ka)},
-                                 IecInput::SecondaryVoltage);
+        level.sk_mva =
+            rec_.Real(sk, kSqrt3 * u * level.ik_ka, {rec_.N(u), rec_.N(level.ik_ka)}, IecInput::SecondaryVoltage);
         return level;
     }
 
@@ -371,8 +378,8 @@ private:
         // (kappa -> 2) it tends to 2, which 0 / 0 would not give.
         const double a = 2 * f_ * tk * std::log(kappa - 1);
         const double m = a == 0 ? 2.0 : std::expm1(2 * a) / a;
-        rec_.Real(step::kM, m,
-                  {rec_.N(f_), rec_.N(tk), rec_.N(kappa), rec_.N(f_), rec_.N(tk), rec_.N(kappa)}, IecInput::TkS);
+        rec_.Real(step::kM, m, {rec_.N(f_), rec_.N(tk), rec_.N(kappa), rec_.N(f_), rec_.N(tk), rec_.N(kappa)},
+                  IecInput::TkS);
         out_.ith_ka.value = rec_.Real(step::kIth, ik * std::sqrt(m + 1), {rec_.N(ik), rec_.N(m)}, IecInput::TkS);
 
         const std::complex<double> zk = out_.max.z_k;
@@ -394,15 +401,16 @@ private:
             out_.idc_ka.absent_because = out_.idc_pct.absent_because = out_.ib_asym_ka.absent_because = needs_xr;
             return;
         }
-        const double rx = RxByEquivalentFrequency(DcFrequencyRatio(f_ * t), step::kZcDcOne, step::kZcDcPair, step::kRxDc);
+        const double rx =
+            RxByEquivalentFrequency(DcFrequencyRatio(f_ * t), step::kZcDcOne, step::kZcDcPair, step::kRxDc);
         const double ik = out_.max.ik_ka;
         const double idc = rec_.Real(step::kIdc, kSqrt2 * ik * std::exp(-2 * kPi * f_ * t * rx),
                                      {rec_.N(ik), rec_.N(f_), rec_.N(t), rec_.N(rx)}, IecInput::TMinS);
         out_.idc_ka.value = idc;
-        out_.idc_pct.value = rec_.Real(step::kIdcPct, 100 * idc / (kSqrt2 * out_.ib_ka), {rec_.N(idc), rec_.N(out_.ib_ka)},
-                                       IecInput::TMinS);
-        out_.ib_asym_ka.value = rec_.Real(step::kIbAsym, std::hypot(out_.ib_ka, idc), {rec_.N(out_.ib_ka), rec_.N(idc)},
-                                          IecInput::TMinS);
+        out_.idc_pct.value = rec_.Real(step::kIdcPct, 100 * idc / (kSqrt2 * out_.ib_ka),
+                                       {rec_.N(idc), rec_.N(out_.ib_ka)}, IecInput::TMinS);
+        out_.ib_asym_ka.value =
+            rec_.Real(step::kIbAsym, std::hypot(out_.ib_ka, idc), {rec_.N(out_.ib_ka), rec_.N(idc)}, IecInput::TMinS);
     }
 
     void Making() {
@@ -493,7 +501,8 @@ private:
             if (!std::isfinite(rows[i].current_ka) || !(rows[i].current_ka > 0)) {
                 Stop(IecInput::SourceLevel, sentence::kBeyondRange);
             }
-            if (i > 0) rows[i].change_pct = 100 * (rows[i].current_ka - rows[i - 1].current_ka) / rows[i - 1].current_ka;
+            if (i > 0)
+                rows[i].change_pct = 100 * (rows[i].current_ka - rows[i - 1].current_ka) / rows[i - 1].current_ka;
         }
     }
 

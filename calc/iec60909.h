@@ -29,19 +29,19 @@ enum class IecInput {
     Impedance1,        // u_kr, %
     Rating2,
     Impedance2,
-    XrT1,              // X/R of transformer 1 (or of the one)
+    XrT1,  // X/R of transformer 1 (or of the one)
     XrT2,
-    RxSource,          // R/X of the source
-    SourceMinMva,      // S"kQmin
-    HvRatedKv,         // U_rTHV, both transformers
-    LvRatedKv,         // U_rTLV
-    LvTolerancePct,    // 6 or 10, read only when U_n <= 1 kV
-    FrequencyHz,       // 50 or 60
-    TkS,               // fault duration for I_th
-    TMinS,             // minimum time to contact parting
-    BreakerTauMs,      // the breaker's rated DC time constant
-    MakingKa,          // rated making current, peak
-    BreakingKa,        // rated breaking current (the switchgear check's rating)
+    RxSource,        // R/X of the source
+    SourceMinMva,    // S"kQmin
+    HvRatedKv,       // U_rTHV, both transformers
+    LvRatedKv,       // U_rTLV
+    LvTolerancePct,  // 6 or 10, read only when U_n <= 1 kV
+    FrequencyHz,     // 50 or 60
+    TkS,             // fault duration for I_th
+    TMinS,           // minimum time to contact parting
+    BreakerTauMs,    // the breaker's rated DC time constant
+    MakingKa,        // rated making current, peak
+    BreakingKa,      // rated breaking current (the switchgear check's rating)
 };
 
 // "xr_t1", "source_min_mva": the column of its row (calc/case_inputs.h); for
@@ -94,17 +94,17 @@ struct IecFigure {
 };
 
 struct IecTransformerResult {
-    std::complex<double> z_t{};  // R_T + jX_T, ohm
-    double x_t = 0;             // X_T per unit of its own rating
-    double k_t = 0;             // correction factor, maximum case only
+    std::complex<double> z_t{};   // R_T + jX_T, ohm
+    double x_t = 0;               // X_T per unit of its own rating
+    double k_t = 0;               // correction factor, maximum case only
     std::complex<double> z_tk{};  // K_T Z_T
 };
 
 // One fault current and the impedance behind it.
 struct IecLevel {
     std::complex<double> z_k{};  // ohm
-    double ik_ka = 0;          // I"k
-    double sk_mva = 0;         // S"k = sqrt(3) U_n I"k
+    double ik_ka = 0;            // I"k
+    double sk_mva = 0;           // S"k = sqrt(3) U_n I"k
 };
 
 // This method's impedances in ohms at the secondary bus voltage, as
@@ -129,13 +129,13 @@ struct IecResult {
     double c_min = 0;
     double c_max_source = 0;  // chosen by U_nQ: Z_Q
     double c_min_source = 0;
-    double rated_ratio = 0;   // t_r = U_rTHV / U_rTLV
-    std::complex<double> z_q;        // maximum case, at the primary
-    std::complex<double> z_qt;       // the same referred to the secondary
-    std::complex<double> z_q_min;    // with S"kQmin and c_min
+    double rated_ratio = 0;        // t_r = U_rTHV / U_rTLV
+    std::complex<double> z_q;      // maximum case, at the primary
+    std::complex<double> z_qt;     // the same referred to the secondary
+    std::complex<double> z_q_min;  // with S"kQmin and c_min
     std::complex<double> z_qt_min;
     std::vector<IecTransformerResult> transformers;  // one or two
-    IecLevel max;  // every transformer in service
+    IecLevel max;                                    // every transformer in service
     IecLevel min;
     // Two transformers: each alone at the minimum, and which (0 or 1) is the
     // lower, the minimum with one unit out.
@@ -143,13 +143,13 @@ struct IecResult {
     std::optional<std::size_t> min_one_out;
 
     IecFigure kappa;
-    IecFigure ip_ka;        // peak, kA
-    IecFigure ith_ka;       // thermal equivalent current over T_k
-    IecFigure tau_ms;       // DC time constant of Z_k
-    double ib_ka = 0;       // symmetrical breaking current = I"k max
-    IecFigure idc_ka;       // DC component at t_min
-    IecFigure idc_pct;      // of sqrt(2) I_b
-    IecFigure ib_asym_ka;   // asymmetrical breaking current at t_min
+    IecFigure ip_ka;           // peak, kA
+    IecFigure ith_ka;          // thermal equivalent current over T_k
+    IecFigure tau_ms;          // DC time constant of Z_k
+    double ib_ka = 0;          // symmetrical breaking current = I"k max
+    IecFigure idc_ka;          // DC component at t_min
+    IecFigure idc_pct;         // of sqrt(2) I_b
+    IecFigure ib_asym_ka;      // asymmetrical breaking current at t_min
     IecFigure breaker_dc_pct;  // the breaker's rated DC percentage at t_min
     IecFigure making_ka;       // the rating given, or the default from breaking
 

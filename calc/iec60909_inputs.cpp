@@ -99,10 +99,10 @@ IecInputText ReadInputText(const CaseInputRow& row, std::string_view text, std::
 
 void KeepOption(IecOptions& options, const CaseInputRow& row, std::optional<double> value) {
     if (const auto* number = std::get_if<std::optional<double> IecOptions::*>(&row.option)) {
-        options.**number = value;
+        options.** number = value;
     } else if (const auto* whole = std::get_if<std::optional<int> IecOptions::*>(&row.option)) {
         // A whole number's range holds whole numbers only (50 or 60, a word's place).
-        options.**whole = value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+        options.** whole = value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
     }
 }
 

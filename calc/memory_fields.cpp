@@ -26,15 +26,13 @@ int SlotOf(std::string_view name) {
 
 }  // namespace
 
-MemoryFields::MemoryFields(
-    std::initializer_list<std::pair<const std::string, std::string>> texts, int check_value)
+MemoryFields::MemoryFields(std::initializer_list<std::pair<const std::string, std::string>> texts, int check_value)
     : texts_(texts), check_value_(check_value) {}
 
 // A copy or a move starts with empty slots: the pointers would lead into the
 // other object's map. The object moved from is emptied by the move, so its
 // slots are cleared too.
-MemoryFields::MemoryFields(const MemoryFields& other)
-    : texts_(other.texts_), check_value_(other.check_value_) {}
+MemoryFields::MemoryFields(const MemoryFields& other) : texts_(other.texts_), check_value_(other.check_value_) {}
 
 MemoryFields::MemoryFields(MemoryFields&& other) noexcept
     : texts_(std::move(other.texts_)), check_value_(other.check_value_) {

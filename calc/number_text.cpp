@@ -111,8 +111,7 @@ NumberOrFailure NumberFromText(std::string_view text, std::string_view separator
 
     // from_chars takes the C form digits[.digits][e[-]digits]; most texts fit
     // the buffer on the stack, a long one goes to the heap.
-    const std::size_t length =
-        shape->whole.size() + shape->fraction.size() + shape->exponent.size() + 3;
+    const std::size_t length = shape->whole.size() + shape->fraction.size() + shape->exponent.size() + 3;
     char small[96];
     std::string large;
     char* const begin = length <= sizeof small ? small : (large.resize(length), large.data());
@@ -136,17 +135,14 @@ NumberOrFailure NumberFromText(std::string_view text, std::string_view separator
     return shape->negative ? -value : value;
 }
 
-NumberOrFailure NumberFromText(std::string_view text) {
-    return NumberFromText(text, LocaleDecimalSeparator());
-}
+NumberOrFailure NumberFromText(std::string_view text) { return NumberFromText(text, LocaleDecimalSeparator()); }
 
 std::size_t detail::FormatNumberText(double x, std::string_view separator, char* out) {
     if (x == 0) x = 0;  // no "-0"
     char buffer[kNumberTextRoom];
     const bool point_as_is = separator == ".";
     char* const begin = point_as_is ? out : buffer;
-    char* const end =
-        std::to_chars(begin, begin + kNumberTextRoom, x, std::chars_format::general, 15).ptr;
+    char* const end = std::to_chars(begin, begin + kNumberTextRoom, x, std::chars_format::general, 15).ptr;
     // The exponent, when there is one, is the only letter: "e", a sign and two
     // or three digits at the end.
     const std::size_t length = static_cast<std::size_t>(end - begin);

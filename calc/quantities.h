@@ -19,7 +19,7 @@ enum class Quantity {
     Impedance,         // percent on its own rating
     Rating1,           // MVA, transformer 1 of a pair (the left one)
     Impedance1,
-    Rating2,           // transformer 2 (the right one)
+    Rating2,  // transformer 2 (the right one)
     Impedance2,
     FaultLevel,        // MVA at the secondary bus (for a pair, the total)
     SecondaryCurrent,  // kA at the secondary bus (for a pair, the total)
@@ -91,13 +91,18 @@ private:
 // The two calculations' tables. Control names are those of the pages.
 inline constexpr QuantityRow kSingleTransformerRows[] = {
     {Quantity::PrimaryVoltage, "Text1", "Vp", "kV", "primary bus voltage", "Primary bus voltage"},
-    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus", "Source short-circuit level"},
-    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault", "Secondary bus voltage"},
+    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus",
+     "Source short-circuit level"},
+    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault",
+     "Secondary bus voltage"},
     {Quantity::Rating, "Text9", "Sr", "MVA", "transformer rating", "Transformer rating"},
     {Quantity::Impedance, "Text7", "Z%", "%", "transformer impedance on its own rating", "Transformer impedance"},
-    {Quantity::FaultLevel, "Text6", "S", "MVA", "fault level at the secondary bus", "Fault level at the secondary bus", true},
-    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "fault current at the secondary bus", "Fault current at the secondary bus", true, "I (shown)"},
-    {Quantity::PrimaryCurrent, "Text4", "H", "kA", "fault current referred to the primary side", "Fault current referred to the primary side", true},
+    {Quantity::FaultLevel, "Text6", "S", "MVA", "fault level at the secondary bus", "Fault level at the secondary bus",
+     true},
+    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "fault current at the secondary bus",
+     "Fault current at the secondary bus", true, "I (shown)"},
+    {Quantity::PrimaryCurrent, "Text4", "H", "kA", "fault current referred to the primary side",
+     "Fault current referred to the primary side", true},
 };
 
 inline constexpr SymbolRow kSingleTransformerSymbols[] = {
@@ -113,18 +118,28 @@ inline constexpr SymbolRow kSingleTransformerSymbols[] = {
 
 inline constexpr QuantityRow kParallelPairRows[] = {
     {Quantity::PrimaryVoltage, "Text1", "Vp", "kV", "primary bus voltage", "Primary bus voltage"},
-    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus", "Source short-circuit level"},
-    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault", "Secondary bus voltage"},
+    {Quantity::SourceLevel, "Text2", "Ssc", "MVA", "short-circuit level of the source at the primary bus",
+     "Source short-circuit level"},
+    {Quantity::SecondaryVoltage, "Text3", "Vs", "kV", "secondary bus voltage, the voltage at the fault",
+     "Secondary bus voltage"},
     {Quantity::Rating1, "Text9", "Sr1", "MVA", "rating of transformer 1", "Transformer 1 rating"},
-    {Quantity::Impedance1, "Text7", "Z1%", "%", "impedance of transformer 1 on its own rating", "Transformer 1 impedance"},
+    {Quantity::Impedance1, "Text7", "Z1%", "%", "impedance of transformer 1 on its own rating",
+     "Transformer 1 impedance"},
     {Quantity::Rating2, "Text8", "Sr2", "MVA", "rating of transformer 2", "Transformer 2 rating"},
-    {Quantity::Impedance2, "Text12", "Z2%", "%", "impedance of transformer 2 on its own rating", "Transformer 2 impedance"},
-    {Quantity::FaultLevel, "Text6", "S", "MVA", "total fault level at the secondary bus", "Total fault level at the secondary bus", true},
-    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "total fault current at the secondary bus", "Total fault current at the secondary bus", true, "I (shown)"},
-    {Quantity::Share1Secondary, "Text13", "I1", "kA", "share of transformer 1, secondary side", "Transformer 1 share at the secondary side", true, "I1 (shown)"},
-    {Quantity::Share1Primary, "Text4", "H1", "kA", "share of transformer 1 referred to the primary side", "Transformer 1 share referred to the primary side", true},
-    {Quantity::Share2Secondary, "Text11", "I2", "kA", "share of transformer 2, secondary side", "Transformer 2 share at the secondary side", true, "I2 (shown)"},
-    {Quantity::Share2Primary, "Text10", "H2", "kA", "share of transformer 2 referred to the primary side", "Transformer 2 share referred to the primary side", true},
+    {Quantity::Impedance2, "Text12", "Z2%", "%", "impedance of transformer 2 on its own rating",
+     "Transformer 2 impedance"},
+    {Quantity::FaultLevel, "Text6", "S", "MVA", "total fault level at the secondary bus",
+     "Total fault level at the secondary bus", true},
+    {Quantity::SecondaryCurrent, "Text5", "I", "kA", "total fault current at the secondary bus",
+     "Total fault current at the secondary bus", true, "I (shown)"},
+    {Quantity::Share1Secondary, "Text13", "I1", "kA", "share of transformer 1, secondary side",
+     "Transformer 1 share at the secondary side", true, "I1 (shown)"},
+    {Quantity::Share1Primary, "Text4", "H1", "kA", "share of transformer 1 referred to the primary side",
+     "Transformer 1 share referred to the primary side", true},
+    {Quantity::Share2Secondary, "Text11", "I2", "kA", "share of transformer 2, secondary side",
+     "Transformer 2 share at the secondary side", true, "I2 (shown)"},
+    {Quantity::Share2Primary, "Text10", "H2", "kA", "share of transformer 2 referred to the primary side",
+     "Transformer 2 share referred to the primary side", true},
 };
 
 inline constexpr SymbolRow kParallelPairSymbols[] = {

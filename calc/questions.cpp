@@ -28,7 +28,8 @@ double SupportedDifference(double difference, double a, double b) {
     const int place = static_cast<int>(std::floor(std::log10(larger))) - 14;
     // Counted in units of 10^place, then read back from decimal text, so the
     // double is the nearest to the decimal answer.
-    const double scaled = std::round(place < 0 ? difference * std::pow(10.0, -place) : difference / std::pow(10.0, place));
+    const double scaled =
+        std::round(place < 0 ? difference * std::pow(10.0, -place) : difference / std::pow(10.0, place));
     if (!std::isfinite(scaled)) return difference;
     if (scaled == 0) return 0.0;
     char text[64];
@@ -130,7 +131,8 @@ std::optional<DutyCheck> CheckDuty(std::string_view current_ka, std::string_view
     if (!rating || !std::isfinite(*rating)) return fail(DutyProblem::NoNumber, "holds no number");
     if (!(*rating > 0)) return fail(DutyProblem::NotPositive, "is zero or negative");
     const auto current = NumberOf(current_ka, separator);
-    if (!current || !std::isfinite(*current)) return fail(DutyProblem::NoCurrent, "has no fault current to compare with");
+    if (!current || !std::isfinite(*current))
+        return fail(DutyProblem::NoCurrent, "has no fault current to compare with");
     StepArithmetic arithmetic;
     const double duty = arithmetic.Div(arithmetic.Mul(100, *current), *rating);
     const double margin = arithmetic.Add(*rating, -*current);

@@ -197,8 +197,7 @@ std::string StopSentence(const CalcStop& stop, std::string_view input, ReportSty
     const bool named = stop.input.has_value();
     const std::string_view working_out = stop.working_out;
     switch (stop.failure) {
-        case CalcFailure::ConversionFailed:
-            return Say(window ? Said::WindowNotANumber : Said::RowNotANumber, {input});
+        case CalcFailure::ConversionFailed: return Say(window ? Said::WindowNotANumber : Said::RowNotANumber, {input});
         case CalcFailure::DivideByZero:
             if (!named) return Say(window ? Said::WindowDivisionByZero : Said::RowDivisionByZero, {working_out});
             return Say(window ? Said::WindowInputZero : Said::RowInputZero, {input, working_out});
@@ -224,8 +223,7 @@ std::optional<OverflowCulprit> OverflowCause(const CalcStop& stop, const HeldCas
         probe.Write(changed.quantity, "1");
         probe.SetCheckValue(stopped.Check());
         const std::optional<CalcStop> again = probe.Run();
-        const bool same =
-            again && again->failure == CalcFailure::Overflow && again->working_out == stop.working_out;
+        const bool same = again && again->failure == CalcFailure::Overflow && again->working_out == stop.working_out;
         if (same) continue;
         if (cause) return std::nullopt;
         cause = changed.quantity;

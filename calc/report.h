@@ -69,10 +69,10 @@ bool HasUnitAfterNumber(std::string_view text);
 
 // What the advice looks at: the input at fault as it stands.
 struct InputState {
-    std::string_view text;          // as typed
-    std::string_view separator;     // the decimal separator the run read with
-    bool source_ignored = false;    // the box "Ignore Source Impedance" ticked
-    std::string_view box_caption;   // the box as the reader knows it
+    std::string_view text;         // as typed
+    std::string_view separator;    // the decimal separator the run read with
+    bool source_ignored = false;   // the box "Ignore Source Impedance" ticked
+    std::string_view box_caption;  // the box as the reader knows it
 };
 
 // One sentence on mending the input at fault: an empty field, the other

@@ -31,9 +31,9 @@ struct WorkingStep {
     // In symbols: "Z% / 100"; empty for a step that only writes the value
     // worked out before it into its result field.
     std::string formula;
-    std::string numbers;           // the same with the run's operands: "10 / 100"
-    std::string value;             // the result; empty for the step that stopped
-    std::string_view unit;         // "p.u.", "MVA", "kA", or empty (a ratio)
+    std::string numbers;              // the same with the run's operands: "10 / 100"
+    std::string value;                // the result; empty for the step that stopped
+    std::string_view unit;            // "p.u.", "MVA", "kA", or empty (a ratio)
     std::optional<Quantity> written;  // the result whose field received value, if any
 };
 
@@ -45,14 +45,14 @@ struct WorkingSymbol {
 };
 
 struct Working {
-    std::string separator;             // of every number below
+    std::string separator;               // of every number below
     std::vector<WorkingSymbol> symbols;  // of this calculation's inputs and read-backs
-    std::vector<WorkingRead> reads;    // in the order of the run
-    std::vector<WorkingStep> steps;    // in order; after a stop, the stopped one last
+    std::vector<WorkingRead> reads;      // in the order of the run
+    std::vector<WorkingStep> steps;      // in order; after a stop, the stopped one last
     // The results in the order written, with the texts their fields received.
     std::vector<std::pair<Quantity, std::string>> results;
-    std::optional<int> check_value;    // the box as first read; empty if never read
-    std::optional<CalcStop> stop;      // why and where the run stopped
+    std::optional<int> check_value;  // the box as first read; empty if never read
+    std::optional<CalcStop> stop;    // why and where the run stopped
 };
 
 }  // namespace calc

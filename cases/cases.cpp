@@ -1,8 +1,8 @@
 #include "cases/cases.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -39,8 +39,8 @@ constexpr qint64 kMaxFileBytes = 64 << 20;
 QString SaveFilter() { return QCoreApplication::translate("cases", "Case files (*.csv);;All files (*)"); }
 // A PDF of the sheet opens as the case it carries.
 QString OpenFilter() {
-    return QCoreApplication::translate(
-        "cases", "Cases (*.csv *.pdf);;Case files (*.csv);;Sheets as PDF (*.pdf);;All files (*)");
+    return QCoreApplication::translate("cases",
+                                       "Cases (*.csv *.pdf);;Case files (*.csv);;Sheets as PDF (*.pdf);;All files (*)");
 }
 
 SavePathChooser save_path_chooser;
@@ -183,9 +183,9 @@ void OpenFirst(pages::Page& page, const QStringList& paths, calc::Said said) {
     if (paths.size() < 2) return;
     const qsizetype others = paths.size() - 1;
     Tell(&page, QCoreApplication::translate("cases", "Open case"),
-         QString::fromStdString(calc::SayCount(said, static_cast<std::uint64_t>(others),
-                                               {std::to_string(paths.size()),
-                                                QDir::toNativeSeparators(paths.front()).toStdString()})));
+         QString::fromStdString(
+             calc::SayCount(said, static_cast<std::uint64_t>(others),
+                            {std::to_string(paths.size()), QDir::toNativeSeparators(paths.front()).toStdString()})));
 }
 
 void AddRecentMenu(pages::Page& page, QMenu* menu) {
@@ -369,4 +369,3 @@ void OpenFromCommandLine(const QStringList& arguments) {
 }
 
 }  // namespace cases
-

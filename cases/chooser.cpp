@@ -3,15 +3,15 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -184,9 +184,9 @@ void CaseChooser::Count() {
                                                      {locale.toString(total).toStdString()}));
     } else {
         const qsizetype matching = proxy_->rowCount();
-        said = QString::fromStdString(calc::SayCount(
-            calc::Said::WindowChooserMatches, static_cast<std::uint64_t>(matching),
-            {locale.toString(matching).toStdString(), locale.toString(total).toStdString()}));
+        said = QString::fromStdString(
+            calc::SayCount(calc::Said::WindowChooserMatches, static_cast<std::uint64_t>(matching),
+                           {locale.toString(matching).toStdString(), locale.toString(total).toStdString()}));
     }
     // The box's mnemonic after the count, as before it.
     label_->setText(said + QStringLiteral(" &Find:"));

@@ -1,7 +1,7 @@
 #include "cases/file.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHash>
 #include <QUtf8StringView>
 #include <algorithm>
@@ -23,9 +23,7 @@ namespace {
 // The delimiter faultlevel-batch reads and writes by default.
 constexpr char kDelimiter = ',';
 
-bool IsPairPage(const pages::Page& page) {
-    return page.Layout().table == &calc::kParallelPairTable;
-}
+bool IsPairPage(const pages::Page& page) { return page.Layout().table == &calc::kParallelPairTable; }
 
 const calc::CalculationTable& TableOf(bool pair) {
     return pair ? calc::kParallelPairTable : calc::kSingleTransformerTable;
@@ -137,9 +135,7 @@ char DelimiterOf(const QByteArray& bytes) {
 
 namespace {
 
-std::string_view ViewOf(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
+std::string_view ViewOf(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
 // Between a row's texts in ReadCases::texts: no CSV field a person types holds it.
 constexpr char kBetweenTexts = '\x1f';
@@ -159,8 +155,7 @@ PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char 
     page_case.ignore_source = batch::CheckValueOf(row.ignore_source) == 1;
     for (const calc::CaseInputRow& input : calc::kCaseInputs) {
         const QString text = FromUtf8(row.case_inputs[static_cast<std::size_t>(input.input)]);
-        page_case.notes[input.input] =
-            input.check == calc::InputCheck::Text ? text : FromFile(text, point, separator);
+        page_case.notes[input.input] = input.check == calc::InputCheck::Text ? text : FromFile(text, point, separator);
     }
     page_case.has_prepared_by = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::PreparedBy)];
     page_case.has_location = file.has_case_input[static_cast<std::size_t>(calc::CaseInput::Location)];
@@ -176,8 +171,7 @@ PageCase CaseOf(const batch::CaseFile& file, const batch::CaseInputs& row, char 
 // by a reader of their own.
 class Verdicts {
 public:
-    Verdicts(const QByteArray& bytes, char delimiter)
-        : source_(ViewOf(bytes)), reader_(source_, delimiter) {
+    Verdicts(const QByteArray& bytes, char delimiter) : source_(ViewOf(bytes)), reader_(source_, delimiter) {
         if (const std::optional<char> named = reader_.Preamble().delimiter) reader_.SetDelimiter(*named);
         while (reader_.Next(record_)) {
             if (record_.Blank()) continue;
@@ -247,7 +241,8 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
                 read.pair = file.pair;
                 if (!file.other_columns.empty()) read.name_column = FromUtf8(file.other_columns.front());
                 for (const batch::InputColumn& input : inputs) read.columns << FromUtf8(std::string(input.name));
-                read.columns << FromUtf8(std::string(batch::kIgnoreSourceColumn)) << FromUtf8(std::string(calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent).column));
+                read.columns << FromUtf8(std::string(batch::kIgnoreSourceColumn))
+                             << FromUtf8(std::string(calc::CaseInputRowOf(calc::CaseInput::BreakingCurrent).column));
                 read.columns << verdicts.Names();
                 read.varies = QList<bool>(read.columns.size(), false);
             }
@@ -279,8 +274,8 @@ ReadCases ReadCaseBytes(const QByteArray& bytes) {
         });
     } catch (const batch::CsvError& error) {
         read = ReadCases{};
-        read.error = QString::fromStdString(
-            calc::Say(calc::Said::WindowCaseAtLine, {std::to_string(error.line), error.what}));
+        read.error =
+            QString::fromStdString(calc::Say(calc::Said::WindowCaseAtLine, {std::to_string(error.line), error.what}));
         return read;
     }
     if (read.names.isEmpty()) {
@@ -342,7 +337,8 @@ void FillPage(pages::Page& page, const PageCase& page_case) {
     sheet::CaseNotes notes = page_case.notes;
     // "Prepared by" is the user's own name: a file without the column (a
     // batch screening) leaves it as it is.
-    if (!page_case.has_prepared_by) notes[calc::CaseInput::PreparedBy] = sheet::NotesOf(page).Notes()[calc::CaseInput::PreparedBy];
+    if (!page_case.has_prepared_by)
+        notes[calc::CaseInput::PreparedBy] = sheet::NotesOf(page).Notes()[calc::CaseInput::PreparedBy];
     // A screening's row is known by its name: the sheet says which it is.
     if (!page_case.has_location) notes[calc::CaseInput::Location] = page_case.name;
     sheet::NotesOf(page).SetNotes(notes);

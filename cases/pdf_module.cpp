@@ -3,8 +3,7 @@
 
 #include "cases/pdf_module.h"
 
-extern "C" __attribute__((visibility("default"))) void FaultLevelCaseInPdf(std::string_view pdf,
-                                                                           cases::PdfCase* read) {
+extern "C" __attribute__((visibility("default"))) void FaultLevelCaseInPdf(std::string_view pdf, cases::PdfCase* read) {
     *read = cases::CaseInPdf(pdf);
 }
 

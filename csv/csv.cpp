@@ -36,14 +36,12 @@ CsvReader::CsvReader(ByteSource& source, char delimiter, std::size_t block_size)
 void CsvReader::SetDelimiter(char delimiter) {
     delimiter_ = delimiter;
     for (int byte = 0; byte < 256; ++byte) {
-        stops_unquoted_[byte] = byte == '"' || byte == '\r' || byte == '\n' ||
-                                byte == static_cast<unsigned char>(delimiter);
+        stops_unquoted_[byte] =
+            byte == '"' || byte == '\r' || byte == '\n' || byte == static_cast<unsigned char>(delimiter);
     }
 }
 
-void CsvReader::Fail(std::uint64_t line, std::string what) const {
-    throw CsvError{line, std::move(what)};
-}
+void CsvReader::Fail(std::uint64_t line, std::string what) const { throw CsvError{line, std::move(what)}; }
 
 bool CsvReader::Fill() {
     if (at_end_) return false;
@@ -282,8 +280,8 @@ CsvWriter::CsvWriter(ByteSink& sink, char delimiter, std::size_t buffer_size)
 void CsvWriter::SetDelimiter(char delimiter) {
     delimiter_ = delimiter;
     for (int byte = 0; byte < 256; ++byte) {
-        needs_quotes_[byte] = byte == '"' || byte == '\r' || byte == '\n' ||
-                              byte == static_cast<unsigned char>(delimiter);
+        needs_quotes_[byte] =
+            byte == '"' || byte == '\r' || byte == '\n' || byte == static_cast<unsigned char>(delimiter);
     }
 }
 

@@ -146,7 +146,7 @@ private:
     std::unique_ptr<char[]> block_;
     const char* pos_;
     const char* end_;
-    std::uint64_t block_offset_ = 0;  // stream offset of block_[0]
+    std::uint64_t block_offset_ = 0;   // stream offset of block_[0]
     std::uint64_t record_offset_ = 0;  // stream offset where the record under way starts
     std::uint64_t record_line_ = 1;
     bool at_end_ = false;  // the source has said it has no more

@@ -16,10 +16,8 @@ QString WhatItDoes(const PageLayout& layout, const ControlRow& row) {
         if (event.event != Event::Click || std::string_view(event.control) != row.name) continue;
         switch (event.action) {
             case Action::Calculate:
-                return QStringLiteral(
-                    "Works out the fault level and fault currents from the inputs and shows them.");
-            case Action::OpenHelp:
-                return QStringLiteral("Opens the help page, which explains the method (F1).");
+                return QStringLiteral("Works out the fault level and fault currents from the inputs and shows them.");
+            case Action::OpenHelp: return QStringLiteral("Opens the help page, which explains the method (F1).");
             case Action::SelectPage:
                 return QStringLiteral(
                     "Chooses the page: one transformer, two transformers in parallel or three in "

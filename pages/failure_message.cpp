@@ -68,8 +68,9 @@ QString FailureText(const Page& page, const FailureReport& report) {
     }
     const std::string sentence = FailureSentence(page, report).toStdString();
     if (updated.isEmpty()) return FromUtf8(calc::Say(calc::Said::WindowNoResultUpdated, {sentence}));
-    return FromUtf8(calc::Say(calc::Said::WindowResultsUpdated, {sentence, updated.join(QStringLiteral("; ")).toStdString(),
-                                                                earlier.join(QStringLiteral("; ")).toStdString()}));
+    return FromUtf8(
+        calc::Say(calc::Said::WindowResultsUpdated, {sentence, updated.join(QStringLiteral("; ")).toStdString(),
+                                                     earlier.join(QStringLiteral("; ")).toStdString()}));
 }
 
 QString FailureAdvice(const Page& page, const FailureReport& report) {
@@ -79,10 +80,8 @@ QString FailureAdvice(const Page& page, const FailureReport& report) {
     const std::string text = page.Text(page.Layout().table->Control(*stop.input)).toStdString();
     const std::string separator = calc::LocaleDecimalSeparator();
     const std::string caption = box ? box->text().toStdString() : std::string();
-    const calc::InputState state{.text = text,
-                                 .separator = separator,
-                                 .source_ignored = box && box->isChecked(),
-                                 .box_caption = caption};
+    const calc::InputState state{
+        .text = text, .separator = separator, .source_ignored = box && box->isChecked(), .box_caption = caption};
     return QString::fromStdString(calc::MendingAdvice(stop, state, calc::ReportStyle::Window));
 }
 

@@ -15,9 +15,33 @@ constexpr ControlRow kControls[] = {
     {"Text7", Kind::TextBox, {4320, 3600, 975, 375}, "", "Transformer impedance, Z %", kPageFont, kDarkGrey},
     {"Text3", Kind::TextBox, {3120, 5160, 615, 420}, "33", "Secondary bus voltage, kV"},
     // Results.
-    {"Text4", Kind::TextBox, {5760, 2280, 975, 375}, "", "Fault current referred to the primary side, kA", kPageFont, kRed, {}, kHidden},
-    {"Text5", Kind::TextBox, {5760, 3960, 975, 375}, "", "Fault current at the secondary bus, kA", kPageFont, kRed, {}, kHidden},
-    {"Text6", Kind::TextBox, {6360, 5160, 975, 375}, "", "Fault level at the secondary bus, MVA", kPageFont, kRed, {}, kHidden},
+    {"Text4",
+     Kind::TextBox,
+     {5760, 2280, 975, 375},
+     "",
+     "Fault current referred to the primary side, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text5",
+     Kind::TextBox,
+     {5760, 3960, 975, 375},
+     "",
+     "Fault current at the secondary bus, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text6",
+     Kind::TextBox,
+     {6360, 5160, 975, 375},
+     "",
+     "Fault level at the secondary bus, MVA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
     // Captions.
     {"Label1", Kind::Caption, {840, 1200, 1335, 375}, "Bus Voltage"},
     {"Label2", Kind::Caption, {3000, 1200, 855, 255}, "KV"},
@@ -58,10 +82,8 @@ constexpr const char* kFocusOrder[] = {"Check1", "Text1", "Text2", "Command2", "
 // Beyond those the calculation's table gives: each input's change hides the
 // results (page.cpp).
 constexpr EventRow kEvents[] = {
-    {"page", Event::Load, Action::FillSelector},
-    {"Check1", Event::Click, Action::HideResults},
-    {"Command2", Event::Click, Action::Calculate},
-    {"Combo1", Event::Click, Action::SelectPage},
+    {"page", Event::Load, Action::FillSelector},   {"Check1", Event::Click, Action::HideResults},
+    {"Command2", Event::Click, Action::Calculate}, {"Combo1", Event::Click, Action::SelectPage},
     {"Label15", Event::Click, Action::OpenHelp},
 };
 
@@ -81,7 +103,10 @@ const PageLayout kForm1{
     .calculation = &calc::RunSingleTransformerWith,
     .table = &calc::kSingleTransformerTable,
     .description =
-        "One-line diagram: the source feeds the primary bus at the top; one transformer, drawn as two overlapping circles, connects it to the secondary bus below, which carries a red fault mark. Each input lies beside the part it describes; after calculate, the primary-side current shows beside the primary lead, the secondary fault current beside the secondary lead and the fault level beside the secondary bus.",
+        "One-line diagram: the source feeds the primary bus at the top; one transformer, drawn as two overlapping "
+        "circles, connects it to the secondary bus below, which carries a red fault mark. Each input lies beside the "
+        "part it describes; after calculate, the primary-side current shows beside the primary lead, the secondary "
+        "fault current beside the secondary lead and the fault level beside the secondary bus.",
 };
 
 }  // namespace pages

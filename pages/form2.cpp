@@ -17,12 +17,60 @@ constexpr ControlRow kControls[] = {
     {"Text12", Kind::TextBox, {6240, 3480, 975, 375}, "", "Transformer 2 impedance, Z %", kPageFont, kDarkGrey},
     {"Text3", Kind::TextBox, {2040, 5040, 615, 420}, "33", "Secondary bus voltage, kV"},
     // Results.
-    {"Text4", Kind::TextBox, {4080, 2160, 975, 375}, "", "Transformer 1 share referred to the primary side, kA", kPageFont, kRed, {}, kHidden},
-    {"Text13", Kind::TextBox, {3960, 3840, 975, 375}, "", "Transformer 1 share at the secondary side, kA", kPageFont, kRed, {}, kHidden},
-    {"Text10", Kind::TextBox, {7680, 2160, 975, 375}, "", "Transformer 2 share referred to the primary side, kA", kPageFont, kRed, {}, kHidden},
-    {"Text11", Kind::TextBox, {7680, 3840, 975, 375}, "", "Transformer 2 share at the secondary side, kA", kPageFont, kRed, {}, kHidden},
-    {"Text6", Kind::TextBox, {4920, 5040, 975, 375}, "", "Total fault level at the secondary bus, MVA", kPageFont, kRed, {}, kHidden},
-    {"Text5", Kind::TextBox, {3960, 5640, 975, 375}, "", "Total fault current at the secondary bus, kA", kPageFont, kRed, {}, kHidden},
+    {"Text4",
+     Kind::TextBox,
+     {4080, 2160, 975, 375},
+     "",
+     "Transformer 1 share referred to the primary side, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text13",
+     Kind::TextBox,
+     {3960, 3840, 975, 375},
+     "",
+     "Transformer 1 share at the secondary side, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text10",
+     Kind::TextBox,
+     {7680, 2160, 975, 375},
+     "",
+     "Transformer 2 share referred to the primary side, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text11",
+     Kind::TextBox,
+     {7680, 3840, 975, 375},
+     "",
+     "Transformer 2 share at the secondary side, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text6",
+     Kind::TextBox,
+     {4920, 5040, 975, 375},
+     "",
+     "Total fault level at the secondary bus, MVA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text5",
+     Kind::TextBox,
+     {3960, 5640, 975, 375},
+     "",
+     "Total fault current at the secondary bus, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
     // Captions.
     {"Label1", Kind::Caption, {720, 1080, 1335, 375}, "Bus Voltage"},
     {"Label2", Kind::Caption, {2880, 1080, 855, 255}, "KV"},
@@ -63,13 +111,11 @@ constexpr ControlRow kControls[] = {
     {"Line7", Kind::Line, {6000, 5760, 6120, 6240}, "", "", kPageFont, kRed},
 };
 
-constexpr const char* kResultGroup[] = {"Text4",  "Label7",  "Text5",  "Label8",
-                                        "Text6",  "Label9",  "Text10", "Label16",
-                                        "Text11", "Label17", "Text13", "Label19"};
+constexpr const char* kResultGroup[] = {"Text4",  "Label7",  "Text5",  "Label8",  "Text6",  "Label9",
+                                        "Text10", "Label16", "Text11", "Label17", "Text13", "Label19"};
 
-constexpr const char* kFocusOrder[] = {"Command2", "Text6", "Text3",  "Text2",  "Text1",  "Check1",
-                                       "Combo1",   "Text9", "Text4",  "Text5",  "Text7",  "Text8",
-                                       "Text10",   "Text11", "Text12", "Text13"};
+constexpr const char* kFocusOrder[] = {"Command2", "Text6", "Text3", "Text2", "Text1",  "Check1", "Combo1", "Text9",
+                                       "Text4",    "Text5", "Text7", "Text8", "Text10", "Text11", "Text12", "Text13"};
 
 // Beyond those the calculation's table gives: each input's change hides the
 // results (page.cpp).
@@ -99,7 +145,11 @@ const PageLayout kForm2{
     .calculation = &calc::RunParallelPairWith,
     .table = &calc::kParallelPairTable,
     .description =
-        "One-line diagram: two transformers in parallel, each drawn as two overlapping circles, between a common primary bus at the top and a common secondary bus below, which carries a red fault mark. Transformer 1 is on the left, transformer 2 on the right, each with its rating and impedance beside it; after calculate, each transformer shows its share of the fault current on the primary and secondary side, and the secondary bus shows the total fault level and current.",
+        "One-line diagram: two transformers in parallel, each drawn as two overlapping circles, between a common "
+        "primary bus at the top and a common secondary bus below, which carries a red fault mark. Transformer 1 is on "
+        "the left, transformer 2 on the right, each with its rating and impedance beside it; after calculate, each "
+        "transformer shows its share of the fault current on the primary and secondary side, and the secondary bus "
+        "shows the total fault level and current.",
 };
 
 }  // namespace pages

@@ -16,9 +16,33 @@ constexpr ControlRow kControls[] = {
     {"Text7", Kind::TextBox, {3840, 3480, 975, 375}, "", "Transformer impedance, Z %", kPageFont, kDarkGrey},
     {"Text3", Kind::TextBox, {2640, 5040, 615, 420}, "33", "Secondary bus voltage, kV"},
     // Results.
-    {"Text4", Kind::TextBox, {5280, 2160, 975, 375}, "", "Fault current referred to the primary side, kA", kPageFont, kRed, {}, kHidden},
-    {"Text5", Kind::TextBox, {5280, 3840, 975, 375}, "", "Fault current at the secondary bus, kA", kPageFont, kRed, {}, kHidden},
-    {"Text6", Kind::TextBox, {5880, 5040, 975, 375}, "", "Fault level at the secondary bus, MVA", kPageFont, kRed, {}, kHidden},
+    {"Text4",
+     Kind::TextBox,
+     {5280, 2160, 975, 375},
+     "",
+     "Fault current referred to the primary side, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text5",
+     Kind::TextBox,
+     {5280, 3840, 975, 375},
+     "",
+     "Fault current at the secondary bus, kA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
+    {"Text6",
+     Kind::TextBox,
+     {5880, 5040, 975, 375},
+     "",
+     "Fault level at the secondary bus, MVA",
+     kPageFont,
+     kRed,
+     {},
+     kHidden},
     // Captions.
     {"Label1", Kind::Caption, {720, 1080, 1335, 375}, "Bus Voltage"},
     {"Label2", Kind::Caption, {2880, 1080, 855, 255}, "KV"},
@@ -56,9 +80,8 @@ constexpr ControlRow kControls[] = {
 
 constexpr const char* kResultGroup[] = {"Text4", "Label7", "Text5", "Label8", "Text6", "Label9"};
 
-constexpr const char* kFocusOrder[] = {"Command1", "Check1", "Text9",    "Text1", "Text2",
-                                       "Text3",    "Text4",  "Text5",    "Text6", "Command2",
-                                       "Text7",    "Combo1", "Text8"};
+constexpr const char* kFocusOrder[] = {"Command1", "Check1", "Text9",    "Text1", "Text2",  "Text3", "Text4",
+                                       "Text5",    "Text6",  "Command2", "Text7", "Combo1", "Text8"};
 
 // Beyond those the calculation's table gives: each input's change hides the
 // results (page.cpp).
@@ -87,7 +110,9 @@ const PageLayout kForm3{
     .calculation = &calc::RunSingleTransformerWith,
     .table = &calc::kSingleTransformerTable,
     .description =
-        "One-line diagram of one transformer between the primary and the secondary bus, with a red fault mark on the secondary bus. A large notice, wait for next version, covers the transformer and its fields; they can still be reached with the Tab key. The page calculates for one transformer.",
+        "One-line diagram of one transformer between the primary and the secondary bus, with a red fault mark on the "
+        "secondary bus. A large notice, wait for next version, covers the transformer and its fields; they can still "
+        "be reached with the Tab key. The page calculates for one transformer.",
 };
 
 }  // namespace pages

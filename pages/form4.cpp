@@ -20,13 +20,16 @@ constexpr const char* kHelpText =
     "New p.u Z=old p.u Z *(1/Transformer   MVA)\r\n"
     "4.Fault MVA=Base MVA(1 MVA)/(xsource p.u+new Zp.u of transformer)\r\n"
     "5. fault current =fault MVA/(1.73*base KV)\r\n"
-    "           base KV is the normal voltge at faulty point\r\n"
-    ;
+    "           base KV is the normal voltge at faulty point\r\n";
 
 constexpr ControlRow kControls[] = {
     {"Text1", Kind::MultiLineText, {480, 240, 11535, 7095}, kHelpText, "Help text", kLargeFont},
     // 960 by 1280 pixels at natural size; the window clips it to its middle band.
-    {"Image1", Kind::Picture, {7560, -5880, 14400, 19200}, ":/help-picture.png", "Picture: one-line diagram of a substation transformer"},
+    {"Image1",
+     Kind::Picture,
+     {7560, -5880, 14400, 19200},
+     ":/help-picture.png",
+     "Picture: one-line diagram of a substation transformer"},
 };
 
 constexpr const char* kFocusOrder[] = {"Text1"};

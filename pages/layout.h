@@ -43,8 +43,8 @@ inline constexpr Rgb kBlue{0, 0, 192};
 struct Twips {
     int left;
     int top;
-    int width;  // for a line: the end point's x
-    int height; // for a line: the end point's y
+    int width;   // for a line: the end point's x
+    int height;  // for a line: the end point's y
 };
 
 // Font sizes in points. kPageFont: the page's own font; kDialogFont: the
@@ -100,7 +100,7 @@ struct PageLayout {
     // That calculation's quantities, with the control that holds each: what
     // the sheet, the fingerprint and the case files name the fields by.
     const calc::CalculationTable* table = nullptr;
-    const char* description = "";       // what the drawing shows, for a screen reader
+    const char* description = "";  // what the drawing shows, for a screen reader
 };
 
 // The three calculation pages in the order of the page selector's items.

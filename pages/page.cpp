@@ -44,8 +44,7 @@ QFont DesignFont(double points) {
 QColor ColourOf(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 QRect PixelRect(const Twips& t) {
-    return QRect(PixelsFromTwips(t.left), PixelsFromTwips(t.top), PixelsFromTwips(t.width),
-                 PixelsFromTwips(t.height));
+    return QRect(PixelsFromTwips(t.left), PixelsFromTwips(t.top), PixelsFromTwips(t.width), PixelsFromTwips(t.height));
 }
 
 // Creation order is stacking order: pictures, the painted diagram, captions,
@@ -312,9 +311,7 @@ const ControlRow* Page::Row(std::string_view name) const {
     return nullptr;
 }
 
-QWidget* Page::Control(std::string_view name) const {
-    return controls_.value(QUtf8StringView(name).toString());
-}
+QWidget* Page::Control(std::string_view name) const { return controls_.value(QUtf8StringView(name).toString()); }
 
 QString Page::Text(std::string_view name) const {
     QWidget* widget = Control(name);
@@ -389,9 +386,7 @@ void Page::closeEvent(QCloseEvent* event) {
     if (event->isAccepted()) emit Closed();
 }
 
-std::string PageFields::ReadText(std::string_view name) {
-    return page_.Text(name).toStdString();
-}
+std::string PageFields::ReadText(std::string_view name) { return page_.Text(name).toStdString(); }
 
 void PageFields::WriteText(std::string_view name, std::string_view text) {
     written_.emplace_back(name);
@@ -403,8 +398,6 @@ int PageFields::CheckValue() {
     return box && box->isChecked() ? 1 : 0;
 }
 
-void PageFields::StartRun() {
-    written_.clear();
-}
+void PageFields::StartRun() { written_.clear(); }
 
 }  // namespace pages

@@ -50,8 +50,7 @@ void SelectPage(Page& page) {
 // The report of a stopped calculation unless a reporter is set: a modal
 // message box over the page.
 void ShowFailureMessage(Page& page, const FailureReport& report) {
-    QMessageBox box(QMessageBox::Warning, FailureTitle(page), FailureText(page, report),
-                    QMessageBox::Ok, &page);
+    QMessageBox box(QMessageBox::Warning, FailureTitle(page), FailureText(page, report), QMessageBox::Ok, &page);
     if (const QString advice = FailureAdvice(page, report); !advice.isEmpty()) {
         box.setInformativeText(advice);
     }
@@ -122,9 +121,7 @@ void OpenHelp() { ShowPage(PageId::Form4); }
 
 void AddPageSetup(std::function<void(Page&)> setup) { page_setups.push_back(std::move(setup)); }
 
-void SetAllPagesUnloadedHandler(std::function<void()> handler) {
-    all_unloaded_handler = std::move(handler);
-}
+void SetAllPagesUnloadedHandler(std::function<void()> handler) { all_unloaded_handler = std::move(handler); }
 
 void SetFailureReporter(FailureReporter reporter) { failure_reporter = std::move(reporter); }
 

@@ -16,8 +16,7 @@ namespace pages {
 namespace {
 
 bool NeedsOneLine(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
-           text.contains(QLatin1Char('\t'));
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'));
 }
 
 // The text as one line: trailing line breaks (LF, CR LF or CR) dropped, each
@@ -134,8 +133,8 @@ void TextField::dropEvent(QDropEvent* event) {
     }
     QMimeData one_line;
     one_line.setText(SingleLine(data->text()));
-    QDropEvent copy(event->position(), event->possibleActions(), &one_line, event->buttons(),
-                    event->modifiers(), event->type());
+    QDropEvent copy(event->position(), event->possibleActions(), &one_line, event->buttons(), event->modifiers(),
+                    event->type());
     QLineEdit::dropEvent(&copy);
     event->setDropAction(copy.dropAction());
     event->setAccepted(copy.isAccepted());

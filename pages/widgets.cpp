@@ -48,8 +48,7 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-DiagramView::DiagramView(std::span<const ControlRow> controls, QWidget* parent)
-    : QWidget(parent), painter_(controls) {
+DiagramView::DiagramView(std::span<const ControlRow> controls, QWidget* parent) : QWidget(parent), painter_(controls) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }

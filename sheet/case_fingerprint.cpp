@@ -16,7 +16,9 @@
 
 namespace sheet {
 
-QString ProgramAndVersion() { return QStringLiteral("Fault Level ") + QString::fromStdString(std::string(calc::ProgramVersion())); }
+QString ProgramAndVersion() {
+    return QStringLiteral("Fault Level ") + QString::fromStdString(std::string(calc::ProgramVersion()));
+}
 
 QString CaseFingerprint(pages::Page& page) {
     const calc::CalculationTable& table = *page.Layout().table;

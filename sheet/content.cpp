@@ -16,15 +16,15 @@
 #include "calc/case_inputs.h"
 #include "calc/catalogue.h"
 #include "calc/iec60909.h"
-#include "calc/questions.h"
 #include "calc/quantities.h"
+#include "calc/questions.h"
 #include "calc/rounded.h"
 #include "calc/working.h"
 #include "pages/failure_message.h"
 #include "pages/page.h"
 #include "sheet/document.h"
-#include "sheet/translation.h"
 #include "sheet/sheet.h"
+#include "sheet/translation.h"
 
 namespace sheet {
 
@@ -96,7 +96,6 @@ QStringList MethodAndAssumptions(const calc::Working& working, bool pair, bool t
     return method;
 }
 
-
 // What a step works out, in the sheet's words: as the symbol list says it
 // for the symbol the step gives, or else as a report of a stop there would.
 QString WorksOut(const calc::CalculationTable& table, const calc::WorkingStep& step) {
@@ -147,7 +146,6 @@ SheetTable SymbolsUsed(const calc::CalculationTable& table, const calc::Working&
     return symbols;
 }
 
-
 // The page's inputs held by quantity, for the core's questions.
 calc::HeldCase HeldCaseOf(const Page& page, const calc::CalculationTable& table, const std::string& separator,
                           int check) {
@@ -165,13 +163,11 @@ std::optional<double> NumberIn(const std::string& text, const std::string& separ
     return std::nullopt;
 }
 
-
 // A result as shown, rounded for the summary; as shown when it is no number.
 QString Rounded(const QString& shown, const QString& separator) {
     const std::string text = shown.toStdString();
     return Q(calc::RoundedText(text, separator.toStdString()).value_or(text));
 }
-
 
 QString Utf8(std::string_view text) { return QUtf8StringView(text).toString(); }
 
@@ -232,7 +228,9 @@ void AddIecDuties(SheetContent& sheet, const calc::IecResult& iec, double rating
                  duties.making_pct ? Written(*duties.making_pct, separator) : Written(iec.ip_ka, separator), pct});
     if (sheet.iec.t_min_s) {
         // "\u221a" and "2" apart: lupdate would read the 2 as a fifth hex digit.
-        rows.append({QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"),
+        rows.append({QCoreApplication::translate("sheet",
+                                                 "DC component at t_min, % of \u221a"
+                                                 "2 I_b"),
                      Written(iec.idc_pct, separator), pct});
         rows.append({QCoreApplication::translate("sheet", "The breaker's rated DC component at t_min"),
                      Written(iec.breaker_dc_pct, separator), pct});
@@ -322,11 +320,11 @@ void AddSwitchgear(SheetContent& sheet, const calc::IecResult* iec) {
     }
     QString margin = Q(duty->margin_ka);
     if (margin.startsWith(QLatin1Char('-'))) margin.remove(0, 1);
-    sheet.switchgear.rows.append({QCoreApplication::translate("sheet", "Verdict"),
-                                  Words(duty->exceeds ? calc::Said::SheetVerdictExceeds
-                                                      : calc::Said::SheetVerdictWithin,
-                                        {margin.toStdString()}),
-                                  QStringLiteral("kA")});
+    sheet.switchgear.rows.append(
+        {QCoreApplication::translate("sheet", "Verdict"),
+         Words(duty->exceeds ? calc::Said::SheetVerdictExceeds : calc::Said::SheetVerdictWithin,
+               {margin.toStdString()}),
+         QStringLiteral("kA")});
     sheet.switchgear_duty = Q(duty->duty_pct);
     sheet.switchgear_verdict = Words(duty->exceeds ? calc::Said::SheetSummaryExceeds : calc::Said::SheetSummaryWithin);
     sheet.switchgear_words << Words(calc::Said::SheetSwitchgearMethod);
@@ -497,7 +495,9 @@ std::optional<calc::IecCase> IecCaseOf(const calc::HeldCase& held, bool pair) {
     const auto rating = number(pair ? Quantity::Rating1 : Quantity::Rating);
     const auto impedance = number(pair ? Quantity::Impedance1 : Quantity::Impedance);
     if (!primary || !source || !secondary || !rating || !impedance) return std::nullopt;
-    calc::IecCase inputs{.primary_kv = *primary, .source_mva = *source, .secondary_kv = *secondary,
+    calc::IecCase inputs{.primary_kv = *primary,
+                         .source_mva = *source,
+                         .secondary_kv = *secondary,
                          .transformer1 = {*rating, *impedance}};
     if (pair) {
         const auto rating2 = number(Quantity::Rating2);
@@ -572,7 +572,10 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
         Words(calc::Said::IecWhyTau), QCoreApplication::translate("sheet", "Clause 9"));
     add(QCoreApplication::translate("sheet", "DC component at t_min, kA"), none, Written(r.idc_ka, sep), none,
         Words(calc::Said::IecWhyDc), QCoreApplication::translate("sheet", "Clause 9"));
-    add(QCoreApplication::translate("sheet", "DC component at t_min, % of \u221a" "2 I_b"), none, Written(r.idc_pct, sep), none, Words(calc::Said::IecWhyDcPct),
+    add(QCoreApplication::translate("sheet",
+                                    "DC component at t_min, % of \u221a"
+                                    "2 I_b"),
+        none, Written(r.idc_pct, sep), none, Words(calc::Said::IecWhyDcPct),
         QCoreApplication::translate("sheet", "Clause 9"));
     add(QCoreApplication::translate("sheet", "Asymmetrical breaking current at t_min, kA"), none,
         Written(r.ib_asym_ka, sep), none, Words(calc::Said::IecWhyAsym),
@@ -602,12 +605,12 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
     // I"k max itself.
     // Looked up each time: the words follow the translation installed.
     const QString clauses[] = {none,
-                                       QCoreApplication::translate("sheet", "Clause 7"),
-                                       QCoreApplication::translate("sheet", "6.2, 6.3.1"),
-                                       QCoreApplication::translate("sheet", "6.2, 6.3.1"),
-                                       QCoreApplication::translate("sheet", "6.2"),
-                                       QCoreApplication::translate("sheet", "6.3.3"),
-                                       QCoreApplication::translate("sheet", "5.3.1, Table 1")};
+                               QCoreApplication::translate("sheet", "Clause 7"),
+                               QCoreApplication::translate("sheet", "6.2, 6.3.1"),
+                               QCoreApplication::translate("sheet", "6.2, 6.3.1"),
+                               QCoreApplication::translate("sheet", "6.2"),
+                               QCoreApplication::translate("sheet", "6.3.3"),
+                               QCoreApplication::translate("sheet", "5.3.1, Table 1")};
     for (std::size_t i = 0; i < r.explanation.size(); ++i) {
         const calc::IecExplanationRow& step = r.explanation[i];
         const QString current = Written(step.current_ka, sep);
@@ -618,8 +621,7 @@ void AddIecRows(SheetContent& sheet, const calc::IecResult& r) {
                            {(pct.startsWith(QLatin1Char('-')) ? pct : QLatin1Char('+') + pct).toStdString()});
         }
         add(QStringLiteral("%1. %2").arg(i + 1).arg(CatalogueWords("iec explanation", step.change)),
-            i == 0 ? current : none,
-            i == 0 ? none : current, none, change, clauses[i]);
+            i == 0 ? current : none, i == 0 ? none : current, none, change, clauses[i]);
     }
 }
 
@@ -700,8 +702,8 @@ SheetContent WorkOutSheet(Page& page) {
                                   typed.isEmpty() ? QCoreApplication::translate("sheet", "(empty)") : typed, unit});
         const QString shown =
             typed.trimmed().isEmpty() ? QCoreApplication::translate("sheet", "(empty)") : typed.trimmed();
-        sheet.labels.append({QUtf8StringView(field).toString(),
-                             name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
+        sheet.labels.append(
+            {QUtf8StringView(field).toString(), name + QStringLiteral(" = ") + WithUnit(shown, unit), false});
         beside_diagram << QuantityOf(table, symbol.quantity).toLower() + QLatin1Char(' ') + WithUnit(shown, unit);
     }
     const bool ticked = copy.CheckValue() == 1;
@@ -741,8 +743,8 @@ SheetContent WorkOutSheet(Page& page) {
             works_out = Words(calc::Said::SheetStepReplaced, {works_out.toStdString(), std::to_string(*later + 1)});
         }
         // Numbered as shown; the core's own labels ("9a") stay in its working.
-        sheet.working.rows.append({QString::number(i + 1), works_out, formula, numbers, value,
-                                   QUtf8StringView(step.unit).toString()});
+        sheet.working.rows.append(
+            {QString::number(i + 1), works_out, formula, numbers, value, QUtf8StringView(step.unit).toString()});
     }
     sheet.working_note = Words(calc::Said::SheetWorkingNote);
     sheet.symbols = SymbolsUsed(table, working);
@@ -763,7 +765,7 @@ SheetContent WorkOutSheet(Page& page) {
         sheet.labels.append(
             {QUtf8StringView(field).toString(), symbol + WithUnit(value, UnitOf(table, quantity)), true});
         beside_diagram << QuantityOf(table, quantity).toLower() + QLatin1Char(' ') +
-                    WithUnit(value, UnitOf(table, quantity));
+                              WithUnit(value, UnitOf(table, quantity));
     }
     if (stop) {
         // The report's words, and its advice on mending the input (read from
@@ -812,9 +814,10 @@ void WorkOutIec(SheetContent& sheet) {
     if (sheet.iec_words.isEmpty() && sheet.iec_case) {
         calc::IecOptions options = sheet.iec;
         // The switchgear's rating, for the default making current.
-        options.breaking_ka = calc::ReadIecInput(calc::IecInput::BreakingKa, sheet.notes[calc::CaseInput::BreakingCurrent].toStdString(),
-                                                 sheet.separator.toStdString())
-                                  .value;
+        options.breaking_ka =
+            calc::ReadIecInput(calc::IecInput::BreakingKa, sheet.notes[calc::CaseInput::BreakingCurrent].toStdString(),
+                               sheet.separator.toStdString())
+                .value;
         const calc::IecOutcome outcome = calc::RunIec60909(*sheet.iec_case, options, sheet.separator.toStdString());
         if (const calc::IecStop* stop = std::get_if<calc::IecStop>(&outcome)) {
             sheet.iec_words << Words(calc::Said::IecLeftOutPageInput,

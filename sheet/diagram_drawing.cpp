@@ -29,8 +29,8 @@ DiagramDrawing::DiagramDrawing(const PageLayout& layout, const QList<DiagramLabe
         });
         if (!drawn && !labelled) continue;
         const int low = row.kind == Kind::Line ? std::min(row.rect.top, row.rect.height) : row.rect.top;
-        const int high = row.kind == Kind::Line ? std::max(row.rect.top, row.rect.height)
-                                                : row.rect.top + row.rect.height;
+        const int high =
+            row.kind == Kind::Line ? std::max(row.rect.top, row.rect.height) : row.rect.top + row.rect.height;
         band_top_ = std::min(band_top_, low - kBandMargin);
         band_bottom_ = std::max(band_bottom_, high + kBandMargin);
     }
@@ -42,8 +42,7 @@ DiagramDrawing::DiagramDrawing(const PageLayout& layout, const QList<DiagramLabe
 // own size on that device.
 QSizeF DiagramDrawing::Size(QTextDocument* document) const {
     const qreal natural = layout_.client_width / 1440.0 * DocumentDpi(document);
-    qreal column = document->pageSize().width() > 0 ? document->pageSize().width()
-                                                    : document->textWidth();
+    qreal column = document->pageSize().width() > 0 ? document->pageSize().width() : document->textWidth();
     column -= 2 * document->documentMargin() + 2;
     const qreal width = column > 0 ? std::min(natural, column) : natural;
     return {width, width * (band_bottom_ - band_top_) / layout_.client_width};
@@ -53,8 +52,7 @@ QSizeF DiagramDrawing::Size(QTextDocument* document) const {
 void DiagramDrawing::Draw(QPainter* painter, const QRectF& rect, qreal dpi) const {
     const qreal scale = rect.width() / layout_.client_width;  // painter units per twip
     // The band's top edge at the top of the object's place.
-    const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, band_top_),
-                                        scale);
+    const pages::DiagramPainter diagram(layout_.controls, rect.topLeft(), QPoint(0, band_top_), scale);
     // One screen pixel, as on the page, whatever the device.
     diagram.Paint(*painter, Qt::black, dpi / 96.0);
     painter->save();

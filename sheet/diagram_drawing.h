@@ -31,7 +31,7 @@ public:
 private:
     qreal ClearLeft(const pages::ControlRow& field, qreal width, int top, int bottom) const;
 
-    static constexpr int kBandMargin = 240;     // twips above and below the drawing
+    static constexpr int kBandMargin = 240;    // twips above and below the drawing
     static constexpr int kLeadClearance = 90;  // twips between a lead and a label
 
     const pages::PageLayout& layout_;

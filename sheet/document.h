@@ -16,11 +16,9 @@ class QTextDocument;
 
 namespace sheet {
 
-QTextDocument* SheetDocument(const SheetContent& sheet, const pages::PageLayout& layout,
-                             QObject* parent);
+QTextDocument* SheetDocument(const SheetContent& sheet, const pages::PageLayout& layout, QObject* parent);
 // The one page layout of printed and PDF sheets: 15 mm on every side.
-QPageLayout SheetPageLayout(const QPageSize& paper,
-                            QPageLayout::Orientation orientation = QPageLayout::Portrait);
+QPageLayout SheetPageLayout(const QPageSize& paper, QPageLayout::Orientation orientation = QPageLayout::Portrait);
 // The PDF's title: the sheet's title, and the location where one is given.
 QString PdfTitle(const SheetContent& sheet);
 // The diagram with its labels as a picture at `dpi` (for the clipboard).

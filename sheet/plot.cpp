@@ -19,7 +19,6 @@ namespace sheet {
 
 namespace {
 
-
 // A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
 double NiceStep(double span, int count) {
     const double raw = span / count;
@@ -54,7 +53,8 @@ std::optional<PlotAxes> AxesOf(const SourcePlot& plot) {
     if (plot.curve.size() < 2 || !level_fits(plot.ignored) || !level_fits(plot.stated.y())) return std::nullopt;
     double top_level = plot.ignored;
     for (const QPointF& point : plot.curve) {
-        if (!level_fits(point.y()) || !(point.x() >= axes.low / 2) || !(point.x() <= axes.high * 2)) return std::nullopt;
+        if (!level_fits(point.y()) || !(point.x() >= axes.low / 2) || !(point.x() <= axes.high * 2))
+            return std::nullopt;
         top_level = std::max(top_level, point.y());
     }
     if (!(top_level >= std::numeric_limits<double>::min())) return std::nullopt;
@@ -95,8 +95,7 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot, qr
         if (number(y).size() > widest.size()) widest = number(y);
     }
     const QRectF area(rect.left() + 1.6 * metrics.height() + metrics.horizontalAdvance(widest) + 4 * pixel,
-                      rect.top() + metrics.height(),
-                      0, 0);
+                      rect.top() + metrics.height(), 0, 0);
     QRectF box = area;
     box.setRight(rect.right() - metrics.horizontalAdvance(number(high)) / 2 - 2 * pixel);
     box.setBottom(rect.bottom() - 2.8 * metrics.height());
@@ -128,12 +127,13 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot, qr
     for (const double y : levels) {
         const qreal at = y_of(y);
         painter.drawLine(QPointF(box.left() - 4 * pixel, at), QPointF(box.left(), at));
-        painter.drawText(QRectF(rect.left(), at - metrics.height() / 2, box.left() - 6 * pixel - rect.left(),
-                                metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, number(y));
+        painter.drawText(
+            QRectF(rect.left(), at - metrics.height() / 2, box.left() - 6 * pixel - rect.left(), metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, number(y));
     }
     painter.drawText(QRectF(box.left(), box.bottom() + 1.5 * metrics.height(), box.width(), metrics.height() * 1.2),
-                     Qt::AlignCenter, QCoreApplication::translate("sheet", "Source level Ssc, MVA (logarithmic scale)"));
+                     Qt::AlignCenter,
+                     QCoreApplication::translate("sheet", "Source level Ssc, MVA (logarithmic scale)"));
     painter.save();
     painter.translate(rect.left(), box.center().y());
     painter.rotate(-90);
@@ -145,9 +145,10 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot, qr
     painter.setPen(dashed);
     const qreal ignored_y = y_of(plot.ignored);
     painter.drawLine(QPointF(box.left(), ignored_y), QPointF(box.right(), ignored_y));
-    painter.drawText(QRectF(box.left() + 4 * pixel, ignored_y - metrics.height() - pixel, box.width() / 2, metrics.height()),
-                     Qt::AlignLeft | Qt::AlignBottom,
-                     QCoreApplication::translate("sheet", "Source ignored: %1 MVA").arg(number(plot.ignored)));
+    painter.drawText(
+        QRectF(box.left() + 4 * pixel, ignored_y - metrics.height() - pixel, box.width() / 2, metrics.height()),
+        Qt::AlignLeft | Qt::AlignBottom,
+        QCoreApplication::translate("sheet", "Source ignored: %1 MVA").arg(number(plot.ignored)));
 
     QPainterPath curve;
     curve.moveTo(x_of(plot.curve.front().x()), y_of(plot.curve.front().y()));
@@ -161,7 +162,8 @@ void PaintPlot(QPainter& painter, const QRectF& rect, const SourcePlot& plot, qr
     painter.drawEllipse(stated, 3.5 * pixel, 3.5 * pixel);
     painter.drawText(QRectF(stated.x() + 6 * pixel, stated.y() + 2 * pixel, box.right() - stated.x(), metrics.height()),
                      Qt::AlignLeft | Qt::AlignTop,
-                     QCoreApplication::translate("sheet", "Stated: Ssc = %1 MVA, S = %2 MVA").arg(number(plot.stated.x()), number(plot.stated.y())));
+                     QCoreApplication::translate("sheet", "Stated: Ssc = %1 MVA, S = %2 MVA")
+                         .arg(number(plot.stated.x()), number(plot.stated.y())));
     painter.restore();
 }
 

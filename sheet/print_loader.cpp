@@ -19,9 +19,8 @@ QStringList ModuleCandidates() {
 
 }  // namespace
 
-bool PrintWithDialog(QWidget* parent, const QString& document_name, const QString& file_name,
-                     const QPageSize& paper, PaintOnDevice paint, WritePdfFile write_pdf, void* context,
-                     QString* error) {
+bool PrintWithDialog(QWidget* parent, const QString& document_name, const QString& file_name, const QPageSize& paper,
+                     PaintOnDevice paint, WritePdfFile write_pdf, void* context, QString* error) {
     static PrintEntry entry = nullptr;
     QStringList tried;
     for (const QString& candidate : ModuleCandidates()) {

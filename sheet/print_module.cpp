@@ -6,10 +6,9 @@
 
 #include "sheet/print_module.h"
 
-extern "C" Q_DECL_EXPORT bool FaultLevelPrint(QWidget* parent, const QString& document_name,
-                                              const QString& file_name, const QPageSize& paper,
-                                              sheet::PaintOnDevice paint, sheet::WritePdfFile write_pdf,
-                                              void* context) {
+extern "C" Q_DECL_EXPORT bool FaultLevelPrint(QWidget* parent, const QString& document_name, const QString& file_name,
+                                              const QPageSize& paper, sheet::PaintOnDevice paint,
+                                              sheet::WritePdfFile write_pdf, void* context) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(paper);
     printer.setDocName(document_name);

@@ -22,8 +22,7 @@ using WritePdfFile = void (*)(void* context, const QString& path, const QPageLay
 // The module's one entry point, looked up by this name.
 inline constexpr const char* kPrintEntry = "FaultLevelPrint";
 using PrintEntry = bool (*)(QWidget* parent, const QString& document_name, const QString& file_name,
-                            const QPageSize& paper, PaintOnDevice paint, WritePdfFile write_pdf,
-                            void* context);
+                            const QPageSize& paper, PaintOnDevice paint, WritePdfFile write_pdf, void* context);
 
 // Shows the system's print dialog and prints through paint when the user
 // accepts, or through write_pdf when the user chose to print to a PDF file;
@@ -31,8 +30,7 @@ using PrintEntry = bool (*)(QWidget* parent, const QString& document_name, const
 // system's printer stays the one chosen. False, with the reason in
 // error, when print support cannot be loaded; true otherwise, printed or
 // cancelled.
-bool PrintWithDialog(QWidget* parent, const QString& document_name, const QString& file_name,
-                     const QPageSize& paper, PaintOnDevice paint, WritePdfFile write_pdf, void* context,
-                     QString* error);
+bool PrintWithDialog(QWidget* parent, const QString& document_name, const QString& file_name, const QPageSize& paper,
+                     PaintOnDevice paint, WritePdfFile write_pdf, void* context, QString* error);
 
 }  // namespace sheet

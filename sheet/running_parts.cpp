@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sheet/section.h"
 #include "sheet/paper_units.h"
+#include "sheet/section.h"
 
 namespace sheet {
 
@@ -75,8 +75,6 @@ void RunningParts::Paint(QPainter& painter, qreal width, qreal height, int page,
     painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, page_of);
     painter.restore();
 }
-
-
 
 QFont RunningParts::Font(qreal points) {
     QFont font(QStringLiteral("Liberation Sans"));

@@ -41,7 +41,9 @@ SheetSection WorkingSection(const SheetContent& sheet) {
     return Titled(QCoreApplication::translate("sheet", "Working"), sheet.working, {sheet.working_note});
 }
 
-SheetSection SymbolsSection(const SheetContent& sheet) { return Titled(QCoreApplication::translate("sheet", "Symbols"), sheet.symbols); }
+SheetSection SymbolsSection(const SheetContent& sheet) {
+    return Titled(QCoreApplication::translate("sheet", "Symbols"), sheet.symbols);
+}
 
 // The page's own words say what the page still shows: the sheet says what
 // this run did not reach instead, on screen, on paper and in Copy alike.
@@ -51,12 +53,15 @@ SheetSection StopSection(const SheetContent& sheet) {
     return section;
 }
 
-SheetSection ResultsSection(const SheetContent& sheet) { return Titled(QCoreApplication::translate("sheet", "Results"), sheet.results); }
+SheetSection ResultsSection(const SheetContent& sheet) {
+    return Titled(QCoreApplication::translate("sheet", "Results"), sheet.results);
+}
 
 // Each figure beside the standard's, the difference taken apart, and the
 // standard's assumptions; or why the section is left out.
 SheetSection IecSection(const SheetContent& sheet) {
-    SheetSection section = Titled(QCoreApplication::translate("sheet", "IEC 60909 beside this method"), sheet.iec_table, sheet.iec_words);
+    SheetSection section =
+        Titled(QCoreApplication::translate("sheet", "IEC 60909 beside this method"), sheet.iec_table, sheet.iec_words);
     if (!sheet.iec_table.rows.isEmpty()) {
         section.lead = {QString::fromStdString(calc::Say(calc::Said::IecSheetLead))};
         section.listed = true;
@@ -69,7 +74,8 @@ SheetSection SwitchgearSection(const SheetContent& sheet) {
 }
 
 SheetSection SourceLevelSection(const SheetContent& sheet) {
-    SheetSection section = Titled(QCoreApplication::translate("sheet", "Source level"), sheet.source_levels, {sheet.source_words});
+    SheetSection section =
+        Titled(QCoreApplication::translate("sheet", "Source level"), sheet.source_levels, {sheet.source_words});
     if (sheet.source_plot) {
         section.lead = {SourcePlotWords()};
         section.figure = SheetFigure{*sheet.source_plot, SourcePlotWords()};
@@ -78,7 +84,8 @@ SheetSection SourceLevelSection(const SheetContent& sheet) {
 }
 
 SheetSection OneOutSection(const SheetContent& sheet) {
-    return Titled(QCoreApplication::translate("sheet", "With one transformer out of service"), sheet.one_out, {sheet.one_out_words});
+    return Titled(QCoreApplication::translate("sheet", "With one transformer out of service"), sheet.one_out,
+                  {sheet.one_out_words});
 }
 
 SheetSection MethodSection(const SheetContent& sheet) {
@@ -91,9 +98,7 @@ SheetSection MethodSection(const SheetContent& sheet) {
 
 QString BlankLine(int length) { return QString(length, QLatin1Char('_')); }
 
-QString SourcePlotWords() {
-    return QString::fromStdString(calc::Say(calc::Said::SheetPlotWords));
-}
+QString SourcePlotWords() { return QString::fromStdString(calc::Say(calc::Said::SheetPlotWords)); }
 
 QList<SheetSection> LeadSections(const SheetContent& sheet) { return {SummarySection(sheet)}; }
 

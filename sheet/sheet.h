@@ -52,13 +52,13 @@ struct SourcePlot {
 };
 
 struct SheetContent {
-    QString title;  // "Calculation sheet – one transformer": what the working works out
-    QString works_out;  // "one transformer", "two transformers in parallel"
-    QString page_name;  // the page's own name, where it says otherwise
-    QString when;   // the date and time it was worked out; on paper, printed or saved
-    CaseNotes notes;     // the title block, the breaking current and the IEC 60909 inputs
-    QString program;     // the program's name and version, as "Fault Level 1.0.0"
-    QString fingerprint; // the case's short fingerprint (10 hexadecimal digits)
+    QString title;        // "Calculation sheet – one transformer": what the working works out
+    QString works_out;    // "one transformer", "two transformers in parallel"
+    QString page_name;    // the page's own name, where it says otherwise
+    QString when;         // the date and time it was worked out; on paper, printed or saved
+    CaseNotes notes;      // the title block, the breaking current and the IEC 60909 inputs
+    QString program;      // the program's name and version, as "Fault Level 1.0.0"
+    QString fingerprint;  // the case's short fingerprint (10 hexadecimal digits)
     // The page's results are hidden: its inputs changed since its last
     // "calculate". The working is the same as "calculate" would give.
     bool not_calculated = false;
@@ -66,10 +66,10 @@ struct SheetContent {
     QString diagram_words;  // the diagram in words, for a reader who cannot see it
     SheetTable inputs;
     QString ignore_source;  // the state of "Ignore Source Impedance", in words
-    SheetTable working;   // steps numbered 1, 2, 3 ... as shown
-    QString working_note; // how far the shown numbers can be trusted
-    SheetTable symbols;   // every symbol the sheet uses: meaning and unit
-    QString stop;  // the failure report's words; empty when the run finished
+    SheetTable working;     // steps numbered 1, 2, 3 ... as shown
+    QString working_note;   // how far the shown numbers can be trusted
+    SheetTable symbols;     // every symbol the sheet uses: meaning and unit
+    QString stop;           // the failure report's words; empty when the run finished
     // The same for paper, where what the page still shows means nothing: what
     // stopped the run, the results it did not reach, the advice.
     QString stop_on_paper;
@@ -108,10 +108,10 @@ struct SheetContent {
     // The page's case as the standard takes it: none when the calculation
     // stopped or the source is ignored.
     std::optional<calc::IecCase> iec_case;
-    bool ticked = false;      // "Ignore Source Impedance"
-    QString separator;        // the run's decimal separator
-    QString fault_level;      // MVA, as the page shows it
-    QString current;          // kA at the secondary bus as the page shows it (for two, the total)
+    bool ticked = false;  // "Ignore Source Impedance"
+    QString separator;    // the run's decimal separator
+    QString fault_level;  // MVA, as the page shows it
+    QString current;      // kA at the secondary bus as the page shows it (for two, the total)
     // Worked out from the above by WorkOutIec: the section's table (each
     // figure beside this method's, then the difference taken apart) and its
     // words (why it is left out, or its assumptions).
@@ -207,7 +207,7 @@ private:
     // the breaking current, the IEC 60909 inputs), and the input each edits.
     QList<QLineEdit*> note_fields_;
     QList<calc::CaseInput> note_inputs_;
-    QTimer refresh_timer_;            // coalesces a burst of changes into one refresh
+    QTimer refresh_timer_;  // coalesces a burst of changes into one refresh
     bool placed_ = false;
 };
 

@@ -1,7 +1,7 @@
 // The sheet in words: plain text with aligned columns, and HTML tables.
 
-#include <QCoreApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QUtf8StringView>
 #include <algorithm>
 
@@ -16,9 +16,7 @@ namespace sheet {
 
 namespace {
 
-QString Padded(const QString& text, qsizetype width) {
-    return text + QString(width - text.size(), QLatin1Char(' '));
-}
+QString Padded(const QString& text, qsizetype width) { return text + QString(width - text.size(), QLatin1Char(' ')); }
 
 QString PlainTable(const SheetTable& table) {
     QList<qsizetype> widths;
@@ -85,9 +83,7 @@ QString PageWords(const SheetContent& sheet) {
 }
 
 // The heading's words beyond the title and the date.
-QString NotCalculatedWords() {
-    return QString::fromStdString(calc::Say(calc::Said::SheetNotCalculated));
-}
+QString NotCalculatedWords() { return QString::fromStdString(calc::Say(calc::Said::SheetNotCalculated)); }
 
 QString FingerprintWords(const SheetContent& sheet) {
     return QString::fromStdString(
@@ -109,8 +105,7 @@ QList<QPair<QString, QString>> TitleBlock(const CaseNotes& notes) {
     QList<QPair<QString, QString>> block;
     for (const calc::CaseInput input : calc::kTitleBlock) {
         const QString text = notes[input].trimmed();
-        block.append({LabelWords(input),
-                      text.isEmpty() ? BlankLine() : text});
+        block.append({LabelWords(input), text.isEmpty() ? BlankLine() : text});
     }
     return block;
 }
@@ -124,8 +119,8 @@ SheetTable SignOffTable(const CaseNotes& notes) {
     for (const calc::SignOffRow& sign : calc::kSignOff) {
         const QString name = notes[sign.name].trimmed();
         const QString date = notes[sign.date].trimmed();
-        table.rows.append({LabelWords(sign.name),
-                           name.isEmpty() ? BlankLine() : name, date.isEmpty() ? BlankLine(kDateBlank) : date});
+        table.rows.append({LabelWords(sign.name), name.isEmpty() ? BlankLine() : name,
+                           date.isEmpty() ? BlankLine(kDateBlank) : date});
     }
     return table;
 }
@@ -133,8 +128,7 @@ SheetTable SignOffTable(const CaseNotes& notes) {
 QStringList SignOffProblems(const CaseNotes& notes) {
     QStringList problems;
     for (const calc::SignOffRow& sign : calc::kSignOff) {
-        const std::string problem =
-            calc::InputProblem(calc::CaseInputRowOf(sign.date), notes[sign.date].toStdString());
+        const std::string problem = calc::InputProblem(calc::CaseInputRowOf(sign.date), notes[sign.date].toStdString());
         if (!problem.empty()) problems << QString::fromStdString(problem);
     }
     return problems;
@@ -229,8 +223,7 @@ QString SheetHtml(const SheetContent& sheet, const QImage& diagram, const QImage
             html += SectionHtmlBeforeFigure(section);
             bool pictured = false;
             if (section.figure) {
-                const QImage& picture =
-                    std::holds_alternative<DiagramFigure>(section.figure->drawing) ? diagram : plot;
+                const QImage& picture = std::holds_alternative<DiagramFigure>(section.figure->drawing) ? diagram : plot;
                 pictured = !picture.isNull();
                 if (pictured) html += ImageHtml(picture, section.figure->words);
             }

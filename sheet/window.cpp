@@ -1,9 +1,9 @@
 #include "sheet/sheet.h"
 
-#include <QCoreApplication>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -43,8 +43,8 @@
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "sheet/document.h"
-#include "sheet/translation.h"
 #include "sheet/print_module.h"
+#include "sheet/translation.h"
 
 namespace sheet {
 
@@ -110,8 +110,7 @@ QString Refusal(const CaseFile& file) {
 void SetPdfPathChooser(PdfPathChooser chooser) { pdf_path_chooser = std::move(chooser); }
 void SetCaseFileSource(CaseFileSource source) { case_file_source = std::move(source); }
 
-SheetWindow::SheetWindow(Page& page)
-    : QWidget(&page, Qt::Window), page_(page), view_(new QTextBrowser(this)) {
+SheetWindow::SheetWindow(Page& page) : QWidget(&page, Qt::Window), page_(page), view_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("CalculationSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(kPreferredSize);
@@ -335,9 +334,8 @@ QString SheetWindow::SuggestedPdfPath() const {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
-    const QString name = QStringLiteral("%1 %2.pdf")
-                             .arg(OfferedFileName(page_),
-                                  QDate::currentDate().toString(Qt::ISODate));
+    const QString name =
+        QStringLiteral("%1 %2.pdf").arg(OfferedFileName(page_), QDate::currentDate().toString(Qt::ISODate));
     return QDir(folder).filePath(name);
 }
 
@@ -441,8 +439,7 @@ void SheetWindow::Copy() {
 }
 
 SheetWindow& OpenSheet(Page& page) {
-    auto* sheet = page.findChild<SheetWindow*>(QStringLiteral("CalculationSheet"),
-                                               Qt::FindDirectChildrenOnly);
+    auto* sheet = page.findChild<SheetWindow*>(QStringLiteral("CalculationSheet"), Qt::FindDirectChildrenOnly);
     if (sheet == nullptr) sheet = new SheetWindow(page);
     sheet->Refresh();
     // A minimised sheet comes back as it was left, maximised or not.

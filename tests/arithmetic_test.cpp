@@ -52,8 +52,8 @@ std::optional<CalcFailure> FromFlags(int flags) {
 std::string OpName(const testing::TestParamInfo<OpCase>& info) {
     const OpCase& c = info.param;
     const char* op = c.op == Op::Add ? "Add" : c.op == Op::Mul ? "Mul" : "Div";
-    return test_rows::RowName(info.index, std::string(op) + " " + test_rows::NumberName(c.a) + " " +
-                                              test_rows::NumberName(c.b));
+    return test_rows::RowName(info.index,
+                              std::string(op) + " " + test_rows::NumberName(c.a) + " " + test_rows::NumberName(c.b));
 }
 
 class StepArithmeticTest : public testing::TestWithParam<OpCase> {};
@@ -77,13 +77,12 @@ constexpr auto kOverflow = CalcFailure::Overflow;
 INSTANTIATE_TEST_SUITE_P(
     Operations, StepArithmeticTest,
     testing::Values(OpCase{Op::Add, 1, 2, std::nullopt}, OpCase{Op::Add, DBL_MAX, DBL_MAX, kOverflow},
-                    OpCase{Op::Add, -DBL_MAX, -DBL_MAX, kOverflow},
-                    OpCase{Op::Add, kInf, -kInf, kInvalid}, OpCase{Op::Add, kInf, 1, std::nullopt},
-                    OpCase{Op::Mul, 3, 4, std::nullopt}, OpCase{Op::Mul, 1e200, 1e200, kOverflow},
-                    OpCase{Op::Mul, 0, kInf, kInvalid}, OpCase{Op::Mul, kInf, 2, std::nullopt},
+                    OpCase{Op::Add, -DBL_MAX, -DBL_MAX, kOverflow}, OpCase{Op::Add, kInf, -kInf, kInvalid},
+                    OpCase{Op::Add, kInf, 1, std::nullopt}, OpCase{Op::Mul, 3, 4, std::nullopt},
+                    OpCase{Op::Mul, 1e200, 1e200, kOverflow}, OpCase{Op::Mul, 0, kInf, kInvalid},
+                    OpCase{Op::Mul, kInf, 2, std::nullopt},
                     // Underflow is not observed.
-                    OpCase{Op::Mul, 1e-200, 1e-200, std::nullopt},
-                    OpCase{Op::Div, 1e-300, 1e300, std::nullopt},
+                    OpCase{Op::Mul, 1e-200, 1e-200, std::nullopt}, OpCase{Op::Div, 1e-300, 1e300, std::nullopt},
                     OpCase{Op::Div, 1, 0, kDivZero}, OpCase{Op::Div, -1, 0, kDivZero},
                     OpCase{Op::Div, 1, -0.0, kDivZero}, OpCase{Op::Div, 0, 0, kInvalid},
                     OpCase{Op::Div, kInf, 0, std::nullopt}, OpCase{Op::Div, kInf, kInf, kInvalid},

@@ -11,7 +11,6 @@ namespace {
 
 // ---- the switchgear duty and one transformer out ----
 
-
 Ran RunAsking(std::string_view input, bool one_out, std::string_view separator = ".", char delimiter = ',') {
     MemorySource source(input);
     CsvReader reader(source, delimiter);
@@ -34,8 +33,8 @@ const std::string kBadRatingAdvice =
 struct DutyRowCase {
     const char* name;
     bool pair;
-    std::string row;                        // the case's inputs, ignore_source last
-    std::optional<std::string> breaking;    // absent: no breaking_ka column
+    std::string row;                      // the case's inputs, ignore_source last
+    std::optional<std::string> breaking;  // absent: no breaking_ka column
     const char* duty_pct;
     const char* duty;
     const char* status;
@@ -61,8 +60,9 @@ TEST_P(DutyRowTest, GivesTheCoresDutyAfterTheResults) {
     if (c.breaking) tail.insert(tail.end(), {"duty_pct", "duty"});
     tail.insert(tail.end(), {"status", "message"});
     ASSERT_GE(table.header.size(), tail.size());
-    EXPECT_EQ(std::vector<std::string>(table.header.end() - static_cast<std::ptrdiff_t>(tail.size()), table.header.end()),
-              tail);
+    EXPECT_EQ(
+        std::vector<std::string>(table.header.end() - static_cast<std::ptrdiff_t>(tail.size()), table.header.end()),
+        tail);
     EXPECT_EQ(table.At(0, "status"), c.status);
     EXPECT_EQ(table.At(0, "message"), c.message);
     EXPECT_EQ(ran.counts.stopped, std::string_view(c.status) == "ok" ? 0u : 1u);
@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         DutyRowCase{"AboveTheRatingBelowTheDutysDigits", false, "132,100,33,10,10,0", "0.874798796276855", "100",
                     "within", "ok", ""},
         DutyRowCase{"AboveTheRating", false, "132,100,33,10,10,0", "0.5", "174.959759255371", "exceeds", "ok", ""},
-        DutyRowCase{"BlanksAroundTheRating", false, "132,100,33,10,10,0", " 1 ", "87.4798796276856", "within", "ok", ""},
+        DutyRowCase{"BlanksAroundTheRating", false, "132,100,33,10,10,0", " 1 ", "87.4798796276856", "within", "ok",
+                    ""},
         DutyRowCase{"PairTotalAboveTheRating", true, "132,100,33,10,10,10,10,0", "1", "116.639839503581", "exceeds",
                     "ok", ""},
         DutyRowCase{"PairIgnoringSourceWithin", true, "132,100,33,10,10,10,10,1", "25", "13.9967807404297", "within",
@@ -182,10 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The pair stopped: nothing is asked of it.
         OneOutCase{"PairStopped", "132,100,33,10,10,0,10,0", "DivideByZero",
                    "the column rating2_mva is zero (or too close to zero) while working out the impedance of "
-                   "transformer 2", 0},
+                   "transformer 2",
+                   0},
         OneOutCase{"PairStoppedAfterItsFaultLevel", "132,100,0,10,10,10,10,0", "DivideByZero",
                    "the column secondary_kv is zero (or too close to zero) while working out the total fault "
-                   "current at the secondary bus", 0},
+                   "current at the secondary bus",
+                   0},
         // A negative impedance the pair runs with, but which cancels the
         // source impedance exactly when its transformer stands alone.
         OneOutCase{"Transformer1AloneStops", "132,100,33,1,-1,1,2,0", "DivideByZero",
@@ -283,8 +286,8 @@ TEST(CasesAnswers, AddsMissingAnswersWhereAFreshRunHasThem) {
     const std::string header = fresh.substr(0, fresh.find('\n') + 1);
     for (const auto& [tail, row_tail] : {std::pair{",status", ",ok"}, std::pair{",message", ","}}) {
         SCOPED_TRACE(tail);
-        const std::string earlier = WithColumn(kPairHeader, results + tail) + "132,100,33,10,10,10,10,0,1,2,3,4,5,6" +
-                                    row_tail + "\n";
+        const std::string earlier =
+            WithColumn(kPairHeader, results + tail) + "132,100,33,10,10,10,10,0,1,2,3,4,5,6" + row_tail + "\n";
         EXPECT_THAT(RunAsking(earlier, true).output, testing::StartsWith(header));
     }
     // Asked for more than it had, an earlier output with the duty gets the
@@ -352,29 +355,29 @@ INSTANTIATE_TEST_SUITE_P(
                             "results: rename it"},
         AskingMalformedCase{"AloneColumnOfItsOwn", WithColumn(WithColumn(kPairHeader, "fault_mva"), "t2_alone_mva"),
                             true, "the input has columns fault_mva and t2_alone_mva of its own"},
-        AskingMalformedCase{"AloneColumnNamedTwice",
-                            WithColumn(WithColumn(kPairHeader, "t1_alone_ka"), "t1_alone_ka"), true,
-                            "the column t1_alone_ka is named twice (columns 9 and 10)"}));
+        AskingMalformedCase{"AloneColumnNamedTwice", WithColumn(WithColumn(kPairHeader, "t1_alone_ka"), "t1_alone_ka"),
+                            true, "the column t1_alone_ka is named twice (columns 9 and 10)"}));
 
 // Through the program: --one-out and breaking_ka as in-process, a bad
 // rating counted as a stopped case, and --one-out refused for one transformer
 // before anything is written.
 TEST_F(ProgramTest, OneOutAndBreakingCurrent) {
-    const std::string pairs = WithColumn(kPairHeader, "breaking_ka") + "132,100,33,10,10,10,10,0,1\n" +
-                              "132,100,33,20,10,10,8,1,25\n";
+    const std::string pairs =
+        WithColumn(kPairHeader, "breaking_ka") + "132,100,33,10,10,10,10,0,1\n" + "132,100,33,20,10,10,8,1,25\n";
     const Process ok = Execute({"--one-out", "-"}, pairs);
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.out, RunAsking(pairs, true).output);
     EXPECT_EQ(ok.err, "");
 
-    const std::string bad = WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,1\n" +
-                            "132,100,33,10,10,0,0\n";
+    const std::string bad =
+        WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,1\n" + "132,100,33,10,10,0,0\n";
     const Process stopped = Execute({"-"}, bad);
     EXPECT_EQ(stopped.status, 1);
     EXPECT_EQ(stopped.out, RunText(bad).output);
     EXPECT_EQ(stopped.err,
               "faultlevel-batch: 1 of 2 cases stopped; the first at standard input:3: the column breaking_ka is "
-              "zero or negative" + kBadRatingAdvice + "\n");
+              "zero or negative" +
+                  kBadRatingAdvice + "\n");
 
     File("cases.csv", kOk);
     File("out.csv", "earlier output\n");
@@ -396,8 +399,7 @@ TEST_F(ProgramTest, OneOutAndBreakingCurrent) {
 
 // ---- the fingerprint ----
 
-Ran RunFingerprint(std::string_view input, bool fingerprint, std::string_view separator = ".",
-                   char delimiter = ',') {
+Ran RunFingerprint(std::string_view input, bool fingerprint, std::string_view separator = ".", char delimiter = ',') {
     MemorySource source(input);
     CsvReader reader(source, delimiter);
     StringSink sink;
@@ -457,9 +459,9 @@ INSTANTIATE_TEST_SUITE_P(
                            kFingerprintSingle + "10\nCheck1=0\n" + kVersionLine},
         FingerprintRowCase{"BoxTickedWithBlanks", kSingleHeader + "132,100,33,10,12.5, 1 \n", "ok",
                            kFingerprintSingle + "12.5\nCheck1=1\n" + kVersionLine},
-        FingerprintRowCase{"TwoTransformers", kPairHeader + "132,100,33,50,10,60,8.5,0\n", "ok",
-                           "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\nCheck1=0\n" +
-                               kVersionLine},
+        FingerprintRowCase{
+            "TwoTransformers", kPairHeader + "132,100,33,50,10,60,8.5,0\n", "ok",
+            "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\nCheck1=0\n" + kVersionLine},
         FingerprintRowCase{"BreakingCurrentAfterTheVersion",
                            WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,31.5\n", "ok",
                            kFingerprintSingle + "10\nCheck1=0\n" + kVersionLine + "breaking_ka=31.5\n"},
@@ -471,10 +473,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "Text1=0\nText2=100\nText3=33\nText9=10\nText7=10\nCheck1=0\n" + kVersionLine},
         FingerprintRowCase{"NotANumberAsTyped", kSingleHeader + "132,100,33,10,10%,0\n", "ConversionFailed",
                            kFingerprintSingle + "10%\nCheck1=0\n" + kVersionLine},
-        FingerprintRowCase{"BadBreakingCurrent",
-                           WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,-4\n",
-                           "BadBreakingCurrent", kFingerprintSingle + "10\nCheck1=0\n" + kVersionLine +
-                                                     "breaking_ka=-4\n"},
+        FingerprintRowCase{"BadBreakingCurrent", WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,-4\n",
+                           "BadBreakingCurrent",
+                           kFingerprintSingle + "10\nCheck1=0\n" + kVersionLine + "breaking_ka=-4\n"},
         // No sheet shows a box that is neither ticked nor not.
         FingerprintRowCase{"IgnoreSourceNoBox", kSingleHeader + "132,100,33,10,10,yes\n", "ConversionFailed", ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -546,8 +547,8 @@ TEST(CasesFingerprint, FilledInPlaceInAnEarlierOutput) {
 
 // Through the program: --fingerprint as in-process, and in the help.
 TEST_F(ProgramTest, Fingerprint) {
-    const std::string input = WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,25\n" +
-                              "0,100,33,10,10,0,25\n";
+    const std::string input =
+        WithColumn(kSingleHeader, "breaking_ka") + "132,100,33,10,10,0,25\n" + "0,100,33,10,10,0,25\n";
     const Process ran = Execute({"--fingerprint", "-"}, input);
     EXPECT_EQ(ran.status, 1) << ran.err;
     EXPECT_EQ(ran.out, RunFingerprint(input, true).output);

@@ -31,17 +31,22 @@ TEST_P(ExampleTest, GivesTheWindowsTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExampleTest,
     testing::Values(
-        ExampleCase{"Single", kSingleHeader + "132,100,33,10,10,0\n",
+        ExampleCase{"Single",
+                    kSingleHeader + "132,100,33,10,10,0\n",
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
-        ExampleCase{"SingleIgnoringSource", kSingleHeader + "132,100,33,10,10,1\n",
+        ExampleCase{"SingleIgnoringSource",
+                    kSingleHeader + "132,100,33,10,10,1\n",
                     {{"fault_mva", "100"}, {"secondary_ka", "1.74959759255371"}, {"primary_ka", "0.437399398138427"}}},
         // Blanks around ignore_source too.
-        ExampleCase{"IgnoreSourceBlanks", kSingleHeader + "132,100,33,10,10,\t1 \n",
+        ExampleCase{"IgnoreSourceBlanks",
+                    kSingleHeader + "132,100,33,10,10,\t1 \n",
                     {{"fault_mva", "100"}, {"secondary_ka", "1.74959759255371"}, {"primary_ka", "0.437399398138427"}}},
-        ExampleCase{"NotIgnoringSourceBlanks", kSingleHeader + "132,100,33,10,10, 0\n",
+        ExampleCase{"NotIgnoringSourceBlanks",
+                    kSingleHeader + "132,100,33,10,10, 0\n",
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
         // Blanks around a number are ignored, as in the window; an exponent reads.
-        ExampleCase{"BlanksAndExponent", kSingleHeader + " 132 ,1E2, 33,1.0e1,10 ,\n",
+        ExampleCase{"BlanksAndExponent",
+                    kSingleHeader + " 132 ,1E2, 33,1.0e1,10 ,\n",
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
         // Ticked boxes as spreadsheets write them, in any case.
         ExampleCase{"IgnoreSourceTrue", kSingleHeader + "132,100,33,10,10,TRUE\n", {{"fault_mva", "100"}}},
@@ -53,16 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"NoIgnoreSourceColumn",
                     "rating_mva,impedance_pct,secondary_kv,source_mva,primary_kv\n10,10,33,100,132\n",
                     {{"fault_mva", "50"}, {"secondary_ka", "0.874798796276856"}, {"primary_ka", "0.218699699069214"}}},
-        ExampleCase{"Pair", kPairHeader + "132,100,33,10,10,10,10,0\n",
+        ExampleCase{"Pair",
+                    kPairHeader + "132,100,33,10,10,10,10,0\n",
                     {{"fault_mva", "66.6666666666667"},
                      {"secondary_ka", "1.16639839503581"},
                      {"t1_secondary_ka", "0.583199197517905"},
                      {"t2_secondary_ka", "0.583199197517905"},
                      {"t1_primary_ka", "0.145799799379476"},
                      {"t2_primary_ka", "0.145799799379476"}}},
-        ExampleCase{"PairIgnoringSource", kPairHeader + "132,100,33,10,10,10,10,1\n",
+        ExampleCase{"PairIgnoringSource",
+                    kPairHeader + "132,100,33,10,10,10,10,1\n",
                     {{"fault_mva", "200"}, {"secondary_ka", "3.49919518510743"}}},
-        ExampleCase{"PairUnequalRatings", kPairHeader + "132,100,33,20,10,10,10,\n",
+        ExampleCase{"PairUnequalRatings",
+                    kPairHeader + "132,100,33,20,10,10,10,\n",
                     {{"fault_mva", "75"},
                      {"secondary_ka", "1.31219819441528"},
                      {"t1_secondary_ka", "0.874798796276853"},
@@ -133,8 +141,8 @@ std::map<std::string, std::string> WindowTexts(bool pair, const std::vector<std:
         calc::RunSingleTransformerWith(page, {.separator = "."});
     }
     static const std::map<std::string, std::string> kFieldOf = {
-        {"fault_mva", "Text6"},       {"secondary_ka", "Text5"},     {"primary_ka", "Text4"},
-        {"t1_secondary_ka", "Text13"}, {"t1_primary_ka", "Text4"},   {"t2_secondary_ka", "Text11"},
+        {"fault_mva", "Text6"},        {"secondary_ka", "Text5"},  {"primary_ka", "Text4"},
+        {"t1_secondary_ka", "Text13"}, {"t1_primary_ka", "Text4"}, {"t2_secondary_ka", "Text11"},
         {"t2_primary_ka", "Text10"}};
     std::map<std::string, std::string> texts;
     for (const std::string& column : pair ? kPairResults : kSingleResults) {
@@ -152,8 +160,7 @@ TEST_P(StopTest, GivesStatusMessageAndTheResultsWrittenBeforeTheStop) {
     EXPECT_EQ(table.At(0, "message"), c.message);
     EXPECT_EQ(ran.counts.stopped, 1u);
 
-    const std::map<std::string, std::string> window =
-        WindowTexts(c.pair, ReadAll(c.row).at(0));
+    const std::map<std::string, std::string> window = WindowTexts(c.pair, ReadAll(c.row).at(0));
     for (const std::string& column : c.pair ? kPairResults : kSingleResults) {
         const bool reached = std::find(c.reached.begin(), c.reached.end(), column) != c.reached.end();
         if (reached) {
@@ -168,122 +175,268 @@ TEST_P(StopTest, GivesStatusMessageAndTheResultsWrittenBeforeTheStop) {
 INSTANTIATE_TEST_SUITE_P(
     Single, StopTest,
     testing::Values(
-        StopCase{"ImpedanceEmpty", false, "132,100,33,10,,0", "ConversionFailed",
-                 "the column impedance_pct holds no number: write a number in it", {}},
-        StopCase{"RatingText", false, "132,100,33,ten,10,0", "ConversionFailed",
-                 "the column rating_mva holds no number", {}},
-        StopCase{"RatingZero", false, "132,100,33,0,10,0", "DivideByZero",
-                 "the column rating_mva is zero (or too close to zero) while working out the transformer impedance", {}},
-        StopCase{"SourceEmptyWhileIgnored", false, "132,,33,10,10,1", "ConversionFailed",
+        StopCase{"ImpedanceEmpty",
+                 false,
+                 "132,100,33,10,,0",
+                 "ConversionFailed",
+                 "the column impedance_pct holds no number: write a number in it",
+                 {}},
+        StopCase{"RatingText",
+                 false,
+                 "132,100,33,ten,10,0",
+                 "ConversionFailed",
+                 "the column rating_mva holds no number",
+                 {}},
+        StopCase{"RatingZero",
+                 false,
+                 "132,100,33,0,10,0",
+                 "DivideByZero",
+                 "the column rating_mva is zero (or too close to zero) while working out the transformer impedance",
+                 {}},
+        StopCase{"SourceEmptyWhileIgnored",
+                 false,
+                 "132,,33,10,10,1",
+                 "ConversionFailed",
                  "the column source_mva holds no number: with ignore_source 1 the source level is still read, so "
-                 "the column must hold a non-zero number", {}},
-        StopCase{"SourceZero", false, "132,0,33,10,10,0", "DivideByZero",
-                 "the column source_mva is zero (or too close to zero) while working out the source impedance", {}},
-        StopCase{"ImpedanceZeroIgnoringSource", false, "132,100,33,10,0,1", "DivideByZero",
-                 "the column impedance_pct is zero (or too close to zero) while working out the fault level", {}},
-        StopCase{"RatingBeyondRange", false, "132,100,33,1e400,10,0", "Overflow",
-                 "the number in the column rating_mva is too large", {}},
-        StopCase{"SecondaryEmpty", false, "132,100, ,10,10,0", "ConversionFailed",
+                 "the column must hold a non-zero number",
+                 {}},
+        StopCase{"SourceZero",
+                 false,
+                 "132,0,33,10,10,0",
+                 "DivideByZero",
+                 "the column source_mva is zero (or too close to zero) while working out the source impedance",
+                 {}},
+        StopCase{"ImpedanceZeroIgnoringSource",
+                 false,
+                 "132,100,33,10,0,1",
+                 "DivideByZero",
+                 "the column impedance_pct is zero (or too close to zero) while working out the fault level",
+                 {}},
+        StopCase{"RatingBeyondRange",
+                 false,
+                 "132,100,33,1e400,10,0",
+                 "Overflow",
+                 "the number in the column rating_mva is too large",
+                 {}},
+        StopCase{"SecondaryEmpty",
+                 false,
+                 "132,100, ,10,10,0",
+                 "ConversionFailed",
                  "the column secondary_kv holds no number: it holds only blanks; write a number in it",
                  {"fault_mva"}},
-        StopCase{"SecondaryZero", false, "132,100,0,10,10,0", "DivideByZero",
+        StopCase{"SecondaryZero",
+                 false,
+                 "132,100,0,10,10,0",
+                 "DivideByZero",
                  "the column secondary_kv is zero (or too close to zero) while working out the fault current "
-                 "at the secondary bus", {"fault_mva"}},
-        StopCase{"SecondaryHuge", false, "132,100,1.7e308,10,10,0", "Overflow",
+                 "at the secondary bus",
+                 {"fault_mva"}},
+        StopCase{"SecondaryHuge",
+                 false,
+                 "132,100,1.7e308,10,10,0",
+                 "Overflow",
                  "the number in the column secondary_kv is too large while working out the fault current at the "
                  "secondary bus",
                  {"fault_mva"}},
-        StopCase{"PrimaryZero", false, "0,100,33,10,10,0", "DivideByZero",
+        StopCase{"PrimaryZero",
+                 false,
+                 "0,100,33,10,10,0",
+                 "DivideByZero",
                  "the column primary_kv is zero (or too close to zero) while working out the voltage ratio",
                  {"fault_mva", "secondary_ka"}},
-        StopCase{"PrimaryText", false, "132kV,100,33,10,10,0", "ConversionFailed",
+        StopCase{"PrimaryText",
+                 false,
+                 "132kV,100,33,10,10,0",
+                 "ConversionFailed",
                  "the column primary_kv holds no number: only the number goes in the column; the unit is fixed "
                  "(132kV)",
                  {"fault_mva", "secondary_ka"}},
         // The box holds ticked or not; anything else stops the case at once.
-        StopCase{"IgnoreSourceWord", false, "132,100,33,10,10,yes", "ConversionFailed",
-                 "the column ignore_source is neither 1, 0 nor empty", {}},
-        StopCase{"IgnoreSourceTwoDigits", false, "132,100,33,10,10,1 0", "ConversionFailed",
-                 "the column ignore_source is neither 1, 0 nor empty", {}},
+        StopCase{"IgnoreSourceWord",
+                 false,
+                 "132,100,33,10,10,yes",
+                 "ConversionFailed",
+                 "the column ignore_source is neither 1, 0 nor empty",
+                 {}},
+        StopCase{"IgnoreSourceTwoDigits",
+                 false,
+                 "132,100,33,10,10,1 0",
+                 "ConversionFailed",
+                 "the column ignore_source is neither 1, 0 nor empty",
+                 {}},
         // The advice, in the separator the cases are read with.
-        StopCase{"SourceGrouped", false, "132,\"3,500\",33,10,10,0", "ConversionFailed",
+        StopCase{"SourceGrouped",
+                 false,
+                 "132,\"3,500\",33,10,10,0",
+                 "ConversionFailed",
                  "the column source_mva holds no number: write 3500 if it groups thousands; write 3.5 if it is a "
-                 "decimal number", {}},
-        StopCase{"ImpedanceDecimalComma", false, "132,100,33,10,\"12,5\",0", "ConversionFailed",
+                 "decimal number",
+                 {}},
+        StopCase{"ImpedanceDecimalComma",
+                 false,
+                 "132,100,33,10,\"12,5\",0",
+                 "ConversionFailed",
                  "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ','",
                  {}},
-        StopCase{"ImpedanceWithUnit", false, "132,100,33,10,10%,0", "ConversionFailed",
+        StopCase{"ImpedanceWithUnit",
+                 false,
+                 "132,100,33,10,10%,0",
+                 "ConversionFailed",
                  "the column impedance_pct holds no number: only the number goes in the column; the unit is fixed "
-                 "(10%)", {}},
-        StopCase{"SourceZeroWhileIgnored", false, "132,0,33,10,10,1", "DivideByZero",
+                 "(10%)",
+                 {}},
+        StopCase{"SourceZeroWhileIgnored",
+                 false,
+                 "132,0,33,10,10,1",
+                 "DivideByZero",
                  "the column source_mva is zero (or too close to zero) while working out the source impedance: "
                  "with ignore_source 1 the source level is still read, so the column must hold a non-zero number",
                  {}},
         // An overflow that one input alone brings about names it.
-        StopCase{"RatingNearZero", false, "132,100,33,1e-310,10,0", "Overflow",
+        StopCase{"RatingNearZero",
+                 false,
+                 "132,100,33,1e-310,10,0",
+                 "Overflow",
                  "the number in the column rating_mva is too close to zero while working out the transformer "
-                 "impedance", {}},
-        StopCase{"SourceNearZero", false, "132,-1e-310,33,10,10,0", "Overflow",
+                 "impedance",
+                 {}},
+        StopCase{"SourceNearZero",
+                 false,
+                 "132,-1e-310,33,10,10,0",
+                 "Overflow",
                  "the number in the column source_mva is too close to zero while working out the source "
-                 "impedance", {}},
-        StopCase{"PrimaryNearZero", false, "1e-310,100,33,10,10,0", "Overflow",
+                 "impedance",
+                 {}},
+        StopCase{"PrimaryNearZero",
+                 false,
+                 "1e-310,100,33,10,10,0",
+                 "Overflow",
                  "the number in the column primary_kv is too close to zero while working out the voltage ratio",
                  {"fault_mva", "secondary_ka"}},
-        StopCase{"RatingHugeIgnoringSource", false, "132,100,33,1e308,10,1", "Overflow",
-                 "the number in the column rating_mva is too large while working out the fault level", {}},
+        StopCase{"RatingHugeIgnoringSource",
+                 false,
+                 "132,100,33,1e308,10,1",
+                 "Overflow",
+                 "the number in the column rating_mva is too large while working out the fault level",
+                 {}},
         // Both inputs far out: neither alone is at fault.
-        StopCase{"RatingAndImpedanceTogether", false, "132,100,33,1e300,1e-300,1", "Overflow",
-                 "a number became too large while working out the fault level", {}},
+        StopCase{"RatingAndImpedanceTogether",
+                 false,
+                 "132,100,33,1e300,1e-300,1",
+                 "Overflow",
+                 "a number became too large while working out the fault level",
+                 {}},
         // A result below the range of a double is none: it stays empty and
         // the input farthest out is named.
-        StopCase{"PrimaryCurrentUnderflowsToZero", false, "1e300,1e-300,1,1e-300,10,0", "Underflow",
+        StopCase{"PrimaryCurrentUnderflowsToZero",
+                 false,
+                 "1e300,1e-300,1,1e-300,10,0",
+                 "Underflow",
                  "the number in the column primary_kv is too large: primary_ka came out below 2.2E-308",
                  {"fault_mva", "secondary_ka"}},
-        StopCase{"PrimaryCurrentSubnormal", false, "1e20,1e-300,1,1e-300,10,0", "Underflow",
+        StopCase{"PrimaryCurrentSubnormal",
+                 false,
+                 "1e20,1e-300,1,1e-300,10,0",
+                 "Underflow",
                  "the number in the column primary_kv is too large: primary_ka came out below 2.2E-308",
                  {"fault_mva", "secondary_ka"}},
-        StopCase{"SourceTooSmall", false, "132,1e-307,33,10,10,0", "Underflow",
+        StopCase{"SourceTooSmall",
+                 false,
+                 "132,1e-307,33,10,10,0",
+                 "Underflow",
                  "the number in the column source_mva is too small: secondary_ka came out below 2.2E-308",
                  {"fault_mva"}},
         // Windows-1252's no-break space, as UTF-8's is.
-        StopCase{"Cp1252NoBreakSpaceBefore", false, "132,\xA0" "100,33,10,10,0", "ConversionFailed",
+        StopCase{"Cp1252NoBreakSpaceBefore",
+                 false,
+                 "132,\xA0"
+                 "100,33,10,10,0",
+                 "ConversionFailed",
                  "the column source_mva holds no number: it holds a no-break space, which is not read as a blank; "
-                 "write the number without it", {}},
-        StopCase{"Cp1252NoBreakSpaceAfter", false, "132,100\xA0,33,10,10,0", "ConversionFailed",
+                 "write the number without it",
+                 {}},
+        StopCase{"Cp1252NoBreakSpaceAfter",
+                 false,
+                 "132,100\xA0,33,10,10,0",
+                 "ConversionFailed",
                  "the column source_mva holds no number: it holds a no-break space, which is not read as a blank; "
-                 "write the number without it", {}}));
+                 "write the number without it",
+                 {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Pair, StopTest,
     testing::Values(
-        StopCase{"Rating1Empty", true, "132,100,33,,10,10,10,0", "ConversionFailed",
-                 "the column rating1_mva holds no number: write a number in it", {}},
-        StopCase{"Impedance1Text", true, "132,100,33,10,x,10,10,0", "ConversionFailed",
-                 "the column impedance1_pct holds no number", {}},
-        StopCase{"Rating2Zero", true, "132,100,33,10,10,0,10,0", "DivideByZero",
+        StopCase{"Rating1Empty",
+                 true,
+                 "132,100,33,,10,10,10,0",
+                 "ConversionFailed",
+                 "the column rating1_mva holds no number: write a number in it",
+                 {}},
+        StopCase{"Impedance1Text",
+                 true,
+                 "132,100,33,10,x,10,10,0",
+                 "ConversionFailed",
+                 "the column impedance1_pct holds no number",
+                 {}},
+        StopCase{"Rating2Zero",
+                 true,
+                 "132,100,33,10,10,0,10,0",
+                 "DivideByZero",
                  "the column rating2_mva is zero (or too close to zero) while working out the impedance of "
-                 "transformer 2", {}},
-        StopCase{"Impedance2Empty", true, "132,100,33,10,10,10,,0", "ConversionFailed",
-                 "the column impedance2_pct holds no number: write a number in it", {}},
-        StopCase{"BothImpedancesZero", true, "132,100,33,10,0,10,0,0", "InvalidOperation",
+                 "transformer 2",
+                 {}},
+        StopCase{"Impedance2Empty",
+                 true,
+                 "132,100,33,10,10,10,,0",
+                 "ConversionFailed",
+                 "the column impedance2_pct holds no number: write a number in it",
+                 {}},
+        StopCase{"BothImpedancesZero",
+                 true,
+                 "132,100,33,10,0,10,0,0",
+                 "InvalidOperation",
                  "invalid operation (such as zero divided by zero) while working out the combined impedance "
-                 "of the two transformers", {}},
-        StopCase{"Impedance2ZeroIgnoringSource", true, "132,100,33,10,10,10,0,1", "DivideByZero",
+                 "of the two transformers",
+                 {}},
+        StopCase{"Impedance2ZeroIgnoringSource",
+                 true,
+                 "132,100,33,10,10,10,0,1",
+                 "DivideByZero",
                  "the column impedance2_pct is zero (or too close to zero) while working out the fault level "
-                 "of transformer 2 alone", {}},
-        StopCase{"SourceText", true, "132,x,33,10,10,10,10,1", "ConversionFailed",
+                 "of transformer 2 alone",
+                 {}},
+        StopCase{"SourceText",
+                 true,
+                 "132,x,33,10,10,10,10,1",
+                 "ConversionFailed",
                  "the column source_mva holds no number: with ignore_source 1 the source level is still read, so "
-                 "the column must hold a non-zero number", {}},
-        StopCase{"Rating1HugeIgnoringSource", true, "132,100,33,1e308,10,10,10,1", "Overflow",
+                 "the column must hold a non-zero number",
+                 {}},
+        StopCase{"Rating1HugeIgnoringSource",
+                 true,
+                 "132,100,33,1e308,10,10,10,1",
+                 "Overflow",
                  "the number in the column rating1_mva is too large while working out the fault level of "
-                 "transformer 1 alone", {}},
-        StopCase{"Impedance2NearZeroIgnoringSource", true, "132,100,33,10,10,10,1e-320,1", "Overflow",
+                 "transformer 1 alone",
+                 {}},
+        StopCase{"Impedance2NearZeroIgnoringSource",
+                 true,
+                 "132,100,33,10,10,10,1e-320,1",
+                 "Overflow",
                  "the number in the column impedance2_pct is too close to zero while working out the fault level "
-                 "of transformer 2 alone", {}},
-        StopCase{"SecondaryZero", true, "132,100,0,10,10,10,10,0", "DivideByZero",
+                 "of transformer 2 alone",
+                 {}},
+        StopCase{"SecondaryZero",
+                 true,
+                 "132,100,0,10,10,10,10,0",
+                 "DivideByZero",
                  "the column secondary_kv is zero (or too close to zero) while working out the total fault "
-                 "current at the secondary bus", {"fault_mva"}},
-        StopCase{"PrimaryZero", true, "0,100,33,10,10,10,10,0", "DivideByZero",
+                 "current at the secondary bus",
+                 {"fault_mva"}},
+        StopCase{"PrimaryZero",
+                 true,
+                 "0,100,33,10,10,10,10,0",
+                 "DivideByZero",
                  "the column primary_kv is zero (or too close to zero) while working out the share of "
                  "transformer 1 referred to the primary side",
                  {"fault_mva", "secondary_ka", "t1_secondary_ka"}}));
@@ -324,8 +477,9 @@ TEST(CasesPassThrough, KeepsTheSignOffAsWritten) {
     const Row rows[] = {{"C. Approver", "2026-12-13", "2026-12-14", "2026-12-15", "B"},
                         {"", "13/12/2026", "2026-02-30", " 2026-12-13 ", "rev. 2; draft"},
                         {"", "", "", "", ""}};
-    std::string input = "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,approved_by,"
-                        "prepared_on,checked_on,approved_on,revision\n";
+    std::string input =
+        "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,approved_by,"
+        "prepared_on,checked_on,approved_on,revision\n";
     for (const Row& row : rows) {
         input += "North,132,100,33,10,10," + row.approved_by + "," + row.prepared_on + "," + row.checked_on + "," +
                  row.approved_on + ",\"" + row.revision + "\"\n";
@@ -364,7 +518,8 @@ TEST(CasesPassThrough, KeepsTheSignOffAsWritten) {
 TEST(CasesPassThrough, ReadsWindowsFilesAndIgnoresBlankLines) {
     const std::string plain = kSingleHeader + "132,100,33,10,10,\n132,100,33,10,10,1\n";
     const std::string windows =
-        "\xEF\xBB\xBF" "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\r\n"
+        "\xEF\xBB\xBF"
+        "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\r\n"
         "\r\n132,100,33,10,10,\r\n\n132,100,33,10,10,1";
     EXPECT_EQ(RunText(windows).output, "\xEF\xBB\xBF" + RunText(plain).output);
     EXPECT_EQ(RunText(plain).counts.cases, 2u);
@@ -385,10 +540,13 @@ TEST(CasesPassThrough, SkipsBlankRows) {
 // encoding the spreadsheet saved them; its own columns hold numbers, and a
 // byte beyond ASCII there is a text that is not one.
 TEST(CasesPassThrough, KeepsAnyEncodingOutsideTheNumbers) {
-    const std::string windows_1252 = "\xDC" "berlandwerk S\xFC" "d \x80";  // "Überlandwerk Süd €"
-    const std::string input = "name\xA0,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n" +
-                              windows_1252 + ",132,100,33,10,10\n" +
-                              "\"" + windows_1252 + "\",132,100,33,10,10 \xB5\n"  // "10 µ"
+    const std::string windows_1252 =
+        "\xDC"
+        "berlandwerk S\xFC"
+        "d \x80";  // "Überlandwerk Süd €"
+    const std::string input = "name\xA0,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n" + windows_1252 +
+                              ",132,100,33,10,10\n" + "\"" + windows_1252 +
+                              "\",132,100,33,10,10 \xB5\n"  // "10 µ"
                               "\xC3(\xED\xA0\x80\xF4\x90\x80\x80\xFF\xC0\xAF,132,100,33,10,\xE2\x82";
     const Table table = ReadTable(RunText(input).output);
     ASSERT_EQ(table.rows.size(), 3u);
@@ -423,7 +581,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, MalformedTest, testing::ValuesIn(kMalformed));
 // Empty fields after a row's last column, as a spreadsheet writes them when
 // another row is longer, are blanks: the row is read, and counted.
 TEST(CasesPassThrough, ReadsEmptyFieldsBeyondTheHeaderAsBlanks) {
-    const std::string input = "name," + kFiveColumns + "N,132,100,33,10,10,,\nM,132,100,33,10,10\nL,132,100,33,10,10,\n";
+    const std::string input =
+        "name," + kFiveColumns + "N,132,100,33,10,10,,\nM,132,100,33,10,10\nL,132,100,33,10,10,\n";
     const Ran ran = RunText(input);
     EXPECT_EQ(ran.output,
               "name,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,fault_mva,secondary_ka,primary_ka,"
@@ -440,12 +599,10 @@ TEST(CasesPassThrough, ReadsEmptyFieldsBeyondTheHeaderAsBlanks) {
 // Numbers with a decimal comma in a file whose columns "," does not
 // separate: the advice names the option that reads them.
 TEST(CasesSeparator, AdviceNamesDecimalCommaWhereItCanRead) {
-    const Table semicolons =
-        ReadTable(RunText("sep=;\nprimary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100;33;10;12,5\n",
-                          ',')
-                      .output
-                      .substr(6),
-                  ';');
+    const Table semicolons = ReadTable(
+        RunText("sep=;\nprimary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100;33;10;12,5\n", ',')
+            .output.substr(6),
+        ';');
     EXPECT_EQ(semicolons.At(0, "message"),
               "the column impedance_pct holds no number: numbers here use '.' as the decimal separator, not ',': "
               "give --decimal-comma to read them with ','");

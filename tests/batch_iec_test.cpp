@@ -23,21 +23,20 @@ Ran RunIec(std::string_view input, bool iec, bool one_out = false, std::string_v
     return ran;
 }
 
-const std::vector<std::string> kIecFigures = {"iec_max_ka", "iec_max_mva", "iec_min_ka", "iec_min_mva",
-                                              "kappa",      "ip_ka",       "ith_ka",     "tau_ms",
-                                              "idc_pct",    "ib_asym_ka"};
+const std::vector<std::string> kIecFigures = {"iec_max_ka", "iec_max_mva", "iec_min_ka", "iec_min_mva", "kappa",
+                                              "ip_ka",      "ith_ka",      "tau_ms",     "idc_pct",     "ib_asym_ka"};
 const std::vector<std::string> kIecDuty = {"iec_duty_pct", "making_duty_pct", "iec_duty"};
 
 // A row of a case: the page's inputs, then optional columns by name.
 struct IecRowCase {
     const char* name;
     bool pair;
-    std::string inputs;  // primary_kv ... impedance(2)_pct, ignore_source
+    std::string inputs;                                         // primary_kv ... impedance(2)_pct, ignore_source
     std::vector<std::pair<std::string, std::string>> optional;  // column, field
     const char* status;
-    std::string message;                 // the whole message; empty for none
+    std::string message;                  // the whole message; empty for none
     std::vector<std::string> empty = {};  // IEC columns left empty
-    const char* iec_duty = "";           // with breaking_ka
+    const char* iec_duty = "";            // with breaking_ka
 };
 
 void PrintTo(const IecRowCase& c, std::ostream* os) { *os << c.name; }
@@ -114,11 +113,11 @@ TEST_P(IecRowTest, GivesTheCoresFiguresToTheDigit) {
     const calc::IecResult& r = std::get<calc::IecResult>(outcome);
     const auto text = [](std::optional<double> x) { return x ? calc::TextFromNumber(*x, ".") : std::string(); };
     const std::map<std::string, std::string> expected = {
-        {"iec_max_ka", text(r.max.ik_ka)},      {"iec_max_mva", text(r.max.sk_mva)},
-        {"iec_min_ka", text(r.min.ik_ka)},      {"iec_min_mva", text(r.min.sk_mva)},
-        {"kappa", text(r.kappa.value)},         {"ip_ka", text(r.ip_ka.value)},
-        {"ith_ka", text(r.ith_ka.value)},       {"tau_ms", text(r.tau_ms.value)},
-        {"idc_pct", text(r.idc_pct.value)},     {"ib_asym_ka", text(r.ib_asym_ka.value)}};
+        {"iec_max_ka", text(r.max.ik_ka)},  {"iec_max_mva", text(r.max.sk_mva)},
+        {"iec_min_ka", text(r.min.ik_ka)},  {"iec_min_mva", text(r.min.sk_mva)},
+        {"kappa", text(r.kappa.value)},     {"ip_ka", text(r.ip_ka.value)},
+        {"ith_ka", text(r.ith_ka.value)},   {"tau_ms", text(r.tau_ms.value)},
+        {"idc_pct", text(r.idc_pct.value)}, {"ib_asym_ka", text(r.ib_asym_ka.value)}};
     for (const auto& [column, figure] : expected) {
         const bool left_empty = std::find(c.empty.begin(), c.empty.end(), column) != c.empty.end();
         EXPECT_EQ(table.At(0, column), left_empty ? "" : figure) << column;
@@ -168,19 +167,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "ok",
                    ""},
         // Blanks are an empty field: the standard's default.
-        IecRowCase{"BlankOptionsAreDefaults", false, kSubstationOne, {{"xr_t", " "}, {"frequency_hz", ""}}, "ok", "",
-                   kNeedXr},
-        IecRowCase{"LowVoltageTolerance", false, "11,500,0.4,1,6,0", {{"xr_t", "12"}, {"lv_tolerance_pct", "6"}},
-                   "ok", "", kNeedTMin},
+        IecRowCase{
+            "BlankOptionsAreDefaults", false, kSubstationOne, {{"xr_t", " "}, {"frequency_hz", ""}}, "ok", "", kNeedXr},
+        IecRowCase{"LowVoltageTolerance",
+                   false,
+                   "11,500,0.4,1,6,0",
+                   {{"xr_t", "12"}, {"lv_tolerance_pct", "6"}},
+                   "ok",
+                   "",
+                   kNeedTMin},
         IecRowCase{"PairWithBothXr", true, kSubstationPair, {{"xr_t1", "20"}, {"xr_t2", "20"}}, "ok", "", kNeedTMin},
         IecRowCase{"PairWithOneXr", true, kSubstationPair, {{"xr_t1", "20"}}, "ok", "", kNeedXr},
         // The pair's X/R columns are xr_t1 and xr_t2: xr_t is a column of its own.
         IecRowCase{"PairIgnoresTheOnesColumn", true, kSubstationPair, {{"xr_t", "20"}}, "ok", "", kNeedXr},
         // The verdict on the larger of the breaking and the making duty.
-        IecRowCase{"DutyWithin", true, kSubstationPair, {{"xr_t1", "20"}, {"xr_t2", "20"}, {"breaking_ka", "12.5"}},
-                   "ok", "", kNeedTMin, "within"},
-        IecRowCase{"DutyCloseAboveNinety", true, kSubstationPair, {{"xr_t1", "20"}, {"xr_t2", "20"}, {"breaking_ka", "10"}},
-                   "ok", "", kNeedTMin, "close"},
+        IecRowCase{"DutyWithin",
+                   true,
+                   kSubstationPair,
+                   {{"xr_t1", "20"}, {"xr_t2", "20"}, {"breaking_ka", "12.5"}},
+                   "ok",
+                   "",
+                   kNeedTMin,
+                   "within"},
+        IecRowCase{"DutyCloseAboveNinety",
+                   true,
+                   kSubstationPair,
+                   {{"xr_t1", "20"}, {"xr_t2", "20"}, {"breaking_ka", "10"}},
+                   "ok",
+                   "",
+                   kNeedTMin,
+                   "close"},
         IecRowCase{"DutyExceeds", true, kSubstationPair, {{"breaking_ka", "9"}}, "ok", "", kNeedXr, "exceeds"},
         IecRowCase{"MakingDecides",
                    true,
@@ -191,29 +207,65 @@ INSTANTIATE_TEST_SUITE_P(
                    kNeedTMin,
                    "close"},
         // A source ignored has no network for the standard.
-        IecRowCase{"SourceIgnored", false, "132,2500,33,30,10,1", {{"xr_t", "20"}}, "ok", "",
+        IecRowCase{"SourceIgnored",
+                   false,
+                   "132,2500,33,30,10,1",
+                   {{"xr_t", "20"}},
+                   "ok",
+                   "",
                    {"iec_max_ka", "iec_max_mva", "iec_min_ka", "iec_min_mva", "kappa", "ip_ka", "ith_ka", "tau_ms",
                     "idc_pct", "ib_asym_ka"}},
         // An input that cannot be used names its column with its advice.
-        IecRowCase{"NotANumber", false, kSubstationOne, {{"xr_t", "high"}}, "BadIecInput",
+        IecRowCase{"NotANumber",
+                   false,
+                   kSubstationOne,
+                   {{"xr_t", "high"}},
+                   "BadIecInput",
                    "the column xr_t cannot be used for IEC 60909: Type a number, such as 12.5."},
-        IecRowCase{"UnitTyped", false, kSubstationOne, {{"hv_rated_kv", "132 kV"}}, "BadIecInput",
+        IecRowCase{"UnitTyped",
+                   false,
+                   kSubstationOne,
+                   {{"hv_rated_kv", "132 kV"}},
+                   "BadIecInput",
                    "the column hv_rated_kv cannot be used for IEC 60909: Type the number alone, without its unit."},
-        IecRowCase{"OtherSeparator", false, kSubstationOne, {{"tk_s", "\"0,5\""}}, "BadIecInput",
+        IecRowCase{"OtherSeparator",
+                   false,
+                   kSubstationOne,
+                   {{"tk_s", "\"0,5\""}},
+                   "BadIecInput",
                    "the column tk_s cannot be used for IEC 60909: Use the point as the decimal separator, as in 12.5."},
-        IecRowCase{"Frequency", true, kSubstationPair, {{"frequency_hz", "55"}}, "BadIecInput",
+        IecRowCase{"Frequency",
+                   true,
+                   kSubstationPair,
+                   {{"frequency_hz", "55"}},
+                   "BadIecInput",
                    "the column frequency_hz cannot be used for IEC 60909: Type 50 or 60: the system frequency in Hz."},
-        IecRowCase{"Tolerance", false, "11,500,0.4,1,6,0", {{"lv_tolerance_pct", "8"}}, "BadIecInput",
+        IecRowCase{"Tolerance",
+                   false,
+                   "11,500,0.4,1,6,0",
+                   {{"lv_tolerance_pct", "8"}},
+                   "BadIecInput",
                    "the column lv_tolerance_pct cannot be used for IEC 60909: Type 6 or 10: the low-voltage "
                    "tolerance class, +6 % or +10 %."},
-        IecRowCase{"DutyOfThisMethodStands", false, kSubstationOne, {{"xr_t", "\"20,5\""}, {"breaking_ka", "9"}},
+        IecRowCase{"DutyOfThisMethodStands",
+                   false,
+                   kSubstationOne,
+                   {{"xr_t", "\"20,5\""}, {"breaking_ka", "9"}},
                    "BadIecInput",
                    "the column xr_t cannot be used for IEC 60909: Use the point as the decimal separator, as in 12.5.",
                    {},
                    "within"},
-        IecRowCase{"SecondTransformersXr", true, kSubstationPair, {{"xr_t1", "20"}, {"xr_t2", "-3"}}, "BadIecInput",
+        IecRowCase{"SecondTransformersXr",
+                   true,
+                   kSubstationPair,
+                   {{"xr_t1", "20"}, {"xr_t2", "-3"}},
+                   "BadIecInput",
                    "the column xr_t2 cannot be used for IEC 60909: Type a number greater than zero."},
-        IecRowCase{"MinimumAboveTheSource", false, kSubstationOne, {{"source_min_mva", "3000"}}, "BadIecInput",
+        IecRowCase{"MinimumAboveTheSource",
+                   false,
+                   kSubstationOne,
+                   {{"source_min_mva", "3000"}},
+                   "BadIecInput",
                    "the column source_min_mva cannot be used for IEC 60909: The minimum source level cannot exceed "
                    "the source level: type one no greater, or leave it empty."}));
 
@@ -223,13 +275,32 @@ TEST(IecColumnsTest, StandAfterTheResultsAndBeforeTheDuty) {
     const std::string header = kPairHeader.substr(0, kPairHeader.size() - 1) + ",breaking_ka\n";
     const Table table = ReadTable(RunIec(header + kSubstationPair + ",25\n", true, true).output);
     std::vector<std::string> tail = kPairResults;
-    tail.insert(tail.end(), {"t1_alone_mva", "t1_alone_ka", "t2_alone_mva", "t2_alone_ka", "iec_max_ka",
-                             "iec_max_mva", "iec_min_ka", "iec_min_mva", "iec_min_one_out_ka", "kappa", "ip_ka",
-                             "ith_ka", "tau_ms", "idc_pct", "ib_asym_ka", "iec_duty_pct", "making_duty_pct",
-                             "iec_duty", "duty_pct", "duty", "status", "message"});
+    tail.insert(tail.end(), {"t1_alone_mva",
+                             "t1_alone_ka",
+                             "t2_alone_mva",
+                             "t2_alone_ka",
+                             "iec_max_ka",
+                             "iec_max_mva",
+                             "iec_min_ka",
+                             "iec_min_mva",
+                             "iec_min_one_out_ka",
+                             "kappa",
+                             "ip_ka",
+                             "ith_ka",
+                             "tau_ms",
+                             "idc_pct",
+                             "ib_asym_ka",
+                             "iec_duty_pct",
+                             "making_duty_pct",
+                             "iec_duty",
+                             "duty_pct",
+                             "duty",
+                             "status",
+                             "message"});
     ASSERT_GE(table.header.size(), tail.size());
-    EXPECT_EQ(std::vector<std::string>(table.header.end() - static_cast<std::ptrdiff_t>(tail.size()), table.header.end()),
-              tail);
+    EXPECT_EQ(
+        std::vector<std::string>(table.header.end() - static_cast<std::ptrdiff_t>(tail.size()), table.header.end()),
+        tail);
 }
 
 // The 132/33 kV substation, transformer X/R 20: the standard's maximum is
@@ -257,8 +328,8 @@ TEST(IecColumnsTest, DecimalComma) {
 // An earlier output of --iec fed back with --iec: its columns keep their
 // places and get new figures.
 TEST(IecColumnsTest, EarlierOutputIsFilledInAgain) {
-    const Ran first = RunIec(kSingleHeader.substr(0, kSingleHeader.size() - 1) + ",xr_t\n" + kSubstationOne + ",20\n",
-                             true);
+    const Ran first =
+        RunIec(kSingleHeader.substr(0, kSingleHeader.size() - 1) + ",xr_t\n" + kSubstationOne + ",20\n", true);
     const Ran again = RunIec(first.output, true);
     EXPECT_EQ(again.output, first.output);
 }
@@ -266,8 +337,8 @@ TEST(IecColumnsTest, EarlierOutputIsFilledInAgain) {
 // An earlier output asked for the IEC figures gets them where a fresh run
 // writes them: before the duty's columns, not after.
 TEST(IecColumnsTest, AddedToAnEarlierOutputWhereAFreshRunHasThem) {
-    const std::string input = kSingleHeader.substr(0, kSingleHeader.size() - 1) + ",breaking_ka\n" + kSubstationOne +
-                              ",31.5\n";
+    const std::string input =
+        kSingleHeader.substr(0, kSingleHeader.size() - 1) + ",breaking_ka\n" + kSubstationOne + ",31.5\n";
     EXPECT_EQ(RunIec(RunIec(input, false).output, true).output, RunIec(input, true).output);
 }
 

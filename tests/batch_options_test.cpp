@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, ParseArgumentsTest,
     testing::Values(
         ParseCase{"Nothing", {}, nullptr, {}},
-        ParseCase{"OptionsAfterTheInput", {"in.csv", "-q", "--one-out"}, nullptr,
+        ParseCase{"OptionsAfterTheInput",
+                  {"in.csv", "-q", "--one-out"},
+                  nullptr,
                   {.input = "in.csv", .one_out = true, .quiet = true}},
         ParseCase{"DashIsTheInput", {"-", "-o", "out.csv"}, nullptr, {.input = "-", .output = "out.csv"}},
         ParseCase{"DashOutputIsStandardOutput", {"--output", "-"}, nullptr, {}},
@@ -70,19 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
         // A value is taken whatever it looks like, as getopt_long takes it.
         ParseCase{"ValueThatLooksLikeAnOption", {"-o", "--quiet"}, nullptr, {.output = "--quiet"}},
         ParseCase{"LongValueAfterEquals", {"--delimiter=tab"}, nullptr, {.delimiter = '\t'}},
-        ParseCase{"LongValueNext", {"--delimiter", ";", "--decimal-comma"}, nullptr,
+        ParseCase{"LongValueNext",
+                  {"--delimiter", ";", "--decimal-comma"},
+                  nullptr,
                   {.decimal_comma = true, .delimiter = ';'}},
-        ParseCase{"ShortenedLong", {"--out=x.csv", "--q", "--one", "--dec", "--v"}, nullptr,
+        ParseCase{"ShortenedLong",
+                  {"--out=x.csv", "--q", "--one", "--dec", "--v"},
+                  nullptr,
                   {.output = "x.csv", .decimal_comma = true, .one_out = true, .quiet = true, .version = true}},
         ParseCase{"Iec", {"--iec", "--one-out"}, nullptr, {.one_out = true, .iec = true}},
-        ParseCase{"Fingerprint", {"in.csv", "--fingerprint", "-q"}, nullptr,
+        ParseCase{"Fingerprint",
+                  {"in.csv", "--fingerprint", "-q"},
+                  nullptr,
                   {.input = "in.csv", .fingerprint = true, .quiet = true}},
         ParseCase{"FingerprintShortened", {"--f"}, nullptr, {.fingerprint = true}},
         ParseCase{"FingerprintTakesNoValue", {"--fingerprint=yes"}, "option '--fingerprint' takes no value", {}},
         ParseCase{"AfterTheEndEverythingIsTheInput", {"--", "-q"}, nullptr, {.input = "-q"}},
         ParseCase{"DoubleDashOnlyOnce", {"--", "--"}, nullptr, {.input = "--"}},
         ParseCase{"Ambiguous", {"--o=x"}, "option '--o' is ambiguous: --output or --one-out?", {}},
-        ParseCase{"EmptyLongName", {"--=x"},
+        ParseCase{"EmptyLongName",
+                  {"--=x"},
                   "option '--' is ambiguous: --output or --quiet or --decimal-comma or --delimiter or --one-out or "
                   "--iec or --fingerprint or --help or --version?",
                   {}},
@@ -95,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"MissingValueShortened", {"--delim"}, "option '--delim' needs a character", {}},
         ParseCase{"MissingValueInACluster", {"-qo"}, "option '-o' needs a file name", {}},
         ParseCase{"EmptyFileName", {"-o", ""}, "option '-o' needs a file name", {}},
-        ParseCase{"EmptyDelimiter", {"--delimiter="},
+        ParseCase{"EmptyDelimiter",
+                  {"--delimiter="},
                   "the delimiter '' is not one ASCII character other than a letter, a digit, a quote or a line "
                   "break",
                   {}},
@@ -171,7 +181,8 @@ bool NamePart(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') 
 std::size_t FindName(std::string_view text, std::string_view name, std::size_t from) {
     for (std::size_t at = text.find(name, from); at != std::string_view::npos; at = text.find(name, at + 1)) {
         const bool starts = at == 0 || !NamePart(name.front()) || !NamePart(text[at - 1]);
-        const bool ends = at + name.size() == text.size() || !NamePart(name.back()) || !NamePart(text[at + name.size()]);
+        const bool ends =
+            at + name.size() == text.size() || !NamePart(name.back()) || !NamePart(text[at + name.size()]);
         if (starts && ends) return at;
     }
     return std::string_view::npos;
@@ -238,8 +249,8 @@ TEST(OptionalColumns, HelpManualPageAndReadmeFollowTheRows) {
                 end = line_end == std::string::npos ? text.size() : line_end + 1;
             }
             ++tables;
-            ExpectColumnsInOrder(document.filename().string(), std::string_view(text).substr(at, end - at), "`",
-                                 "`", "| ");
+            ExpectColumnsInOrder(document.filename().string(), std::string_view(text).substr(at, end - at), "`", "`",
+                                 "| ");
         }
     }
     EXPECT_EQ(tables, 1) << "the table of optional columns, in README.md or docs/*.md";

@@ -105,8 +105,7 @@ protected:
     // Runs faultlevel-batch in the test's folder. standard_io opens the
     // child's descriptors 0 to 2 (empty input and files of the fixture's own
     // when not given); as_user, when given, is the user the child runs as.
-    Process Execute(const std::vector<std::string>& arguments,
-                    const std::function<void()>& standard_io = {},
+    Process Execute(const std::vector<std::string>& arguments, const std::function<void()>& standard_io = {},
                     std::optional<std::pair<uid_t, gid_t>> as_user = std::nullopt) {
         const std::filesystem::path out = folder_ / ".stdout";
         const std::filesystem::path err = folder_ / ".stderr";
@@ -122,8 +121,8 @@ protected:
                                ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
             for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
             if (standard_io) standard_io();
-            if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(as_user->second) != 0 ||
-                            ::setuid(as_user->first) != 0)) {
+            if (as_user &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(as_user->second) != 0 || ::setuid(as_user->first) != 0)) {
                 _exit(125);
             }
             // A build in a folder closed to other users (root's home, say):
@@ -214,17 +213,15 @@ TEST_P(KeptAttributesTest, ReplacedFileKeepsWhatTheUserSet) {
 INSTANTIATE_TEST_SUITE_P(
     Attributes, KeptAttributesTest,
     testing::Values(
-        AclCase{"UserEntry",
-                [](const auto& folder) { SetFacl("-m u:nobody:rw " + Quoted(folder / "out.csv")); }},
+        AclCase{"UserEntry", [](const auto& folder) { SetFacl("-m u:nobody:rw " + Quoted(folder / "out.csv")); }},
         AclCase{"UserAndGroupEntries",
-                [](const auto& folder) {
-                    SetFacl("-m u:nobody:rw,g:nogroup:r,m::rw " + Quoted(folder / "out.csv"));
-                }},
+                [](const auto& folder) { SetFacl("-m u:nobody:rw,g:nogroup:r,m::rw " + Quoted(folder / "out.csv")); }},
         // The new file is made in a folder whose default ACL the target never
         // had: the target's own rights hold, not the folder's.
         AclCase{"FolderDefaultNotOnTheFile",
                 [](const auto& folder) { SetFacl("-d -m u:nobody:rwx " + Quoted(folder)); }},
-        AclCase{"UserAttribute", [](const auto& folder) {
+        AclCase{"UserAttribute",
+                [](const auto& folder) {
                     const std::string value = "survey 2026";
                     if (::setxattr((folder / "out.csv").c_str(), "user.origin", value.data(), value.size(), 0) != 0) {
                         GTEST_SKIP() << "the test's file system takes no user.* attributes";
@@ -248,11 +245,10 @@ class OntoInputTest : public OutputTargetTest, public testing::WithParamInterfac
 TEST_P(OntoInputTest, IsRefusedBeforeReading) {
     const OntoInputCase& c = GetParam();
     const std::filesystem::path input = File("in.csv", kOk);
-    const Process p = Execute(c.input_on_stdin ? std::vector<std::string>{} : std::vector<std::string>{"in.csv"},
-                              [&] {
-                                  if (c.input_on_stdin) ::dup2(::open(input.c_str(), O_RDONLY), 0);
-                                  ::dup2(::open(input.c_str(), c.output_flags), 1);
-                              });
+    const Process p = Execute(c.input_on_stdin ? std::vector<std::string>{} : std::vector<std::string>{"in.csv"}, [&] {
+        if (c.input_on_stdin) ::dup2(::open(input.c_str(), O_RDONLY), 0);
+        ::dup2(::open(input.c_str(), c.output_flags), 1);
+    });
     EXPECT_EQ(p.status, 2);
     EXPECT_EQ(p.err, std::string("faultlevel-batch: ") + c.message + "\n");
     EXPECT_EQ(ReadFile(input), kOk);
@@ -315,8 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Names, LongNameTest,
                          testing::Values(std::string(248 - 4, 'a') + ".csv", std::string(255 - 4, 'b') + ".csv",
                                          // The cut would fall inside a letter.
                                          "xy" + Greek(124) + ".csv"),
-                         [](const auto& info) { return "Bytes" + std::to_string(info.param.size()) +
-                                                       (info.param.front() == 'x' ? "Utf8" : ""); });
+                         [](const auto& info) {
+                             return "Bytes" + std::to_string(info.param.size()) +
+                                    (info.param.front() == 'x' ? "Utf8" : "");
+                         });
 
 // ---- targets the run could not replace ----
 
@@ -360,7 +358,8 @@ TEST_P(RefusedTargetTest, IsRefusedBeforeTheRunWithItsCause) {
 
     const Process p = Execute({"cases.csv", "-o", c.target}, {}, as_user);
     ASSERT_NE(p.status, 125) << "cannot run as an unprivileged user";
-    if (p.status == 124) GTEST_SKIP() << "user nobody cannot run " << FAULTLEVEL_BATCH << ": build in a folder other users may enter";
+    if (p.status == 124)
+        GTEST_SKIP() << "user nobody cannot run " << FAULTLEVEL_BATCH << ": build in a folder other users may enter";
     EXPECT_EQ(p.status, 2);
     EXPECT_EQ(p.err, std::string("faultlevel-batch: ") + c.message + "\n");
     EXPECT_EQ(Files(), before);
@@ -410,8 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "as it was; make the folder writable or name an output file in another folder",
                     false},
         RefusedCase{"NewFileInAFolderTheUserMayNotWrite",
-                    [](const auto& folder, uid_t, gid_t) { MakeFolder(folder / "locked", 0555); },
-                    "locked/new.csv",
+                    [](const auto& folder, uid_t, gid_t) { MakeFolder(folder / "locked", 0555); }, "locked/new.csv",
                     "locked/new.csv: you may not create files in the folder locked/ (Permission denied); name an "
                     "output file in a folder you may write",
                     false}),

@@ -32,14 +32,13 @@ TEST_F(ProgramTest, ExitStatusTellsWhetherEveryCaseIsOk) {
 TEST_F(ProgramTest, UsageErrorsAreStatusTwo) {
     File("a.csv", kOk);
     File("b.csv", kOk);
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--frobnicate"},
-                                               {"a.csv", "b.csv"},
-                                               {"-o"},
-                                               {"--delimiter"},
-                                               {"--delimiter", "ab"},
-                                               {"--delimiter", "\""},
-                                               {"--delimiter", "x"}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{"--frobnicate"},
+                                                                                           {"a.csv", "b.csv"},
+                                                                                           {"-o"},
+                                                                                           {"--delimiter"},
+                                                                                           {"--delimiter", "ab"},
+                                                                                           {"--delimiter", "\""},
+                                                                                           {"--delimiter", "x"}}) {
         const Process p = Execute(arguments, kOk);
         EXPECT_EQ(p.status, 2) << testing::PrintToString(arguments);
         EXPECT_THAT(p.err, HasSubstr("faultlevel-batch: ")) << testing::PrintToString(arguments);
@@ -147,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, ProgramLocaleTest,
 // --delimiter wins over the one --decimal-comma brings; one that can stand
 // inside a number is refused, "," with --decimal-comma too.
 TEST_F(ProgramTest, DelimiterOption) {
-    const Process tab = Execute({"--delimiter", "tab"},
-                                "primary_kv\tsource_mva\tsecondary_kv\trating_mva\timpedance_pct\n132\t100\t33\t10\t10\n");
+    const Process tab =
+        Execute({"--delimiter", "tab"},
+                "primary_kv\tsource_mva\tsecondary_kv\trating_mva\timpedance_pct\n132\t100\t33\t10\t10\n");
     EXPECT_EQ(tab.status, 0);
     EXPECT_THAT(tab.out, testing::EndsWith("\t50\t0.874798796276856\t0.218699699069214\tok\t\n"));
 
@@ -206,31 +206,46 @@ TEST_P(ProgramSepLineTest, SetsTheDelimiterUnlessAnOptionDisagrees) {
     }
 }
 
-const std::string kSemicolonCases =
-    "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100;33;10;10\n";
+const std::string kSemicolonCases = "primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n132;100;33;10;10\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProgramSepLineTest,
     testing::Values(
-        SepLineCase{"Alone", "sep=;\n" + kSemicolonCases, {}, 0,
+        SepLineCase{"Alone",
+                    "sep=;\n" + kSemicolonCases,
+                    {},
+                    0,
                     "sep=;\nprimary_kv;source_mva;secondary_kv;rating_mva;impedance_pct;fault_mva;"},
-        SepLineCase{"AfterTheMarkWithCrLf", "\xEF\xBB\xBFsep=;\r\n" + kSemicolonCases, {}, 0,
-                    "\xEF\xBB\xBFsep=;\nprimary_kv;"},
-        SepLineCase{"Tab", "sep=\t\nprimary_kv\tsource_mva\tsecondary_kv\trating_mva\timpedance_pct\n", {}, 0,
+        SepLineCase{
+            "AfterTheMarkWithCrLf", "\xEF\xBB\xBFsep=;\r\n" + kSemicolonCases, {}, 0, "\xEF\xBB\xBFsep=;\nprimary_kv;"},
+        SepLineCase{"Tab",
+                    "sep=\t\nprimary_kv\tsource_mva\tsecondary_kv\trating_mva\timpedance_pct\n",
+                    {},
+                    0,
                     "sep=\t\nprimary_kv\tsource_mva\t"},
         SepLineCase{"MatchingDelimiter", "sep=;\n" + kSemicolonCases, {"--delimiter", ";"}, 0, "sep=;\nprimary_kv;"},
-        SepLineCase{"MatchingDecimalComma", "sep=;\n" + kSemicolonCases, {"--decimal-comma"}, 0,
-                    "sep=;\nprimary_kv;"},
+        SepLineCase{"MatchingDecimalComma", "sep=;\n" + kSemicolonCases, {"--decimal-comma"}, 0, "sep=;\nprimary_kv;"},
         SepLineCase{"DecimalCommaAndItsDelimiter",
                     "sep=|\nprimary_kv|source_mva|secondary_kv|rating_mva|impedance_pct\n",
-                    {"--decimal-comma", "--delimiter", "|"}, 0, "sep=|\nprimary_kv|"},
-        SepLineCase{"OtherDelimiter", "sep=;\n" + kSemicolonCases, {"--delimiter", "tab"}, 2,
+                    {"--decimal-comma", "--delimiter", "|"},
+                    0,
+                    "sep=|\nprimary_kv|"},
+        SepLineCase{"OtherDelimiter",
+                    "sep=;\n" + kSemicolonCases,
+                    {"--delimiter", "tab"},
+                    2,
                     "--delimiter tab disagrees with the input's first line \u201csep=;\u201d: leave out --delimiter, "
                     "as the line sets the delimiter\nTry 'faultlevel-batch --help'"},
-        SepLineCase{"DecimalCommaWithBar", "sep=|\n" + kSemicolonCases, {"--decimal-comma"}, 2,
+        SepLineCase{"DecimalCommaWithBar",
+                    "sep=|\n" + kSemicolonCases,
+                    {"--decimal-comma"},
+                    2,
                     "--decimal-comma, which reads \u201c;\u201d between columns, disagrees with the input's first line "
                     "\u201csep=|\u201d: add --delimiter \"|\" to read \u201c|\u201d between columns"},
-        SepLineCase{"DecimalCommaWithComma", "sep=,\n" + kFiveColumns, {"--decimal-comma"}, 2,
+        SepLineCase{"DecimalCommaWithComma",
+                    "sep=,\n" + kFiveColumns,
+                    {"--decimal-comma"},
+                    2,
                     "--decimal-comma reads \u201c,\u201d inside numbers, but the input's first line \u201csep=,\u201d "
                     "puts it between columns: leave out --decimal-comma"},
         // Not a "sep=" line: a header that starts so.
@@ -240,24 +255,28 @@ INSTANTIATE_TEST_SUITE_P(
 // into a file.
 TEST_F(ProgramTest, SpreadsheetFilesAsTheyAreWritten) {
     const std::string input = "\xEF\xBB\xBFsubstation;" + kSemicolonCases.substr(0, kSemicolonCases.find('\n')) +
-                              "\r\n\xDC" "berlandwerk S\xFC" "d;132;100;33;10;10,5\r\n ; ;;;;\r\n";
+                              "\r\n\xDC"
+                              "berlandwerk S\xFC"
+                              "d;132;100;33;10;10,5\r\n ; ;;;;\r\n";
     File("cases.csv", input);
     const Process p = Execute({"--decimal-comma", "-o", "out.csv", "cases.csv"});
     EXPECT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(ReadFile(folder_ / "out.csv"),
               "\xEF\xBB\xBFsubstation;primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct;fault_mva;"
               "secondary_ka;primary_ka;status;message\n"
-              "\xDC" "berlandwerk S\xFC" "d;132;100;33;10;10,5;48,780487804878;0,853462240270104;"
+              "\xDC"
+              "berlandwerk S\xFC"
+              "d;132;100;33;10;10,5;48,780487804878;0,853462240270104;"
               "0,213365560067526;ok;\n");
 }
-
 
 // ---- the command line ----
 
 // The short forms do what the long ones do.
 TEST_F(ProgramTest, ShortOptionsAreTheLongOnes) {
     File("cases.csv", kOneStops);
-    for (const auto& [short_form, long_form] : std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+    for (const auto& [short_form, long_form] :
+         std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
              {{"-h"}, {"--help"}},
              {{"-V"}, {"--version"}},
              {{"-q", "cases.csv"}, {"--quiet", "cases.csv"}},
@@ -302,7 +321,8 @@ TEST_P(ProgramUsageTest, NamesWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ProgramUsageTest,
     testing::Values(
-        UsageCase{"OutputTwice", {"-o", "a.csv", "cases.csv", "--output=b.csv"},
+        UsageCase{"OutputTwice",
+                  {"-o", "a.csv", "cases.csv", "--output=b.csv"},
                   "the output is named twice ('a.csv' and 'b.csv'): give -o once"},
         UsageCase{"StandardOutputTwice", {"-o", "-", "-o-"}, "the output is named twice ('-' and '-'): give -o once"},
         UsageCase{"OutputWithoutName", {"cases.csv", "-o"}, "option '-o' needs a file name"},
@@ -368,24 +388,33 @@ const std::string kRatingZeroMessage =
 INSTANTIATE_TEST_SUITE_P(
     Runs, ProgramSummaryTest,
     testing::Values(
-        SummaryCase{"FromAFile", kOk + kRatingZero + "132,0,33,10,10,0\n" + "132,100,33,10,10,1\n",
-                    {"cases.csv"}, 1,
+        SummaryCase{"FromAFile",
+                    kOk + kRatingZero + "132,0,33,10,10,0\n" + "132,100,33,10,10,1\n",
+                    {"cases.csv"},
+                    1,
                     "faultlevel-batch: 2 of 4 cases stopped; the first at cases.csv:3: " + kRatingZeroMessage + "\n"},
-        SummaryCase{"FromStandardInput", kSingleHeader + kRatingZero, {"-"}, 1,
-                    "faultlevel-batch: 1 of 1 case stopped; the first at standard input:2: " + kRatingZeroMessage +
-                        "\n"},
+        SummaryCase{
+            "FromStandardInput",
+            kSingleHeader + kRatingZero,
+            {"-"},
+            1,
+            "faultlevel-batch: 1 of 1 case stopped; the first at standard input:2: " + kRatingZeroMessage + "\n"},
         // The line the row starts on, counted through quoted line breaks and
         // skipped empty lines.
-        SummaryCase{"LineOfTheRow",
-                    "note," + kSingleHeader + "\"two\nlines\"," + kOk.substr(kSingleHeader.size()) + "\n\nx," +
-                        kRatingZero,
-                    {"cases.csv", "-o", "out.csv"}, 1,
-                    "faultlevel-batch: 1 of 2 cases stopped; the first at cases.csv:6: " + kRatingZeroMessage + "\n"},
+        SummaryCase{
+            "LineOfTheRow",
+            "note," + kSingleHeader + "\"two\nlines\"," + kOk.substr(kSingleHeader.size()) + "\n\nx," + kRatingZero,
+            {"cases.csv", "-o", "out.csv"},
+            1,
+            "faultlevel-batch: 1 of 2 cases stopped; the first at cases.csv:6: " + kRatingZeroMessage + "\n"},
         SummaryCase{"NoneStopped", kOk, {"cases.csv"}, 0, ""},
         SummaryCase{"Quiet", kOneStops, {"-q", "cases.csv"}, 1, ""},
         SummaryCase{"QuietToAFile", kOneStops, {"--quiet", "-o", "out.csv"}, 1, ""},
         // --quiet leaves out the summary, never an error.
-        SummaryCase{"QuietStillSaysWhatIsWrong", kSingleHeader + "132,100\n", {"-q", "cases.csv"}, 2,
+        SummaryCase{"QuietStillSaysWhatIsWrong",
+                    kSingleHeader + "132,100\n",
+                    {"-q", "cases.csv"},
+                    2,
                     "faultlevel-batch: cases.csv:2: a row of 2 fields where the header has 6\n"}));
 
 // Names outside ASCII and outside any one Windows code page: a Greek input and
@@ -395,7 +424,8 @@ TEST_F(ProgramTest, NamesInAnyScript) {
     const std::string input = "\u03a3\u03c4\u03b1\u03b8\u03bc\u03cc\u03c2.csv";
     const Process p = Execute({input, "-o", "\u7ed3\u679c.csv"});
     EXPECT_EQ(p.status, 1) << p.err;
-    EXPECT_EQ(p.err, "faultlevel-batch: 1 of 2 cases stopped; the first at " + input + ":3: " + kRatingZeroMessage + "\n");
+    EXPECT_EQ(p.err,
+              "faultlevel-batch: 1 of 2 cases stopped; the first at " + input + ":3: " + kRatingZeroMessage + "\n");
     EXPECT_EQ(ReadFile(folder_ / std::filesystem::path(u8"\u7ed3\u679c.csv")), RunText(kOneStops).output);
 }
 
@@ -406,8 +436,9 @@ TEST_F(ProgramTest, StandardOutputClosed) {
     File("in.csv", kOk);
     const Process p = Execute({"in.csv"}, {}, nullptr, [] { ::close(1); });
     EXPECT_EQ(p.status, 2);
-    EXPECT_EQ(p.err, "faultlevel-batch: standard output is closed, so the cases would be written nowhere: name a file "
-                     "with -o, or send standard output to one\n");
+    EXPECT_EQ(p.err,
+              "faultlevel-batch: standard output is closed, so the cases would be written nowhere: name a file "
+              "with -o, or send standard output to one\n");
     EXPECT_EQ(ReadFile(folder_ / "in.csv"), kOk);
     const Process named = Execute({"in.csv", "-o", "out.csv"}, {}, nullptr, [] { ::close(1); });
     EXPECT_EQ(named.status, 0) << named.err;
@@ -419,8 +450,8 @@ TEST_F(ProgramTest, NameWithALineFeedIsEscaped) {
     File("two\nlines.csv", kOneStops);
     const Process p = Execute({"two\nlines.csv"});
     EXPECT_EQ(p.status, 1);
-    EXPECT_EQ(p.err, "faultlevel-batch: 1 of 2 cases stopped; the first at two\\nlines.csv:3: " + kRatingZeroMessage +
-                         "\n");
+    EXPECT_EQ(p.err,
+              "faultlevel-batch: 1 of 2 cases stopped; the first at two\\nlines.csv:3: " + kRatingZeroMessage + "\n");
 }
 #endif
 
@@ -431,9 +462,12 @@ TEST_F(ProgramTest, NameWithALineFeedIsEscaped) {
 TEST_F(ProgramTest, WindowsDeviceNamesRefused) {
     File("cases.csv", kOneStops);
     std::filesystem::create_directory(folder_ / "sub");
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"cases.csv", "-o", "nul.csv"}, {"cases.csv", "-o", "sub\\Aux.csv"},
-          {"cases.csv", "-o", "CON"}, {"aux.csv"}, {"com1.csv"}, {"sub\\LPT1.txt", "-o", "out.csv"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"cases.csv", "-o", "nul.csv"},
+                                                      {"cases.csv", "-o", "sub\\Aux.csv"},
+                                                      {"cases.csv", "-o", "CON"},
+                                                      {"aux.csv"},
+                                                      {"com1.csv"},
+                                                      {"sub\\LPT1.txt", "-o", "out.csv"}}) {
         const Process p = Execute(arguments);
         EXPECT_EQ(p.status, 2) << testing::PrintToString(arguments) << p.err;
         EXPECT_EQ(p.out, "") << testing::PrintToString(arguments);

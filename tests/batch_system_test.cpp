@@ -105,47 +105,48 @@ TEST_P(SameFileTest, TellsOneFileUnderAnyName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SameFileTest,
-    testing::Values(
-        SameFileCase{"SameName",
-                     [](const fs::path& folder) {
-                         WriteFile(folder / "cases.csv", "a\n");
-                         return std::pair<std::string, std::string>{"cases.csv", "cases.csv"};
-                     },
-                     true},
-        SameFileCase{"ThroughAFolderAndBack",
-                     [](const fs::path& folder) {
-                         WriteFile(folder / "cases.csv", "a\n");
-                         fs::create_directory(folder / "sub");
-                         return std::pair<std::string, std::string>{"cases.csv", "sub/../cases.csv"};
-                     },
-                     true},
-        SameFileCase{"HardLink",
-                     [](const fs::path& folder) {
-                         WriteFile(folder / "cases.csv", "a\n");
-                         fs::create_hard_link(folder / "cases.csv", folder / "linked.csv");
-                         return std::pair<std::string, std::string>{"cases.csv", "linked.csv"};
-                     },
-                     true},
-        SameFileCase{"NameInGreekAndChinese",
-                     [](const fs::path& folder) {
-                         WriteFile(folder / PathOf("\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf \u7535.csv"), "a\n");
-                         return std::pair<std::string, std::string>{"\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf \u7535.csv",
-                                                                    "\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf \u7535.csv"};
-                     },
-                     true},
-        SameFileCase{"CopyIsAnotherFile",
-                     [](const fs::path& folder) {
-                         WriteFile(folder / "cases.csv", "a\n");
-                         WriteFile(folder / "copy.csv", "a\n");
-                         return std::pair<std::string, std::string>{"cases.csv", "copy.csv"};
-                     },
-                     false},
-        SameFileCase{"FolderIsNoFile",
-                     [](const fs::path& folder) {
-                         WriteFile(folder / "cases.csv", "a\n");
-                         return std::pair<std::string, std::string>{"cases.csv", "."};
-                     },
-                     false}),
+    testing::Values(SameFileCase{"SameName",
+                                 [](const fs::path& folder) {
+                                     WriteFile(folder / "cases.csv", "a\n");
+                                     return std::pair<std::string, std::string>{"cases.csv", "cases.csv"};
+                                 },
+                                 true},
+                    SameFileCase{"ThroughAFolderAndBack",
+                                 [](const fs::path& folder) {
+                                     WriteFile(folder / "cases.csv", "a\n");
+                                     fs::create_directory(folder / "sub");
+                                     return std::pair<std::string, std::string>{"cases.csv", "sub/../cases.csv"};
+                                 },
+                                 true},
+                    SameFileCase{"HardLink",
+                                 [](const fs::path& folder) {
+                                     WriteFile(folder / "cases.csv", "a\n");
+                                     fs::create_hard_link(folder / "cases.csv", folder / "linked.csv");
+                                     return std::pair<std::string, std::string>{"cases.csv", "linked.csv"};
+                                 },
+                                 true},
+                    SameFileCase{"NameInGreekAndChinese",
+                                 [](const fs::path& folder) {
+                                     WriteFile(folder / PathOf("\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf \u7535.csv"),
+                                               "a\n");
+                                     return std::pair<std::string, std::string>{
+                                         "\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf \u7535.csv",
+                                         "\u03a3\u03cd\u03bd\u03bf\u03bb\u03bf \u7535.csv"};
+                                 },
+                                 true},
+                    SameFileCase{"CopyIsAnotherFile",
+                                 [](const fs::path& folder) {
+                                     WriteFile(folder / "cases.csv", "a\n");
+                                     WriteFile(folder / "copy.csv", "a\n");
+                                     return std::pair<std::string, std::string>{"cases.csv", "copy.csv"};
+                                 },
+                                 false},
+                    SameFileCase{"FolderIsNoFile",
+                                 [](const fs::path& folder) {
+                                     WriteFile(folder / "cases.csv", "a\n");
+                                     return std::pair<std::string, std::string>{"cases.csv", "."};
+                                 },
+                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemTest, FolderAndMissingFile) {
@@ -176,7 +177,8 @@ TEST_F(SystemTest, ReadsAndWritesBytesAsTheyAre) {
     ASSERT_GE(fd, 0);
     std::string read;
     char buffer[777];
-    for (std::ptrdiff_t n = 0; (n = ReadSome(fd, buffer, sizeof buffer)) > 0;) read.append(buffer, static_cast<std::size_t>(n));
+    for (std::ptrdiff_t n = 0; (n = ReadSome(fd, buffer, sizeof buffer)) > 0;)
+        read.append(buffer, static_cast<std::size_t>(n));
     Close(fd);
     EXPECT_EQ(read, bytes);
 }
@@ -185,7 +187,7 @@ TEST_F(SystemTest, ReadsAndWritesBytesAsTheyAre) {
 
 struct TargetCase {
     const char* name;
-    std::string target;               // in the folder
+    std::string target;                  // in the folder
     std::optional<std::string> earlier;  // its text before, if it exists
 };
 
@@ -244,7 +246,8 @@ std::vector<OutputCase> OutputCases() {
         {"ExistingFile", "out.csv", "earlier\n"},
         // With the temporary name's eight bytes more, past the longest name.
         {"LongestName", std::string(251, 'n') + ".csv", "earlier\n"},
-        {"NameInGreekAndChinese", "\u0391\u03c0\u03bf\u03c4\u03ad\u03bb\u03b5\u03c3\u03bc\u03b1 \u7535.csv", "earlier\n"},
+        {"NameInGreekAndChinese", "\u0391\u03c0\u03bf\u03c4\u03ad\u03bb\u03b5\u03c3\u03bc\u03b1 \u7535.csv",
+         "earlier\n"},
     };
     std::vector<OutputCase> cases;
     for (const TargetCase& target : targets) {

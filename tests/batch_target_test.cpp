@@ -74,13 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                        std::filesystem::permissions(folder / "out.csv", std::filesystem::perms(0604));
                    },
                    "out.csv", [](const auto& folder) { EXPECT_EQ(ModeOf(folder / "out.csv") & 07777, 0604u); }},
-        TargetCase{"Symlink",
-                   [](const auto& folder) {
-                       WriteFile(folder / "real.csv", "earlier\n");
-                       std::filesystem::create_symlink("real.csv", folder / "out.csv");
-                   },
-                   "real.csv",
-                   [](const auto& folder) { EXPECT_EQ(std::filesystem::read_symlink(folder / "out.csv"), "real.csv"); }},
+        TargetCase{
+            "Symlink",
+            [](const auto& folder) {
+                WriteFile(folder / "real.csv", "earlier\n");
+                std::filesystem::create_symlink("real.csv", folder / "out.csv");
+            },
+            "real.csv",
+            [](const auto& folder) { EXPECT_EQ(std::filesystem::read_symlink(folder / "out.csv"), "real.csv"); }},
         // Each link relative to its own folder.
         TargetCase{"SymlinksIntoAnotherFolder",
                    [](const auto& folder) {
@@ -167,8 +168,8 @@ TEST_F(ProgramTest, FileTheUserMayNotWrite) {
     }
     const std::string program = BatchProgram();
     const auto as_user = [&] {
-        if (unprivileged &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged->second) != 0 || ::setuid(unprivileged->first) != 0)) {
+        if (unprivileged && (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged->second) != 0 ||
+                             ::setuid(unprivileged->first) != 0)) {
             _exit(125);
         }
         // A build in a folder closed to other users (root's home, say): that
@@ -267,7 +268,8 @@ TEST_F(ProgramTest, KilledRunLeavesNothingBehind) {
         bool writing = false;
         for (int i = 0; i < 500 && !writing; ++i) {
             std::error_code ignored;
-            for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
+            for (const auto& fd :
+                 std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", ignored)) {
                 writing |= std::filesystem::read_symlink(fd.path(), ignored).string().starts_with(folder_.string());
             }
             if (!writing) ::usleep(10'000);

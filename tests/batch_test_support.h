@@ -56,7 +56,7 @@ struct Table {
 };
 
 inline std::vector<std::vector<std::string>> ReadAll(std::string_view csv, char delimiter = ',',
-                                              std::size_t chunk = SIZE_MAX) {
+                                                     std::size_t chunk = SIZE_MAX) {
     MemorySource source(csv, chunk);
     CsvReader reader(source, delimiter, 64);
     std::vector<std::vector<std::string>> records;
@@ -98,8 +98,8 @@ inline const std::string kPairHeader =
     "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
     "ignore_source\n";
 inline const std::vector<std::string> kSingleResults = {"fault_mva", "secondary_ka", "primary_ka"};
-inline const std::vector<std::string> kPairResults = {"fault_mva",       "secondary_ka",    "t1_secondary_ka",
-                                               "t1_primary_ka",   "t2_secondary_ka", "t2_primary_ka"};
+inline const std::vector<std::string> kPairResults = {"fault_mva",     "secondary_ka",    "t1_secondary_ka",
+                                                      "t1_primary_ka", "t2_secondary_ka", "t2_primary_ka"};
 
 // ---- input that cannot be read ----
 
@@ -129,9 +129,9 @@ inline const MalformedCase kMalformed[] = {
     {"Empty", "", 1, "no header"},
     // A column of the user's own named like a result is never written over:
     // only a complete set of result columns is an earlier output.
-    {"ResultColumnOfItsOwn", kFiveColumns.substr(0, kFiveColumns.size() - 1) + ",fault_mva\n" +
-                                 "132,100,33,10,10,utility letter 49\n",
-     1, "the input has a column fault_mva of its own, which would be overwritten"},
+    {"ResultColumnOfItsOwn",
+     kFiveColumns.substr(0, kFiveColumns.size() - 1) + ",fault_mva\n" + "132,100,33,10,10,utility letter 49\n", 1,
+     "the input has a column fault_mva of its own, which would be overwritten"},
     {"SomeResultColumns", kFiveColumns.substr(0, kFiveColumns.size() - 1) + ",secondary_ka,primary_ka\n" + kRow, 1,
      "the input has columns secondary_ka and primary_ka of its own"},
     {"OnlyByteOrderMark", "\xEF\xBB\xBF", 1, "no header"},
@@ -145,11 +145,9 @@ inline const MalformedCase kMalformed[] = {
      "the column source_mva is named twice (columns 2 and 6)"},
     {"ResultNamedTwice", "status,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,status\n", 1,
      "the column status is named twice"},
-    {"TooManyFields", kFiveColumns + kRow + "132,100,33,10,10,1\n", 3,
-     "a row of 6 fields where the header has 5"},
+    {"TooManyFields", kFiveColumns + kRow + "132,100,33,10,10,1\n", 3, "a row of 6 fields where the header has 5"},
     // Only empty fields beyond the header are blanks; a blank is text.
-    {"BlankFieldBeyondTheHeader", kFiveColumns + "132,100,33,10,10, \n", 2,
-     "a row of 6 fields where the header has 5"},
+    {"BlankFieldBeyondTheHeader", kFiveColumns + "132,100,33,10,10, \n", 2, "a row of 6 fields where the header has 5"},
     {"TooFewFields", kFiveColumns + "132,100,33,10\n", 2, "a row of 4 fields where the header has 5"},
     {"LinesCountedThroughQuotedBreaks", "note," + kFiveColumns + "\"a\nb\nc\"," + kRow + "x,1,2\n", 5,
      "a row of 3 fields"},
@@ -183,8 +181,8 @@ inline const MalformedCase kMalformed[] = {
     {"NearNameAndMissing", "PRIMARY_KV,source_mva,secondary_kv,rating_mva\n", 1,
      "no column primary_kv (is \u201cPRIMARY_KV\u201d meant? names must match exactly); the header lacks the "
      "column impedance_pct (the first line names the columns; one transformer needs"},
-    {"NearPairNames", "primary_kv,source_mva,secondary_kv,Rating1_MVA,impedance1_pct,Rating2_MVA,impedance2_pct\n",
-     1, "no columns rating1_mva and rating2_mva (are \u201cRating1_MVA\u201d and \u201cRating2_MVA\u201d meant?"},
+    {"NearPairNames", "primary_kv,source_mva,secondary_kv,Rating1_MVA,impedance1_pct,Rating2_MVA,impedance2_pct\n", 1,
+     "no columns rating1_mva and rating2_mva (are \u201cRating1_MVA\u201d and \u201cRating2_MVA\u201d meant?"},
     // Status and message columns of the input's own are never overwritten.
     {"StatusOfItsOwn", "asset,status,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n", 1,
      "the input has a column status of its own, which would be overwritten with each case's results: rename it "
@@ -196,23 +194,26 @@ inline const MalformedCase kMalformed[] = {
     {"PairStatusOfItsOwn",
      "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,status,fault_mva,"
      "secondary_ka,primary_ka\n",
-     1, "the input has columns fault_mva, secondary_ka and status of its own, which would be overwritten with each "
-        "case's results: rename them (only an earlier output, which has fault_mva, secondary_ka, t1_secondary_ka, "
-        "t1_primary_ka, t2_secondary_ka and t2_primary_ka as well, is filled in again)"},
+     1,
+     "the input has columns fault_mva, secondary_ka and status of its own, which would be overwritten with each "
+     "case's results: rename them (only an earlier output, which has fault_mva, secondary_ka, t1_secondary_ka, "
+     "t1_primary_ka, t2_secondary_ka and t2_primary_ka as well, is filled in again)"},
     // An earlier output's answers that this run would not work out afresh
     // would keep their old numbers beside the new results.
     {"EarlierOneOutWithoutTheOption",
      "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,fault_mva,"
      "secondary_ka,t1_secondary_ka,t1_primary_ka,t2_secondary_ka,t2_primary_ka,t1_alone_mva,t1_alone_ka,"
      "t2_alone_mva,t2_alone_ka,status,message\n",
-     1, "the input is an earlier output with the columns t1_alone_mva, t1_alone_ka, t2_alone_mva and t2_alone_ka, "
-        "which this run would leave with their old numbers beside new results: give --one-out to work them out "
-        "afresh, or remove them"},
+     1,
+     "the input is an earlier output with the columns t1_alone_mva, t1_alone_ka, t2_alone_mva and t2_alone_ka, "
+     "which this run would leave with their old numbers beside new results: give --one-out to work them out "
+     "afresh, or remove them"},
     {"EarlierDutyWithoutTheRating",
      "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,fault_mva,secondary_ka,primary_ka,duty_pct,duty,"
      "status,message\n",
-     1, "the input is an earlier output with the columns duty_pct and duty, which this run would leave with their "
-        "old numbers beside new results: add breaking_ka, or remove them"},
+     1,
+     "the input is an earlier output with the columns duty_pct and duty, which this run would leave with their "
+     "old numbers beside new results: add breaking_ka, or remove them"},
     // A first line "sep=" whose delimiter cannot be one.
     {"SepLineWithPoint", "sep=.\n" + kFiveColumns, 1,
      "the first line \u201csep=.\u201d names a delimiter that cannot be used: it can stand inside a number"},
@@ -273,9 +274,7 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view text) 
 
 class ProgramTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = testing_support::MakeTemporaryFolder("batch_test");
-    }
+    void SetUp() override { folder_ = testing_support::MakeTemporaryFolder("batch_test"); }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path File(std::string_view name, std::optional<std::string_view> text = std::nullopt) {

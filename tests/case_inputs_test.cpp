@@ -186,7 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-
 // The sheet window labels every row's field with its mnemonic: no two may
 // share a letter, or Alt and the letter would reach only the first.
 TEST(CaseInputsTest, MnemonicsAreDistinct) {

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "batch/answers.h"
 #include "batch/csv_cases.h"
 #include "calc/calc.h"
 #include "calc/case_inputs.h"
@@ -29,7 +30,6 @@
 #include "cases/cases.h"
 #include "cases/chooser.h"
 #include "cases/file.h"
-#include "batch/answers.h"
 #include "csv/csv.h"
 #include "sheet/case_notes.h"
 #include "sheet/sheet.h"
@@ -44,9 +44,7 @@ Q_DECLARE_METATYPE(pages::PageId)
 namespace {
 
 // Numbers as this run types them: the test rows are written with ".".
-QString Localised(QString text) {
-    return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator()));
-}
+QString Localised(QString text) { return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator())); }
 
 // What a page holds that a case file carries, or a bad file must leave alone.
 struct PageState {
@@ -108,9 +106,8 @@ QByteArray BatchOutput(const QString& path, int* status) {
 // Messages to the user, kept instead of shown.
 struct Messages {
     Messages() {
-        cases::SetMessageShower([this](QWidget*, const QString& title, const QString& text) {
-            shown << title + ": " + text;
-        });
+        cases::SetMessageShower(
+            [this](QWidget*, const QString& title, const QString& text) { shown << title + ": " + text; });
     }
     ~Messages() { cases::SetMessageShower({}); }
     QStringList shown;
@@ -145,8 +142,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
         // Settings of this run alone: the same test runs at once under other
         // locales and scales, and the recent list is one file.
-        QCoreApplication::setApplicationName(
-            QStringLiteral("cases_test-%1").arg(QCoreApplication::applicationPid()));
+        QCoreApplication::setApplicationName(QStringLiteral("cases_test-%1").arg(QCoreApplication::applicationPid()));
         QSettings().clear();
         QuietenOffscreenLimits();
         sheet::OfferSheetOnEveryPage();
@@ -220,11 +216,10 @@ void CasesTest::RoundTripGivesTheSameCase_data() {
     QTest::newRow("two transformers, ticked") << PageId::Form2 << pair << true << PageId::Form2 << pair_numbers;
     // The three-transformer page calculates for one: its case is one transformer's.
     QTest::newRow("three transformers") << PageId::Form3 << single << false << PageId::Form1 << single_numbers;
-    QTest::newRow("three transformers, ticked") << PageId::Form3 << single << true << PageId::Form1
-                                                << single_numbers;
+    QTest::newRow("three transformers, ticked") << PageId::Form3 << single << true << PageId::Form1 << single_numbers;
     // A text that is no number is kept as typed.
-    QTest::newRow("texts as typed") << PageId::Form1 << "Text1=132 kV;Text2=;Text3=33;Text9=ten;Text7=1e400"
-                                    << false << PageId::Form1 << QStringList{"132 kV", ",ten,1e400,", "25.5"};
+    QTest::newRow("texts as typed") << PageId::Form1 << "Text1=132 kV;Text2=;Text3=33;Text9=ten;Text7=1e400" << false
+                                    << PageId::Form1 << QStringList{"132 kV", ",ten,1e400,", "25.5"};
 }
 
 void CasesTest::RoundTripGivesTheSameCase() {
@@ -277,15 +272,26 @@ void CasesTest::SavedFileIsTheBatchProgramsOutput_data() {
     QTest::addColumn<QString>("breaking_ka");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("one transformer, within") << PageId::Form1 << "Text9=10;Text7=10" << "25" << "ok";
-    QTest::newRow("one transformer, exceeds") << PageId::Form1 << "Text9=60;Text7=5" << "2.5" << "ok";
-    QTest::newRow("one transformer, no check") << PageId::Form1 << "Text9=10;Text7=10" << "" << "ok";
-    QTest::newRow("one transformer, stopped") << PageId::Form1 << "Text9=0;Text7=10" << "25" << "DivideByZero";
-    QTest::newRow("one transformer, bad rating") << PageId::Form3 << "Text9=10;Text7=10" << "-4"
+    QTest::newRow("one transformer, within") << PageId::Form1 << "Text9=10;Text7=10"
+                                             << "25"
+                                             << "ok";
+    QTest::newRow("one transformer, exceeds") << PageId::Form1 << "Text9=60;Text7=5"
+                                              << "2.5"
+                                              << "ok";
+    QTest::newRow("one transformer, no check") << PageId::Form1 << "Text9=10;Text7=10"
+                                               << ""
+                                               << "ok";
+    QTest::newRow("one transformer, stopped") << PageId::Form1 << "Text9=0;Text7=10"
+                                              << "25"
+                                              << "DivideByZero";
+    QTest::newRow("one transformer, bad rating") << PageId::Form3 << "Text9=10;Text7=10"
+                                                 << "-4"
                                                  << "BadBreakingCurrent";
-    QTest::newRow("two transformers") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=8.5" << "31.5"
+    QTest::newRow("two transformers") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=8.5"
+                                      << "31.5"
                                       << "ok";
-    QTest::newRow("two transformers, stopped") << PageId::Form2 << "Text9=20;Text7=x;Text8=10;Text12=10" << ""
+    QTest::newRow("two transformers, stopped") << PageId::Form2 << "Text9=20;Text7=x;Text8=10;Text12=10"
+                                               << ""
                                                << "ConversionFailed";
 }
 
@@ -313,8 +319,8 @@ void CasesTest::SavedFileIsTheBatchProgramsOutput() {
     CapturedReports reports;
     Click(p, "Command2");
     if (status == "ok" || status == "BadBreakingCurrent") {
-        const QString point = QString(p.Text("Text6")).replace(QString::fromStdString(calc::LocaleDecimalSeparator()),
-                                                               ".");
+        const QString point =
+            QString(p.Text("Text6")).replace(QString::fromStdString(calc::LocaleDecimalSeparator()), ".");
         QVERIFY(!point.isEmpty());
         QVERIFY2(bytes.contains(("," + point + ",").toUtf8()), bytes.constData());
     }
@@ -377,8 +383,9 @@ void CasesTest::SaveRefusesATextTheFileWouldMisread() {
     Messages messages;
     cases::SaveCase(page);
     QCOMPARE(messages.shown.size(), 1);
-    QVERIFY2(messages.shown.front().contains("\u201c1.500\u201d in \u201cSource short-circuit level, MVA\u201d is not a number "
-                                             "here"),
+    QVERIFY2(messages.shown.front().contains(
+                 "\u201c1.500\u201d in \u201cSource short-circuit level, MVA\u201d is not a number "
+                 "here"),
              qPrintable(messages.shown.front()));
     QVERIFY2(messages.shown.front().endsWith("Type the number with \u201c,\u201d before its decimals and with no "
                                              "thousands separator, then save again. Nothing was saved."),
@@ -394,8 +401,10 @@ void CasesTest::FailedSaveSaysWhyAndAsksAgain_data() {
     QTest::addColumn<bool>("read_only");  // else: the folder is missing
     QTest::addColumn<QString>("says");
     QTest::addColumn<QString>("never_says");
-    QTest::newRow("read-only file") << true << "is read-only" << "free some space";
-    QTest::newRow("missing folder") << false << "could not be written" << "read-only";
+    QTest::newRow("read-only file") << true << "is read-only"
+                                    << "free some space";
+    QTest::newRow("missing folder") << false << "could not be written"
+                                    << "read-only";
 }
 
 void CasesTest::FailedSaveSaysWhyAndAsksAgain() {
@@ -506,9 +515,8 @@ void CasesTest::OpensOneRowOfAScreening() {
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
     QCOMPARE(offered, (QStringList{"North", "South", "Line 4"}));
     QCOMPARE(opened, LoadedPage(PageId::Form2));
-    QCOMPARE(StateOf(*opened).texts,
-             (QStringList{"Text1=132", "Text2=" + Localised("2500.5"), "Text3=11", "Text9=30",
-                          "Text7=" + Localised("12.5"), "Text8=15", "Text12=8"}));
+    QCOMPARE(StateOf(*opened).texts, (QStringList{"Text1=132", "Text2=" + Localised("2500.5"), "Text3=11", "Text9=30",
+                                                  "Text7=" + Localised("12.5"), "Text8=15", "Text12=8"}));
     QVERIFY(!opened->ResultsVisible());
     QVERIFY(IsShown(PageId::Form2) && !IsShown(PageId::Form1));
     const sheet::CaseNotes& notes = sheet::NotesOf(*opened).Notes();
@@ -546,36 +554,41 @@ void CasesTest::ChooserShowsWhatTellsRowsApart_data() {
     QTest::addColumn<QStringList>("rows");
 
     QTest::newRow("named, two inputs differ")
-        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
-                      "North,132,1000,33,10,10\n"
-                      "South,132,2500.5,33,10,12.5\n")
+        << QByteArray(
+               "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+               "North,132,1000,33,10,10\n"
+               "South,132,2500.5,33,10,12.5\n")
         << QStringList{"substation", "source_mva", "impedance_pct"}
         << QStringList{"North|1000|10", "South|2500.5|12.5"};
     QTest::newRow("one name twice, nothing else differs")
-        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
-                      "North,132,100,33,10,10\n"
-                      "North,132,100,33,10,10\n")
+        << QByteArray(
+               "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+               "North,132,100,33,10,10\n"
+               "North,132,100,33,10,10\n")
         << QStringList{"substation"} << QStringList{"North (line 2)", "North (line 3)"};
     QTest::newRow("pairs by line, the box and the rating differ")
-        << QByteArray("primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
-                      "ignore_source,breaking_ka\n"
-                      "132,1000,33,20,10,20,10,0,25\n"
-                      "\n"
-                      "132,1000,33,20,10,15,8,1,31.5\n")
+        << QByteArray(
+               "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,impedance2_pct,"
+               "ignore_source,breaking_ka\n"
+               "132,1000,33,20,10,20,10,0,25\n"
+               "\n"
+               "132,1000,33,20,10,15,8,1,31.5\n")
         << QStringList{"Case", "rating2_mva", "impedance2_pct", "ignore_source", "breaking_ka"}
         << QStringList{"Line 2|20|10|0|25", "Line 4|15|8|1|31.5"};
     QTest::newRow("decimal comma, a quoted name")
-        << QByteArray("site;primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
-                      "\"Bay 1; east\";132;2500,5;33;10;12,5\n"
-                      "Bay 2;66;2500,5;11;10;12,5\n")
+        << QByteArray(
+               "site;primary_kv;source_mva;secondary_kv;rating_mva;impedance_pct\n"
+               "\"Bay 1; east\";132;2500,5;33;10;12,5\n"
+               "Bay 2;66;2500,5;11;10;12,5\n")
         << QStringList{"site", "primary_kv", "secondary_kv"} << QStringList{"Bay 1; east|132|33", "Bay 2|66|11"};
     // A control character the table keeps its texts apart with, in a field.
     QTest::newRow("a unit separator in a field")
-        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
-                      "North,132,1\x1f" "000,33,10,10\n"
-                      "South,132,2500,33,10,12.5\n")
-        << QStringList{"substation", "source_mva", "impedance_pct"}
-        << QStringList{"North|1 000|10", "South|2500|12.5"};
+        << QByteArray(
+               "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+               "North,132,1\x1f"
+               "000,33,10,10\n"
+               "South,132,2500,33,10,12.5\n")
+        << QStringList{"substation", "source_mva", "impedance_pct"} << QStringList{"North|1 000|10", "South|2500|12.5"};
 }
 
 void CasesTest::ChooserShowsWhatTellsRowsApart() {
@@ -611,11 +624,10 @@ void CasesTest::ChooserShowsWhatTellsRowsApart() {
 void CasesTest::ChooserFindsTheRowToOpen_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("left");
-    QTest::addColumn<int>("down");           // Down presses in the filter box
-    QTest::addColumn<QString>("opens");      // its source level; empty: nothing opens
+    QTest::addColumn<int>("down");       // Down presses in the filter box
+    QTest::addColumn<QString>("opens");  // its source level; empty: nothing opens
 
-    QTest::newRow("nothing typed") << "" << QStringList{"North", "South", "Northgate", "East", "West"} << 3
-                                   << "400";
+    QTest::newRow("nothing typed") << "" << QStringList{"North", "South", "Northgate", "East", "West"} << 3 << "400";
     QTest::newRow("part of a name, any case") << "NORTH" << QStringList{"North", "Northgate"} << 1 << "300";
     QTest::newRow("an input's text") << "2500" << QStringList{"South"} << 0 << "2500";
     QTest::newRow("past the last row") << "e" << QStringList{"Northgate", "East", "West"} << 5 << "500";
@@ -678,26 +690,31 @@ void CasesTest::ScreeningRowNamesTheLocation_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("location");
 
-    const QByteArray named = "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
-                             "Beta,132,100,33,10,10\n"
-                             "Alpha,132,200,33,10,10\n"
-                             "Alpha,132,300,33,10,10\n";
+    const QByteArray named =
+        "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+        "Beta,132,100,33,10,10\n"
+        "Alpha,132,200,33,10,10\n"
+        "Alpha,132,300,33,10,10\n";
     QTest::newRow("named") << named << 0 << "Beta";
     QTest::newRow("a name twice") << named << 2 << "Alpha";
-    QTest::newRow("a blank name") << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,"
-                                                "impedance_pct\n,132,100,33,10,10\nBeta,132,100,33,10,10\n")
+    QTest::newRow("a blank name") << QByteArray(
+                                         "substation,primary_kv,source_mva,secondary_kv,rating_mva,"
+                                         "impedance_pct\n,132,100,33,10,10\nBeta,132,100,33,10,10\n")
                                   << 0 << "";
     QTest::newRow("no name column")
-        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n"
-                      "132,200,33,10,10\n")
+        << QByteArray(
+               "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n"
+               "132,200,33,10,10\n")
         << 1 << "";
     QTest::newRow("the file's location")
-        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
-                      "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
+        << QByteArray(
+               "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
+               "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
         << 0 << "Bay 4";
     QTest::newRow("the file's empty location")
-        << QByteArray("substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
-                      "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
+        << QByteArray(
+               "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,location\n"
+               "Alpha,132,100,33,10,10,Bay 4\nBeta,132,200,33,10,10,\n")
         << 1 << "";
 }
 
@@ -735,10 +752,10 @@ void CasesTest::BadFileLeavesThePageAsItWas_data() {
     QTest::newRow("a row too short")
         << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,100,33,10,10\n132,100\n")
         << "line 3: a row of 2 fields where the header has 5";
-    QTest::newRow("bad box")
-        << QByteArray("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\n"
-                      "132,100,33,10,10,yes\n")
-        << "line 2: the column ignore_source is neither 1, 0 nor empty";
+    QTest::newRow("bad box") << QByteArray(
+                                    "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,ignore_source\n"
+                                    "132,100,33,10,10,yes\n")
+                             << "line 2: the column ignore_source is neither 1, 0 nor empty";
     QTest::newRow("semicolons, a column missing")
         << QByteArray("primary_kv;source_mva;secondary_kv;rating_mva\n132;100;33;10\n")
         << "line 1: the header lacks the column impedance_pct";
@@ -862,8 +879,9 @@ void CasesTest::OfSeveralFilesOpensTheFirstAndSaysSo() {
     QFETCH(QString, message);
 
     QTemporaryDir folder;
-    const QByteArray pair = "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
-                            "impedance2_pct\n132,1000,33,20,10.5,20,10\n";
+    const QByteArray pair =
+        "primary_kv,source_mva,secondary_kv,rating1_mva,impedance1_pct,rating2_mva,"
+        "impedance2_pct\n132,1000,33,20,10.5,20,10\n";
     const QByteArray single = "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n132,1000,33,20,9\n";
     QList<QUrl> urls;
     QStringList arguments{"faultlevel"};
@@ -908,8 +926,7 @@ void CasesTest::ContextMenuShowsItsKeys() {
         if (popup == nullptr) return;
         for (QAction* action : popup->actions()) {
             items << action->text() + "=" + action->shortcut().toString(QKeySequence::PortableText) +
-                         (action->shortcut().isEmpty() || action->isShortcutVisibleInContextMenu() ? ""
-                                                                                                   : " (hidden)");
+                         (action->shortcut().isEmpty() || action->isShortcutVisibleInContextMenu() ? "" : " (hidden)");
         }
         popup->close();
     });
@@ -935,9 +952,8 @@ void CasesTest::RecentListKeepsFiveAndDropsAVanishedFile() {
     }
     QCOMPARE(cases::RecentCases(), saved.mid(0, 5));
     // Opened again: first once, not twice.
-    cases::SetOpenPathChooser([&](QWidget*, const QString& folder_shown) {
-        return folder_shown == folder.path() ? saved.at(3) : QString();
-    });
+    cases::SetOpenPathChooser(
+        [&](QWidget*, const QString& folder_shown) { return folder_shown == folder.path() ? saved.at(3) : QString(); });
     Messages messages;
     emit page.OpenCaseRequested();
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
@@ -983,8 +999,9 @@ void CasesTest::RecentListKeepsFiveAndDropsAVanishedFile() {
 void CasesTest::OpeningACaseLeavesTheRememberedPreparedBy() {
     QTemporaryDir folder;
     const QString path = folder.filePath("Northgate.csv");
-    QVERIFY(WriteAll(path, "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,prepared_by\n"
-                           "132,100,33,10,10,J. Smith\n"));
+    QVERIFY(WriteAll(path,
+                     "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct,prepared_by\n"
+                     "132,100,33,10,10,J. Smith\n"));
     QSettings().setValue("sheet/prepared_by", QStringLiteral("Me"));
     Messages messages;
     Page* opened = cases::OpenCase(GetPage(PageId::Form2), path);
@@ -1001,13 +1018,14 @@ void CasesTest::OpeningACaseLeavesTheRememberedPreparedBy() {
 // reading: the same input, whichever of them holds it.
 void CasesTest::CaseInputFollowsItsRow_data() {
     QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("typed");  // with "."
+    QTest::addColumn<QString>("typed");    // with "."
     QTest::addColumn<QString>("refused");  // a text its check refuses; empty for free text
     for (const calc::CaseInputRow& row : calc::kCaseInputs) {
         if (row.check == calc::InputCheck::Iec) continue;  // by kind of case: IecInputFollowsItsRow
         const bool rating = row.check == calc::InputCheck::Rating;
         QTest::newRow(row.column.data()) << static_cast<int>(row.input)
-                                         << (rating ? QStringLiteral("31.5") : QStringLiteral("Grid \"North\"; stage 2"))
+                                         << (rating ? QStringLiteral("31.5")
+                                                    : QStringLiteral("Grid \"North\"; stage 2"))
                                          << (rating ? QStringLiteral("0") : QString());
     }
 }
@@ -1063,8 +1081,7 @@ void CasesTest::CaseInputFollowsItsRow() {
         field->selectAll();
         QTest::keyClicks(field, refused);
         const QByteArray checked = cases::CaseFileBytes(page);
-        const std::string message =
-            calc::Say(input.row.not_positive, {input.column});
+        const std::string message = calc::Say(input.row.not_positive, {input.column});
         QVERIFY2(checked.contains(QByteArray::fromStdString(message)), checked.constData());
     }
     window.close();
@@ -1085,7 +1102,7 @@ void CasesTest::IecInputFollowsItsRow_data() {
         if (row.check != calc::InputCheck::Iec) continue;
         const QString typed = row.iec == calc::IecInput::FrequencyHz      ? QStringLiteral("60")
                               : row.iec == calc::IecInput::LvTolerancePct ? QStringLiteral("6")
-                                                                           : QStringLiteral("12.5");
+                                                                          : QStringLiteral("12.5");
         for (const PageId page : {PageId::Form1, PageId::Form2}) {
             if (!calc::OnCase(row, page == PageId::Form2)) continue;
             const std::string name = std::string(row.column) + (page == PageId::Form2 ? ", two" : ", one");
@@ -1100,7 +1117,9 @@ void CasesTest::IecInputFollowsItsRow() {
     QFETCH(QString, typed);
     const calc::CaseInputRow& input = calc::kCaseInputs[static_cast<std::size_t>(row)];
     const bool pair = page_id == PageId::Form2;
-    const auto q = [](std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); };
+    const auto q = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
     const QString label = q(calc::LabelOf(input, pair));
     const QByteArray column = q(calc::ColumnOf(input, pair)).toUtf8();
     const std::string separator = calc::LocaleDecimalSeparator();
@@ -1329,8 +1348,8 @@ QByteArray ScreenedWithDuty() {
 
 // Opens the file's chooser, types in its box, and reads it; then cancels.
 struct ChooserSeen {
-    QStringList rows;   // the first column of each row left
-    QString header;     // the text above the box
+    QStringList rows;  // the first column of each row left
+    QString header;    // the text above the box
     QStringList columns;
 };
 
@@ -1368,7 +1387,8 @@ void CasesTest::ChooserFindsInEveryColumnShown_data() {
                                  << "2 of 5 cases hold what is looked for. &Find:";
     QTest::newRow("an input") << "2500" << QStringList{"South", "East"}
                               << "2 of 5 cases hold what is looked for. &Find:";
-    QTest::newRow("one name") << "gate" << QStringList{"Northgate"} << "One of 5 cases holds what is looked for. &Find:";
+    QTest::newRow("one name") << "gate" << QStringList{"Northgate"}
+                              << "One of 5 cases holds what is looked for. &Find:";
     // Every row's text, in a column not shown (it is the same on every row).
     QTest::newRow("found nowhere") << "132" << QStringList{} << "0 of 5 cases hold what is looked for. &Find:";
 }
@@ -1396,7 +1416,8 @@ void CasesTest::ChooserColumnsShowTheirTexts() {
     const QString path = folder.filePath("long.csv");
     const QString long_name = QStringLiteral("Northfield 132/33 kV substation, bay 12 (new)");
     QByteArray bytes = "substation,primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n";
-    for (int i = 0; i < 600; ++i) bytes += "S" + QByteArray::number(i) + ",132," + QByteArray::number(100 + i) + ",33,10,10\n";
+    for (int i = 0; i < 600; ++i)
+        bytes += "S" + QByteArray::number(i) + ",132," + QByteArray::number(100 + i) + ",33,10,10\n";
     bytes += "\"" + long_name.toUtf8() + "\",132,99999.123456789,33,10,10\n";
     QVERIFY(WriteAll(path, bytes));
     ShowPage(PageId::Form1);
@@ -1430,4 +1451,3 @@ void CasesTest::ChooserColumnsShowTheirTexts() {
 
 QTEST_MAIN(CasesTest)
 #include "cases_test.moc"
-

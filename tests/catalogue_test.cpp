@@ -52,9 +52,10 @@ struct Extracted {
 std::map<std::string, Extracted> ExtractedByLupdate() {
     const std::filesystem::path ts = std::filesystem::temp_directory_path() / "faultlevel-catalogue-test.ts";
     std::filesystem::remove(ts);
-    const std::string command = std::string("'") + FAULTLEVEL_LUPDATE +
-                                "' -silent -tr-function-alias QT_TRANSLATE_NOOP+=SENTENCE,QT_TRANSLATE_N_NOOP+=SENTENCE_N '" +
-                                FAULTLEVEL_CATALOGUE + "' -ts '" + ts.string() + "'";
+    const std::string command =
+        std::string("'") + FAULTLEVEL_LUPDATE +
+        "' -silent -tr-function-alias QT_TRANSLATE_NOOP+=SENTENCE,QT_TRANSLATE_N_NOOP+=SENTENCE_N '" +
+        FAULTLEVEL_CATALOGUE + "' -ts '" + ts.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream file(ts);
     std::stringstream read;
@@ -110,7 +111,8 @@ TEST(CatalogueTest, EveryTranslationIsComplete) {
         const std::string command = "cd '" + source.string() + "' && '" + FAULTLEVEL_LUPDATE +
                                     "' -silent -locations none -tr-function-alias "
                                     "QT_TRANSLATE_NOOP+=SENTENCE,QT_TRANSLATE_N_NOOP+=SENTENCE_N "
-                                    "calc/catalogue.cpp pages/page.cpp sheet cases -ts '" + ts.string() + "'";
+                                    "calc/catalogue.cpp pages/page.cpp sheet cases -ts '" +
+                                    ts.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream file(ts);
         std::stringstream read;
@@ -150,20 +152,32 @@ TEST_P(SayTest, FillsThePlaceholders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SayTest,
-    testing::Values(
-        SayCase{"InOrder", Said::HeaderNamedTwice, 0, {"rating_mva", "2", "5"},
-                "the column rating_mva is named twice (columns 2 and 5)"},
-        // A name the user chose may hold "%2": it is written as it is, never
-        // filled in again.
-        SayCase{"ArgumentHoldingAPlaceholder", Said::HeaderNamedTwice, 0, {"a%2b", "2", "5"},
-                "the column a%2b is named twice (columns 2 and 5)"},
-        SayCase{"PercentNotAPlaceholder", Said::RowUnitTyped, 0, {"10%"},
-                "only the number goes in the column; the unit is fixed (10%)"},
-        SayCase{"CountOfOne", Said::RowFieldCount, 1, {"6"}, "a row of 1 field where the header has 6"},
-        SayCase{"CountOfMore", Said::RowFieldCount, 7, {"6"}, "a row of 7 fields where the header has 6"},
-        SayCase{"CountChoosesTheForm", Said::HeaderLacks, 2, {"source_mva and rating_mva", "x"},
-                "the header lacks the columns source_mva and rating_mva (the first line names the columns; one "
-                "transformer needs x)"}));
+    testing::Values(SayCase{"InOrder",
+                            Said::HeaderNamedTwice,
+                            0,
+                            {"rating_mva", "2", "5"},
+                            "the column rating_mva is named twice (columns 2 and 5)"},
+                    // A name the user chose may hold "%2": it is written as it is, never
+                    // filled in again.
+                    SayCase{"ArgumentHoldingAPlaceholder",
+                            Said::HeaderNamedTwice,
+                            0,
+                            {"a%2b", "2", "5"},
+                            "the column a%2b is named twice (columns 2 and 5)"},
+                    SayCase{"PercentNotAPlaceholder",
+                            Said::RowUnitTyped,
+                            0,
+                            {"10%"},
+                            "only the number goes in the column; the unit is fixed (10%)"},
+                    SayCase{"CountOfOne", Said::RowFieldCount, 1, {"6"}, "a row of 1 field where the header has 6"},
+                    SayCase{"CountOfMore", Said::RowFieldCount, 7, {"6"}, "a row of 7 fields where the header has 6"},
+                    SayCase{
+                        "CountChoosesTheForm",
+                        Said::HeaderLacks,
+                        2,
+                        {"source_mva and rating_mva", "x"},
+                        "the header lacks the columns source_mva and rating_mva (the first line names the columns; one "
+                        "transformer needs x)"}));
 
 }  // namespace
 }  // namespace calc

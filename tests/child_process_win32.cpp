@@ -11,8 +11,8 @@ namespace {
 
 std::wstring Wide(const std::string& utf8) {
     if (utf8.empty()) return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                           nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     if (size <= 0) throw std::runtime_error("not UTF-8: " + utf8);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
@@ -139,7 +139,8 @@ void RunningChild::Write(std::string_view text) {
     while (!text.empty()) {
         DWORD written = 0;
         const DWORD size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 16));
-        if (!::WriteFile(input_, text.data(), size, &written, nullptr)) throw std::runtime_error("the child's input broke");
+        if (!::WriteFile(input_, text.data(), size, &written, nullptr))
+            throw std::runtime_error("the child's input broke");
         text.remove_prefix(written);
     }
 }

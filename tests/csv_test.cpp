@@ -9,8 +9,7 @@ namespace {
 // doubled quote or a UTF-8 character.
 TEST(CsvReaderTest, ReadsTheSameWhateverTheChunks) {
     const std::string input = "\xEF\xBB\xBFname,\"a \"\"b\"\"\r\nc\"\r\n\"Zürich €\",x\r\n,\n";
-    const std::vector<std::vector<std::string>> expected = {
-        {"name", "a \"b\"\r\nc"}, {"Zürich €", "x"}, {"", ""}};
+    const std::vector<std::vector<std::string>> expected = {{"name", "a \"b\"\r\nc"}, {"Zürich €", "x"}, {"", ""}};
     for (std::size_t chunk = 1; chunk <= input.size(); ++chunk) {
         EXPECT_EQ(ReadAll(input, ',', chunk), expected) << "chunk " << chunk;
     }

@@ -82,7 +82,8 @@ void DesktopTest::FailureWording_data() {
     QTest::newRow("rating zero")
         << PageId::Form1 << "Text9=0;Text7=10" << false << one
         << "Division by zero: \u201cTransformer rating, MVA\u201d is zero (or too close to zero) while "
-           "working out the transformer impedance." + none;
+           "working out the transformer impedance." +
+               none;
     QTest::newRow("rating too large")
         << PageId::Form1 << "Text9=1e999;Text7=10" << false << one
         << "Overflow: the number in \u201cTransformer rating, MVA\u201d is too large to calculate with." + none;
@@ -92,31 +93,35 @@ void DesktopTest::FailureWording_data() {
     QTest::newRow("source zero")
         << PageId::Form1 << "Text9=10;Text7=10;Text2=0" << false << one
         << "Division by zero: \u201cSource short-circuit level, MVA\u201d is zero (or too close to zero) "
-           "while working out the source impedance." + none;
+           "while working out the source impedance." +
+               none;
     // An overflow that one input alone brings about names its field, as the
     // batch program names its column.
     QTest::newRow("source near zero")
         << PageId::Form1 << "Text9=10;Text7=10;Text2=1e-310" << false << one
         << "Overflow: the number in \u201cSource short-circuit level, MVA\u201d is too close to zero while "
-           "working out the source impedance." + none;
+           "working out the source impedance." +
+               none;
     QTest::newRow("rating near zero")
         << PageId::Form1 << "Text9=1e-310;Text7=10" << false << one
         << "Overflow: the number in \u201cTransformer rating, MVA\u201d is too close to zero while "
-           "working out the transformer impedance." + none;
+           "working out the transformer impedance." +
+               none;
     QTest::newRow("rating huge, source ignored")
         << PageId::Form1 << "Text9=1e308;Text7=10" << true << one
         << "Overflow: the number in \u201cTransformer rating, MVA\u201d is too large while working out "
-           "the fault level." + none;
+           "the fault level." +
+               none;
     QTest::newRow("rating and impedance together")
         << PageId::Form1 << "Text9=1e300;Text7=1e-300" << true << one
         << "Overflow: a number became too large while working out the fault level." + none;
-    QTest::newRow("impedances cancel")
-        << PageId::Form1 << "Text9=1;Text7=-1" << false << one
-        << "Division by zero while working out the fault level." + none;
+    QTest::newRow("impedances cancel") << PageId::Form1 << "Text9=1;Text7=-1" << false << one
+                                       << "Division by zero while working out the fault level." + none;
     QTest::newRow("impedance zero, source ignored")
         << PageId::Form1 << "Text9=10;Text7=0" << true << one
         << "Division by zero: \u201cTransformer impedance, Z %\u201d is zero (or too close to zero) while "
-           "working out the fault level." + none;
+           "working out the fault level." +
+               none;
     QTest::newRow("secondary voltage zero")
         << PageId::Form1 << "Text9=10;Text7=10;Text3=0" << false << one
         << "Division by zero: \u201cSecondary bus voltage, kV\u201d is zero (or too close to zero) while "
@@ -140,30 +145,36 @@ void DesktopTest::FailureWording_data() {
     QTest::newRow("rating 2 zero")
         << PageId::Form2 << "Text9=10;Text7=10;Text8=0;Text12=10" << false << two
         << "Division by zero: \u201cTransformer 2 rating, MVA\u201d is zero (or too close to zero) while "
-           "working out the impedance of transformer 2." + none;
+           "working out the impedance of transformer 2." +
+               none;
     QTest::newRow("impedance 2 empty")
         << PageId::Form2 << "Text9=10;Text7=10;Text8=10" << false << two
         << "Not a number: the field \u201cTransformer 2 impedance, Z %\u201d does not hold a number." + none;
     QTest::newRow("both impedances zero")
         << PageId::Form2 << "Text9=10;Text7=0;Text8=10;Text12=0" << false << two
         << "Invalid operation (such as zero divided by zero) while working out the combined "
-           "impedance of the two transformers." + none;
+           "impedance of the two transformers." +
+               none;
     QTest::newRow("source zero, pair")
         << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text2=0" << true << two
         << "Division by zero: \u201cSource short-circuit level, MVA\u201d is zero (or too close to zero) "
-           "while working out the source impedance." + none;
+           "while working out the source impedance." +
+               none;
     QTest::newRow("source near zero, pair")
         << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text2=1e-310" << false << two
         << "Overflow: the number in \u201cSource short-circuit level, MVA\u201d is too close to zero while "
-           "working out the source impedance." + none;
+           "working out the source impedance." +
+               none;
     QTest::newRow("impedance 1 zero, source ignored")
         << PageId::Form2 << "Text9=10;Text7=0;Text8=10;Text12=10" << true << two
         << "Division by zero: \u201cTransformer 1 impedance, Z %\u201d is zero (or too close to zero) "
-           "while working out the fault level of transformer 1 alone." + none;
+           "while working out the fault level of transformer 1 alone." +
+               none;
     QTest::newRow("impedance 2 zero, source ignored")
         << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=0" << true << two
         << "Division by zero: \u201cTransformer 2 impedance, Z %\u201d is zero (or too close to zero) "
-           "while working out the fault level of transformer 2 alone." + none;
+           "while working out the fault level of transformer 2 alone." +
+               none;
     QTest::newRow("secondary voltage empty, pair")
         << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text3=" << false << two
         << "Not a number: the field \u201cSecondary bus voltage, kV\u201d does not hold a number.\n\n"
@@ -259,8 +270,8 @@ void DesktopTest::ScreenReaderCanCalculate() {
     CapturedReports reports;
     ShowPage(PageId::Form2);
     QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&GetPage(PageId::Form2));
-    for (const char* name : {"Transformer 1 rating, MVA", "Transformer 1 impedance, Z %",
-                             "Transformer 2 rating, MVA", "Transformer 2 impedance, Z %"}) {
+    for (const char* name : {"Transformer 1 rating, MVA", "Transformer 1 impedance, Z %", "Transformer 2 rating, MVA",
+                             "Transformer 2 impedance, Z %"}) {
         QAccessibleInterface* field = FindByName(page, name);
         QVERIFY2(field, name);
         field->editableTextInterface()->insertText(0, QStringLiteral("10"));
@@ -285,17 +296,17 @@ void DesktopTest::NumbersFollowTheLocale_data() {
     for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
         const QString s = QString(locale).startsWith("de") ? "," : ".";
         const QString single = "Text9=10" + s + "0;Text7=1" + s + "0e1";
-        QTest::addRow("%s Form1", locale) << QByteArray(locale) << PageId::Form1 << single
-                                          << "0" + s + "874798796276856";
-        QTest::addRow("%s Form3", locale) << QByteArray(locale) << PageId::Form3 << single
-                                          << "0" + s + "874798796276856";
-        QTest::addRow("%s Form2", locale) << QByteArray(locale) << PageId::Form2
-                                          << single + ";Text8=10;Text12=" + s + "1E2"
-                                          << "1" + s + "16639839503581";
+        QTest::addRow("%s Form1", locale)
+            << QByteArray(locale) << PageId::Form1 << single << "0" + s + "874798796276856";
+        QTest::addRow("%s Form3", locale)
+            << QByteArray(locale) << PageId::Form3 << single << "0" + s + "874798796276856";
+        QTest::addRow("%s Form2", locale)
+            << QByteArray(locale) << PageId::Form2 << single + ";Text8=10;Text12=" + s + "1E2"
+            << "1" + s + "16639839503581";
         // The other separator is no number in this locale.
         QTest::addRow("%s refuses the other separator", locale)
-            << QByteArray(locale) << PageId::Form1
-            << "Text9=10;Text7=10" + QString(s == "." ? "," : ".") + "5" << QString();
+            << QByteArray(locale) << PageId::Form1 << "Text9=10;Text7=10" + QString(s == "." ? "," : ".") + "5"
+            << QString();
     }
 }
 
@@ -335,9 +346,8 @@ void DesktopTest::HighDpiScalesEverything() {
     ShowPage(PageId::Form1);
     Page& page = GetPage(PageId::Form1);
     const QImage image = page.grab().toImage();
-    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                            : 1.0;
+    const qreal scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     QCOMPARE(image.devicePixelRatio(), scale);
     QCOMPARE(image.size(), page.size() * scale);
     const QColor ink = page.palette().color(QPalette::WindowText);

@@ -38,9 +38,7 @@ private:
 
 // A text written with ".", in the running locale's decimal separator, so that
 // inputs and expected texts hold under either.
-QString Local(QString text) {
-    return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator()));
-}
+QString Local(QString text) { return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator())); }
 
 Page& Shown(PageId id) {
     ShowPage(id);
@@ -49,9 +47,7 @@ Page& Shown(PageId id) {
     return page;
 }
 
-TextField* FieldOf(Page& page, const QString& name) {
-    return page.ControlAs<TextField>(name.toUtf8().constData());
-}
+TextField* FieldOf(Page& page, const QString& name) { return page.ControlAs<TextField>(name.toUtf8().constData()); }
 
 QAccessibleInterface* Accessible(Page& page, const QString& name) {
     return QAccessible::queryAccessibleInterface(page.Control(name.toUtf8().constData()));
@@ -60,8 +56,8 @@ QAccessibleInterface* Accessible(Page& page, const QString& name) {
 // A wheel notch as the window system delivers it: to the widget under the
 // pointer, passed on to its parents while ignored.
 void WheelOver(QWidget* target, QPoint at, int notches) {
-    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     QApplication::instance()->notify(target, &wheel);
 }
@@ -121,8 +117,10 @@ void EverydayTest::LeftFieldsShowTheirStart_data() {
     QTest::newRow("pair total current") << PageId::Form2 << pair << "Text5" << true << Leave::Tab;
     QTest::newRow("pair share") << PageId::Form2 << pair << "Text10" << false << Leave::Click;
     QTest::newRow("three-transformer page") << PageId::Form3 << single << "Text6" << true << Leave::Tab;
-    QTest::newRow("narrow input") << PageId::Form1 << single + ";Text3=0.41500000000001" << "Text3" << false << Leave::Tab;
-    QTest::newRow("narrow input, copied") << PageId::Form2 << pair + ";Text1=132.000000000001" << "Text1" << true << Leave::Click;
+    QTest::newRow("narrow input") << PageId::Form1 << single + ";Text3=0.41500000000001"
+                                  << "Text3" << false << Leave::Tab;
+    QTest::newRow("narrow input, copied") << PageId::Form2 << pair + ";Text1=132.000000000001"
+                                          << "Text1" << true << Leave::Click;
 }
 
 // Leaving a field by Tab, by a click or for another window shows its leading
@@ -182,24 +180,34 @@ void EverydayTest::ResultTipsGiveTheFullValue_data() {
     const QString single = "Text2=1000;Text9=100;Text7=1";
     const QString pair = "Text9=10;Text7=10;Text8=10;Text12=10";
     const QString earlier = " (earlier value: the last calculation stopped before this result)";
-    QTest::newRow("fault level") << PageId::Form1 << single << "" << "Text6"
+    QTest::newRow("fault level") << PageId::Form1 << single << ""
+                                 << "Text6"
                                  << "Fault level at the secondary bus: 909.090909090909 MVA";
-    QTest::newRow("current") << PageId::Form1 << single << "" << "Text5"
+    QTest::newRow("current") << PageId::Form1 << single << ""
+                             << "Text5"
                              << "Fault current at the secondary bus: 15.9054326595792 kA";
-    QTest::newRow("written before the stop") << PageId::Form1 << single << "Text1=0" << "Text5"
+    QTest::newRow("written before the stop") << PageId::Form1 << single << "Text1=0"
+                                             << "Text5"
                                              << "Fault current at the secondary bus: 15.9054326595792 kA";
-    QTest::newRow("not reached") << PageId::Form1 << single << "Text1=0" << "Text4"
+    QTest::newRow("not reached") << PageId::Form1 << single << "Text1=0"
+                                 << "Text4"
                                  << "Fault current referred to the primary side: 3.9763581648948 kA" + earlier;
-    QTest::newRow("none reached") << PageId::Form3 << single << "Text7=" << "Text6"
+    QTest::newRow("none reached") << PageId::Form3 << single << "Text7="
+                                  << "Text6"
                                   << "Fault level at the secondary bus: 909.090909090909 MVA" + earlier;
-    QTest::newRow("never held one") << PageId::Form1 << "" << "Text9=10" << "Text6"
+    QTest::newRow("never held one") << PageId::Form1 << ""
+                                    << "Text9=10"
+                                    << "Text6"
                                     << "Fault level at the secondary bus: no value yet (the last "
                                        "calculation stopped before this result)";
-    QTest::newRow("pair share") << PageId::Form2 << pair << "" << "Text11"
+    QTest::newRow("pair share") << PageId::Form2 << pair << ""
+                                << "Text11"
                                 << "Transformer 2 share at the secondary side: 0.583199197517905 kA";
-    QTest::newRow("pair share not reached") << PageId::Form2 << pair << "Text1=0" << "Text10"
+    QTest::newRow("pair share not reached") << PageId::Form2 << pair << "Text1=0"
+                                            << "Text10"
                                             << "Transformer 2 share referred to the primary side: "
-                                               "0.145799799379476 kA" + earlier;
+                                               "0.145799799379476 kA" +
+                                                   earlier;
 }
 
 // The tooltip and the accessible description carry the full value while the
@@ -243,21 +251,51 @@ void EverydayTest::PastesLoseTheirLineBreaks_data() {
     QTest::addColumn<QString>("clip");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("after");
-    QTest::newRow("spreadsheet cell, LF") << "" << 0 << "3000\n" << "Ctrl+V" << "3000";
-    QTest::newRow("spreadsheet cell, CR LF") << "" << 0 << "3000\r\n" << "Ctrl+V" << "3000";
-    QTest::newRow("old Mac line, CR") << "" << 0 << "3000\r" << "Ctrl+V" << "3000";
-    QTest::newRow("several at the end") << "" << 0 << "33\r\n\r\n" << "Ctrl+V" << "33";
-    QTest::newRow("a line break inside") << "" << 0 << "1\n2" << "Ctrl+V" << "1 2";
-    QTest::newRow("two cells of a column") << "" << 0 << "10\r\n20\r\n" << "Ctrl+V" << "10 20";
-    QTest::newRow("blanks and tabs stay") << "" << 0 << " 5\t\n" << "Ctrl+V" << " 5\t";
-    QTest::newRow("no line break") << "" << 0 << "12" << "Ctrl+V" << "12";
-    QTest::newRow("two cells of a row, tab") << "" << 0 << "1.5\t6" << "Ctrl+V" << "1.5 6";
-    QTest::newRow("a tab dropped between cells") << "" << 0 << "1.5\t6\n" << "drop" << "1.5 6";
-    QTest::newRow("over the selection") << "132" << -1 << "66\n" << "Ctrl+V" << "66";
-    QTest::newRow("into the text") << "10" << 1 << "5\r\n" << "Ctrl+V" << "150";
-    QTest::newRow("Shift+Insert") << "" << 0 << "3000\r\n" << "Shift+Insert" << "3000";
-    QTest::newRow("field's menu") << "" << 0 << "3000\r\n" << "menu" << "3000";
-    QTest::newRow("dropped") << "" << 0 << "3000\n" << "drop" << "3000";
+    QTest::newRow("spreadsheet cell, LF") << "" << 0 << "3000\n"
+                                          << "Ctrl+V"
+                                          << "3000";
+    QTest::newRow("spreadsheet cell, CR LF") << "" << 0 << "3000\r\n"
+                                             << "Ctrl+V"
+                                             << "3000";
+    QTest::newRow("old Mac line, CR") << "" << 0 << "3000\r"
+                                      << "Ctrl+V"
+                                      << "3000";
+    QTest::newRow("several at the end") << "" << 0 << "33\r\n\r\n"
+                                        << "Ctrl+V"
+                                        << "33";
+    QTest::newRow("a line break inside") << "" << 0 << "1\n2"
+                                         << "Ctrl+V"
+                                         << "1 2";
+    QTest::newRow("two cells of a column") << "" << 0 << "10\r\n20\r\n"
+                                           << "Ctrl+V"
+                                           << "10 20";
+    QTest::newRow("blanks and tabs stay") << "" << 0 << " 5\t\n"
+                                          << "Ctrl+V"
+                                          << " 5\t";
+    QTest::newRow("no line break") << "" << 0 << "12"
+                                   << "Ctrl+V"
+                                   << "12";
+    QTest::newRow("two cells of a row, tab") << "" << 0 << "1.5\t6"
+                                             << "Ctrl+V"
+                                             << "1.5 6";
+    QTest::newRow("a tab dropped between cells") << "" << 0 << "1.5\t6\n"
+                                                 << "drop"
+                                                 << "1.5 6";
+    QTest::newRow("over the selection") << "132" << -1 << "66\n"
+                                        << "Ctrl+V"
+                                        << "66";
+    QTest::newRow("into the text") << "10" << 1 << "5\r\n"
+                                   << "Ctrl+V"
+                                   << "150";
+    QTest::newRow("Shift+Insert") << "" << 0 << "3000\r\n"
+                                  << "Shift+Insert"
+                                  << "3000";
+    QTest::newRow("field's menu") << "" << 0 << "3000\r\n"
+                                  << "menu"
+                                  << "3000";
+    QTest::newRow("dropped") << "" << 0 << "3000\n"
+                             << "drop"
+                             << "3000";
 }
 
 void EverydayTest::PastesLoseTheirLineBreaks() {
@@ -413,8 +451,8 @@ void EverydayTest::WheelChoosesOnlyWithFocus() {
     QWidget* focus_before = QApplication::focusWidget();
     if (focused) selector->setFocus(Qt::TabFocusReason);
     QWidget* target = over_arrow ? static_cast<QWidget*>(selector) : selector->lineEdit();
-    const QPoint at = over_arrow ? QPoint(selector->width() - 4, selector->height() / 2)
-                                 : selector->lineEdit()->rect().center();
+    const QPoint at =
+        over_arrow ? QPoint(selector->width() - 4, selector->height() / 2) : selector->lineEdit()->rect().center();
     QCOMPARE(target->childAt(at), nullptr);  // the pointer is over the target itself
     for (int i = 0; i < std::abs(notches); ++i) WheelOver(target, at, notches > 0 ? 1 : -1);
     QCOMPARE(p.ListIndex(), index);
@@ -448,8 +486,9 @@ void EverydayTest::ReportsHelpMendTheInput_data() {
     const QString empty = "The field is empty: type a number into it.";
     const QString blanks = "The field holds only blanks: type a number into it.";
     const QString unit = "Only the number goes in the field: the unit is fixed beside it.";
-    const QString source = "With \u201cIgnore Source Impedance\u201d ticked the source level is still read, "
-                           "so the field must hold a non-zero number.";
+    const QString source =
+        "With \u201cIgnore Source Impedance\u201d ticked the source level is still read, "
+        "so the field must hold a non-zero number.";
     const QString point = "This computer's settings use \u201c.\u201d as the decimal separator, not \u201c,\u201d.";
     const QString comma = "This computer's settings use \u201c,\u201d as the decimal separator, not \u201c.\u201d.";
     const QString single = "Text9=10;Text7=10;";
@@ -474,25 +513,38 @@ void EverydayTest::ReportsHelpMendTheInput_data() {
         << QByteArray("de_DE.UTF-8") << PageId::Form2 << pair + "Text2=1.500.000" << false
         << "\u201c1.500.000\u201d is not a number here: type 1500000 if it groups thousands."
         << "Text2";
-    QTest::newRow("the locale's own separator, twice") << QByteArray("C") << PageId::Form1 << "Text9=1.0.0;Text7=10"
-                                                      << false << QString() << "Text9";
-    QTest::newRow("kV after the number") << as_started << PageId::Form1 << single + "Text1=11 kV" << false << unit << "Text1";
+    QTest::newRow("the locale's own separator, twice")
+        << QByteArray("C") << PageId::Form1 << "Text9=1.0.0;Text7=10" << false << QString() << "Text9";
+    QTest::newRow("kV after the number") << as_started << PageId::Form1 << single + "Text1=11 kV" << false << unit
+                                         << "Text1";
     QTest::newRow("percent sign") << as_started << PageId::Form1 << "Text9=10;Text7=10%" << false << unit << "Text7";
-    QTest::newRow("MVA without a blank") << as_started << PageId::Form2 << pair + "Text2=100MVA" << false << unit << "Text2";
-    QTest::newRow("unit in another script") << as_started << PageId::Form3 << single + "Text3=33 кВ" << false << unit << "Text3";
-    QTest::newRow("unit and the other separator") << QByteArray("C") << PageId::Form1 << single + "Text3=0,4 kV" << false
-                                                  << unit << "Text3";
-    QTest::newRow("letters alone") << as_started << PageId::Form1 << "Text9=10;Text7=abc" << false << QString() << "Text7";
-    QTest::newRow("an exponent begun") << as_started << PageId::Form1 << "Text9=10;Text7=1e" << false << QString() << "Text7";
-    QTest::newRow("source empty, ignored") << as_started << PageId::Form1 << single + "Text2=" << true << source << "Text2";
-    QTest::newRow("source zero, ignored") << as_started << PageId::Form1 << single + "Text2=0" << true << source << "Text2";
-    QTest::newRow("source letters, ignored") << as_started << PageId::Form3 << single + "Text2=none" << true << source << "Text2";
-    QTest::newRow("source zero, ignored, pair") << as_started << PageId::Form2 << pair + "Text2=0" << true << source << "Text2";
-    QTest::newRow("source with a unit, ignored") << as_started << PageId::Form1 << single + "Text2=100 MVA" << true << unit << "Text2";
-    QTest::newRow("source zero, counted") << as_started << PageId::Form1 << single + "Text2=0" << false << QString() << "Text2";
-    QTest::newRow("pair impedance empty") << as_started << PageId::Form2 << "Text9=10;Text7=10;Text8=10" << false << empty << "Text12";
+    QTest::newRow("MVA without a blank") << as_started << PageId::Form2 << pair + "Text2=100MVA" << false << unit
+                                         << "Text2";
+    QTest::newRow("unit in another script")
+        << as_started << PageId::Form3 << single + "Text3=33 кВ" << false << unit << "Text3";
+    QTest::newRow("unit and the other separator")
+        << QByteArray("C") << PageId::Form1 << single + "Text3=0,4 kV" << false << unit << "Text3";
+    QTest::newRow("letters alone") << as_started << PageId::Form1 << "Text9=10;Text7=abc" << false << QString()
+                                   << "Text7";
+    QTest::newRow("an exponent begun") << as_started << PageId::Form1 << "Text9=10;Text7=1e" << false << QString()
+                                       << "Text7";
+    QTest::newRow("source empty, ignored")
+        << as_started << PageId::Form1 << single + "Text2=" << true << source << "Text2";
+    QTest::newRow("source zero, ignored")
+        << as_started << PageId::Form1 << single + "Text2=0" << true << source << "Text2";
+    QTest::newRow("source letters, ignored")
+        << as_started << PageId::Form3 << single + "Text2=none" << true << source << "Text2";
+    QTest::newRow("source zero, ignored, pair")
+        << as_started << PageId::Form2 << pair + "Text2=0" << true << source << "Text2";
+    QTest::newRow("source with a unit, ignored")
+        << as_started << PageId::Form1 << single + "Text2=100 MVA" << true << unit << "Text2";
+    QTest::newRow("source zero, counted")
+        << as_started << PageId::Form1 << single + "Text2=0" << false << QString() << "Text2";
+    QTest::newRow("pair impedance empty")
+        << as_started << PageId::Form2 << "Text9=10;Text7=10;Text8=10" << false << empty << "Text12";
     QTest::newRow("covered field empty") << as_started << PageId::Form3 << "Text9=10" << false << empty << "Text7";
-    QTest::newRow("no single input at fault") << as_started << PageId::Form1 << "Text9=1;Text7=-1" << false << QString() << "";
+    QTest::newRow("no single input at fault")
+        << as_started << PageId::Form1 << "Text9=1;Text7=-1" << false << QString() << "";
 }
 
 // The real message box keeps its words and adds the advice below them; once
@@ -583,11 +635,13 @@ void EverydayTest::ControlsSayWhatTheyDo_data() {
     QTest::addColumn<PageId>("page");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("description");
-    const QString selector = "Chooses the page: one transformer, two transformers in parallel or "
-                             "three in parallel.";
+    const QString selector =
+        "Chooses the page: one transformer, two transformers in parallel or "
+        "three in parallel.";
     const QString calculate = "Works out the fault level and fault currents from the inputs and shows them.";
-    const QString box = "Takes the source as infinitely strong; the source level is still read and "
-                        "must be a non-zero number.";
+    const QString box =
+        "Takes the source as infinitely strong; the source level is still read and "
+        "must be a non-zero number.";
     const QString help = "Opens the help page, which explains the method (F1).";
     for (PageId id : {PageId::Form1, PageId::Form2, PageId::Form3}) {
         const int n = static_cast<int>(id) + 1;
@@ -597,7 +651,8 @@ void EverydayTest::ControlsSayWhatTheyDo_data() {
     }
     QTest::newRow("Form1 Help caption") << PageId::Form1 << "Label15" << help;
     QTest::newRow("Form3 help button") << PageId::Form3 << "Command1" << help;
-    QTest::newRow("Form2 caption that hides results") << PageId::Form2 << "Label15" << "";
+    QTest::newRow("Form2 caption that hides results") << PageId::Form2 << "Label15"
+                                                      << "";
 }
 
 // The description a screen reader reads after the name, also the tooltip.

@@ -90,9 +90,13 @@ FingerprintCase WithCaseInput(FingerprintCase typed, CaseInput input, std::strin
 
 FingerprintCase Pair() {
     FingerprintCase typed{.table = &kParallelPairTable};
-    for (const auto& [q, text] : {std::pair{Quantity::PrimaryVoltage, "132"}, {Quantity::SourceLevel, "100"},
-                                  {Quantity::SecondaryVoltage, "33"}, {Quantity::Rating1, "50"},
-                                  {Quantity::Impedance1, "10"}, {Quantity::Rating2, "60"}, {Quantity::Impedance2, "8.5"},
+    for (const auto& [q, text] : {std::pair{Quantity::PrimaryVoltage, "132"},
+                                  {Quantity::SourceLevel, "100"},
+                                  {Quantity::SecondaryVoltage, "33"},
+                                  {Quantity::Rating1, "50"},
+                                  {Quantity::Impedance1, "10"},
+                                  {Quantity::Rating2, "60"},
+                                  {Quantity::Impedance2, "8.5"},
                                   // The one transformer's quantities are not the pair's.
                                   {Quantity::Rating, "99"}}) {
         typed.inputs[static_cast<std::size_t>(q)] = text;
@@ -108,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LinesCase{"OneTransformer", Single("10", "."), kSingleLines + "10\nCheck1=0\n" + kVersion + "\n"},
         LinesCase{"BoxTicked", WithBox(Single("10", ".")), kSingleLines + "10\nCheck1=1\n" + kVersion + "\n"},
-        LinesCase{"TwoTransformersInTheTablesOrder", Pair(),
-                  "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\nCheck1=0\n" + kVersion +
-                      "\n"},
+        LinesCase{
+            "TwoTransformersInTheTablesOrder", Pair(),
+            "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\nCheck1=0\n" + kVersion + "\n"},
         LinesCase{"DecimalCommaWrittenWithPoint", Single("12,5", ","),
                   kSingleLines + "12.5\nCheck1=0\n" + kVersion + "\n"},
         // Under "." a comma is no separator: no number, so marked apart from
@@ -119,12 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Under "," neither is a point: as typed it would be 12.5 and 1.5,
         // the lines of a case that computed.
         LinesCase{"PointUnderCommaMarked", Single("12.5", ","), kSingleLines + "'12.5\nCheck1=0\n" + kVersion + "\n"},
-        LinesCase{"GroupedUnderCommaMarked", Single("1.500", ","), kSingleLines + "'1.500\nCheck1=0\n" + kVersion + "\n"},
+        LinesCase{"GroupedUnderCommaMarked", Single("1.500", ","),
+                  kSingleLines + "'1.500\nCheck1=0\n" + kVersion + "\n"},
         // A text that starts with the mark is marked again, so that it is not
         // the marked "12.5".
         LinesCase{"MarkTypedMarkedAgain", Single("'12.5", "."), kSingleLines + "''12.5\nCheck1=0\n" + kVersion + "\n"},
         LinesCase{"NotANumberAsTyped", Single("10 %", ","), kSingleLines + "10 %\nCheck1=0\n" + kVersion + "\n"},
-        LinesCase{"TooLargeWrittenWithPoint", Single("1,5e400", ","), kSingleLines + "1.5e400\nCheck1=0\n" + kVersion + "\n"},
+        LinesCase{"TooLargeWrittenWithPoint", Single("1,5e400", ","),
+                  kSingleLines + "1.5e400\nCheck1=0\n" + kVersion + "\n"},
         LinesCase{"BreakingCurrentAfterTheVersion",
                   WithCaseInput(Single("10", ","), CaseInput::BreakingCurrent, "31,5"),
                   kSingleLines + "10\nCheck1=0\n" + kVersion + "\nbreaking_ka=31.5\n"},

@@ -108,16 +108,15 @@ void Form1Test::WidgetsFollowTheirRows() {
     const ControlRow& r = p.Layout().controls[row];
     QWidget* widget = p.Control(r.name);
     QVERIFY(widget);
-    QCOMPARE(widget->geometry(),
-             QRect(PixelsFromTwips(r.rect.left), PixelsFromTwips(r.rect.top),
-                   PixelsFromTwips(r.rect.width), PixelsFromTwips(r.rect.height)));
+    QCOMPARE(widget->geometry(), QRect(PixelsFromTwips(r.rect.left), PixelsFromTwips(r.rect.top),
+                                       PixelsFromTwips(r.rect.width), PixelsFromTwips(r.rect.height)));
     QCOMPARE(!widget->isHidden(), r.visible);
     if (r.kind == Kind::Picture) {
         QCOMPARE(qobject_cast<QLabel*>(widget)->pixmap().size(), QSize(960, 1280));
         return;
     }
     QCOMPARE(p.Text(r.name), QString::fromUtf8(r.text));
-    const double points = r.points == kPageFont    ? p.Layout().font_points
+    const double points = r.points == kPageFont     ? p.Layout().font_points
                           : r.points == kDialogFont ? QApplication::font().pointSizeF()
                                                     : r.points;
     QCOMPARE(widget->font().pointSizeF(), points);
@@ -138,8 +137,7 @@ void Form1Test::ClientAreaAndCaption_data() {
     QTest::addColumn<PageId>("page");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("Form1") << PageId::Form1
-                           << " one Transformer Short Circuit Current calculation (3 phase short)"
+    QTest::newRow("Form1") << PageId::Form1 << " one Transformer Short Circuit Current calculation (3 phase short)"
                            << QSize(803, 516);
     QTest::newRow("Form2") << PageId::Form2
                            << "Two Transformer in parllel  Short Circuit Current calculation (3 phase short)"
@@ -224,8 +222,12 @@ void Form1Test::ExampleInputs_data() {
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("secondary");
     QTest::addColumn<QString>("primary");
-    QTest::newRow("with source") << false << "50" << "0.874798796276856" << "0.218699699069214";
-    QTest::newRow("source ignored") << true << "100" << "1.74959759255371" << "0.437399398138427";
+    QTest::newRow("with source") << false << "50"
+                                 << "0.874798796276856"
+                                 << "0.218699699069214";
+    QTest::newRow("source ignored") << true << "100"
+                                    << "1.74959759255371"
+                                    << "0.437399398138427";
 }
 
 void Form1Test::ExampleInputs() {
@@ -416,23 +418,19 @@ void Form1Test::FocusOrder_data() {
     QTest::newRow("Form1 results hidden")
         << PageId::Form1 << false
         << QStringList{"Check1", "Text1", "Text2", "Command2", "Combo1", "Text9", "Text3", "Text7"};
-    QTest::newRow("Form1 results shown")
-        << PageId::Form1 << true
-        << QStringList{"Check1", "Text1", "Text2", "Command2", "Combo1", "Text9",
-                       "Text3",  "Text4", "Text5", "Text6",    "Text7"};
+    QTest::newRow("Form1 results shown") << PageId::Form1 << true
+                                         << QStringList{"Check1", "Text1", "Text2", "Command2", "Combo1", "Text9",
+                                                        "Text3",  "Text4", "Text5", "Text6",    "Text7"};
     QTest::newRow("Form2 results hidden")
         << PageId::Form2 << false
-        << QStringList{"Command2", "Text3", "Text2", "Text1", "Check1",
-                       "Combo1",   "Text9", "Text7", "Text8", "Text12"};
-    QTest::newRow("Form2 results shown")
-        << PageId::Form2 << true
-        << QStringList{"Command2", "Text6",  "Text3",  "Text2",  "Text1",  "Check1",
-                       "Combo1",   "Text9",  "Text4",  "Text5",  "Text7",  "Text8",
-                       "Text10",   "Text11", "Text12", "Text13"};
+        << QStringList{"Command2", "Text3", "Text2", "Text1", "Check1", "Combo1", "Text9", "Text7", "Text8", "Text12"};
+    QTest::newRow("Form2 results shown") << PageId::Form2 << true
+                                         << QStringList{"Command2", "Text6",  "Text3",  "Text2", "Text1", "Check1",
+                                                        "Combo1",   "Text9",  "Text4",  "Text5", "Text7", "Text8",
+                                                        "Text10",   "Text11", "Text12", "Text13"};
     QTest::newRow("Form3 results hidden")
-        << PageId::Form3 << false
-        << QStringList{"Command1", "Check1", "Text9", "Text1", "Text2",
-                       "Text3",    "Command2", "Text7", "Combo1", "Text8"};
+        << PageId::Form3 << false << QStringList{"Command1", "Check1",   "Text9", "Text1",  "Text2",
+                                                 "Text3",    "Command2", "Text7", "Combo1", "Text8"};
     QTest::newRow("Form4") << PageId::Form4 << false << QStringList{"Text1"};
 }
 

@@ -14,9 +14,8 @@ namespace {
 
 // Written out here rather than taken from the page's table, so that a member
 // dropped from the table is caught.
-const char* const kPairResults[] = {"Text4",  "Label7",  "Text5",  "Label8",
-                                    "Text6",  "Label9",  "Text10", "Label16",
-                                    "Text11", "Label17", "Text13", "Label19"};
+const char* const kPairResults[] = {"Text4",  "Label7",  "Text5",  "Label8",  "Text6",  "Label9",
+                                    "Text10", "Label16", "Text11", "Label17", "Text13", "Label19"};
 
 // Ratings and impedances of transformers 1 and 2, in the order Text9, Text7,
 // Text8, Text12.
@@ -103,20 +102,25 @@ void FormsTest::PairResults_data() {
     QTest::addColumn<QStringList>("inputs");
     // Text6, Text5, Text13, Text11, Text4, Text10.
     QTest::addColumn<QStringList>("results");
-    QTest::newRow("equal transformers")
-        << false << QStringList{"10", "10", "10", "10"}
-        << QStringList{"66.6666666666667",  "1.16639839503581",  "0.583199197517905",
-                       "0.583199197517905", "0.145799799379476", "0.145799799379476"};
+    QTest::newRow("equal transformers") << false << QStringList{"10", "10", "10", "10"}
+                                        << QStringList{"66.6666666666667",  "1.16639839503581",  "0.583199197517905",
+                                                       "0.583199197517905", "0.145799799379476", "0.145799799379476"};
     QTest::newRow("equal transformers, source ignored")
-        << true << QStringList{"10", "10", "10", "10"}
-        << QStringList{"200",              "3.49919518510743", "1.74959759255372",
-                       "1.74959759255372", "0.43739939813843", "0.43739939813843"};
+        << true << QStringList{"10", "10", "10", "10"} << QStringList{"200",
+                                                                      "3.49919518510743",
+                                                                      "1.74959759255372",
+                                                                      "1.74959759255372",
+                                                                      "0.43739939813843",
+                                                                      "0.43739939813843"};
     // Unequal shares: transformer 1 carries the larger one, so swapped
     // shares or impedances show.
     QTest::newRow("transformer 1 twice the rating")
-        << false << QStringList{"20", "10", "10", "10"}
-        << QStringList{"75",                "1.31219819441528",  "0.874798796276853",
-                       "0.437399398138427", "0.218699699069213", "0.109349849534607"};
+        << false << QStringList{"20", "10", "10", "10"} << QStringList{"75",
+                                                                       "1.31219819441528",
+                                                                       "0.874798796276853",
+                                                                       "0.437399398138427",
+                                                                       "0.218699699069213",
+                                                                       "0.109349849534607"};
 }
 
 void FormsTest::PairResults() {
@@ -156,8 +160,7 @@ void FormsTest::PairFailurePartWayKeepsLaterTexts() {
     QCOMPARE(reports.reports[0].page, &page);
     QCOMPARE(reports.reports[0].report.stop.failure, calc::CalcFailure::DivideByZero);
     QVERIFY(page.Layout().table->Control(reports.reports[0].report.stop.input) == "Text1");
-    QCOMPARE(reports.reports[0].report.written,
-             (std::vector<std::string>{"Text6", "Text5", "Text13"}));
+    QCOMPARE(reports.reports[0].report.written, (std::vector<std::string>{"Text6", "Text5", "Text13"}));
     QCOMPARE(page.Text("Text6"), QStringLiteral("66.6666666666667"));
     QCOMPARE(page.Text("Text5"), QStringLiteral("1.16639839503581"));
     QCOMPARE(page.Text("Text13"), QStringLiteral("0.583199197517905"));
@@ -374,8 +377,7 @@ void FormsTest::HelpWindowOpensOnceAndLeavesThePagesAlone() {
     Type(form3, "Text7", "5");
     Click(form3, "Command2");
     QVERIFY(reports.reports.empty());
-    const QStringList before[] = {StateOf(PageId::Form1), StateOf(PageId::Form2),
-                                  StateOf(PageId::Form3)};
+    const QStringList before[] = {StateOf(PageId::Form1), StateOf(PageId::Form2), StateOf(PageId::Form3)};
 
     Click(form3, "Command1");
     Page* help = LoadedPage(PageId::Form4);
@@ -427,7 +429,8 @@ void FormsTest::TableLabelsAreThePagesNames() {
         const QString name = QString::fromUtf8(control->accessible_name);
         const QString label = QString::fromUtf8(row.label.data(), qsizetype(row.label.size()));
         QVERIFY2(name.startsWith(label + ", "), qPrintable(name + " / " + label));
-        if (row.result) QCOMPARE(name.mid(label.size() + 2), QString::fromUtf8(row.unit.data(), qsizetype(row.unit.size())));
+        if (row.result)
+            QCOMPARE(name.mid(label.size() + 2), QString::fromUtf8(row.unit.data(), qsizetype(row.unit.size())));
     }
 }
 

@@ -70,14 +70,13 @@ TEST_P(PublishedTest, MaximumCurrentsMatchThePublishedFigures) {
     EXPECT_NEAR(*r.ith_ka.value, c.ith_ka, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Iec60909, PublishedTest,
-    testing::Values(
-        // pandapower test/shortcircuit/test_transformer.py, test_max_10_trafo (bus 2).
-        PublishedCase{"Tolerance10", 10, 16.992258758, 42.739927153, 17.328354145},
-        // pandapower test/shortcircuit/test_transformer.py, test_max_6_trafo (bus 2).
-        PublishedCase{"Tolerance6", 6, 16.905912296, 42.518706441, 17.240013111}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Iec60909, PublishedTest,
+                         testing::Values(
+                             // pandapower test/shortcircuit/test_transformer.py, test_max_10_trafo (bus 2).
+                             PublishedCase{"Tolerance10", 10, 16.992258758, 42.739927153, 17.328354145},
+                             // pandapower test/shortcircuit/test_transformer.py, test_max_6_trafo (bus 2).
+                             PublishedCase{"Tolerance6", 6, 16.905912296, 42.518706441, 17.240013111}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The 132/33 kV substation: 2 x 30 MVA at 10 %, source 2,500 MVA, transformer
 // X/R 20, the source's R/X unknown.
@@ -143,27 +142,30 @@ TEST_P(ExplanationTest, EndsAtTheMaximumCurrentToTheDigit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Iec60909, ExplanationTest,
-    testing::Values(
-        ExplanationCase{"PairAtTheBusVoltages", Substation(), {.xr_t1 = 20, .xr_t2 = 20}, false},
-        ExplanationCase{"PairWithoutXr", Substation(), {}, false},
-        ExplanationCase{"UnequalPair",
-                        {.primary_kv = 33, .source_mva = 750, .secondary_kv = 11,
-                         .transformer1 = {20, 8}, .transformer2 = IecTransformer{12.5, 7.5}},
-                        {.xr_t1 = 25, .xr_t2 = 12, .rx_source = 0.15},
-                        false},
-        ExplanationCase{"SingleWithRatedVoltages",
+    testing::Values(ExplanationCase{"PairAtTheBusVoltages", Substation(), {.xr_t1 = 20, .xr_t2 = 20}, false},
+                    ExplanationCase{"PairWithoutXr", Substation(), {}, false},
+                    ExplanationCase{"UnequalPair",
+                                    {.primary_kv = 33,
+                                     .source_mva = 750,
+                                     .secondary_kv = 11,
+                                     .transformer1 = {20, 8},
+                                     .transformer2 = IecTransformer{12.5, 7.5}},
+                                    {.xr_t1 = 25, .xr_t2 = 12, .rx_source = 0.15},
+                                    false},
+                    ExplanationCase{
+                        "SingleWithRatedVoltages",
                         {.primary_kv = 11, .source_mva = 250, .secondary_kv = 0.4, .transformer1 = {1.6, 5.75}},
                         {.xr_t1 = 8, .hv_rated_kv = 11, .lv_rated_kv = 0.42, .lv_tolerance_pct = 6},
                         true},
-        ExplanationCase{"PublishedLv", PublishedLvCase(), PublishedLvOptions(10), true}),
+                    ExplanationCase{"PublishedLv", PublishedLvCase(), PublishedLvOptions(10), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Above 1 kV both c_min are 1.0, so with S"kQmin = S"kQ the minimum (no
 // K_T) and the explanation's complex-impedance row are one current reached
 // by two paths.
 TEST(Iec60909, MinimumMeetsTheExplanationsComplexRow) {
-    for (const IecCase& inputs : {Substation(), IecCase{.primary_kv = 33, .source_mva = 750, .secondary_kv = 11,
-                                                        .transformer1 = {20, 8}}}) {
+    for (const IecCase& inputs :
+         {Substation(), IecCase{.primary_kv = 33, .source_mva = 750, .secondary_kv = 11, .transformer1 = {20, 8}}}) {
         const IecResult r = Result(RunIec60909(inputs, {.xr_t1 = 25, .xr_t2 = 12, .rx_source = 0.15}, "."));
         EXPECT_NEAR(r.min.ik_ka, r.explanation[3].current_ka, 1e-12 * r.min.ik_ka);
     }
@@ -191,8 +193,11 @@ TEST(Iec60909, UniformRxGivesTheClosedForms) {
 // Two transformers: both at the minimum, and each alone; the weaker alone is
 // the minimum with one unit out. The minimum takes c_min, S"kQmin, no K_T.
 TEST(Iec60909, MinimumWithOneUnitOut) {
-    const IecCase pair{.primary_kv = 33, .source_mva = 750, .secondary_kv = 11,
-                       .transformer1 = {20, 8}, .transformer2 = IecTransformer{12.5, 7.5}};
+    const IecCase pair{.primary_kv = 33,
+                       .source_mva = 750,
+                       .secondary_kv = 11,
+                       .transformer1 = {20, 8},
+                       .transformer2 = IecTransformer{12.5, 7.5}};
     const IecResult r = Result(RunIec60909(pair, {.xr_t1 = 25, .xr_t2 = 12, .source_min_mva = 500}, "."));
     ASSERT_EQ(r.min_alone.size(), 2u);
     ASSERT_EQ(r.min_one_out, std::optional<std::size_t>(1));  // the 12.5 MVA unit alone
@@ -205,8 +210,8 @@ TEST(Iec60909, MinimumWithOneUnitOut) {
     EXPECT_NEAR(r.min_alone[1].ik_ka, 1.0 * 11 / (std::sqrt(3.0) * std::abs(r.z_qt_min + zt2)), 1e-12);
     EXPECT_NEAR(r.min.sk_mva, std::sqrt(3.0) * 11 * r.min.ik_ka, 1e-9);
 
-    const IecResult single = Result(RunIec60909(
-        {.primary_kv = 33, .source_mva = 750, .secondary_kv = 11, .transformer1 = {20, 8}}, {}, "."));
+    const IecResult single = Result(
+        RunIec60909({.primary_kv = 33, .source_mva = 750, .secondary_kv = 11, .transformer1 = {20, 8}}, {}, "."));
     EXPECT_TRUE(single.min_alone.empty());
     EXPECT_FALSE(single.min_one_out);
 }
@@ -216,9 +221,9 @@ struct AbsentCase {
     IecCase inputs;
     IecOptions options;
     // "" where the figure is given.
-    std::string_view peak;      // kappa, i_p, I_th, tau
-    std::string_view dc;        // i_DC, its %, I_b asym
-    std::string_view breaker;   // the breaker's rated DC %
+    std::string_view peak;     // kappa, i_p, I_th, tau
+    std::string_view dc;       // i_DC, its %, I_b asym
+    std::string_view breaker;  // the breaker's rated DC %
     std::string_view making;
     std::optional<double> making_ka = std::nullopt;
 };
@@ -271,14 +276,25 @@ INSTANTIATE_TEST_SUITE_P(
         AbsentCase{"NothingOptional", kOne, {}, kNeedsXr, kNeedsTMin, kNeedsTMin, kNeedsBreaking},
         AbsentCase{"XrOnly", kOne, {.xr_t1 = 20}, "", kNeedsTMin, kNeedsTMin, kNeedsBreaking},
         AbsentCase{"PartingWithoutXr", kOne, {.t_min_s = 0.04}, kNeedsXr, kNeedsXr, "", kNeedsBreaking},
-        AbsentCase{"PairWithOneXr", Substation(), {.xr_t1 = 20, .t_min_s = 0.04}, kNeedsBothXr, kNeedsBothXr, "",
+        AbsentCase{"PairWithOneXr",
+                   Substation(),
+                   {.xr_t1 = 20, .t_min_s = 0.04},
+                   kNeedsBothXr,
+                   kNeedsBothXr,
+                   "",
                    kNeedsBreaking},
-        AbsentCase{"Everything", Substation(), {.xr_t1 = 20, .xr_t2 = 20, .t_min_s = 0.04, .breaking_ka = 25}, "",
-                   "", "", "", 62.5},
-        AbsentCase{"MakingAt60Hz", kOne, {.frequency_hz = 60, .breaking_ka = 25}, kNeedsXr, kNeedsTMin, kNeedsTMin,
-                   "", 65.0},
-        AbsentCase{"MakingGiven", kOne, {.making_ka = 50, .breaking_ka = 25}, kNeedsXr, kNeedsTMin, kNeedsTMin, "",
-                   50.0},
+        AbsentCase{"Everything",
+                   Substation(),
+                   {.xr_t1 = 20, .xr_t2 = 20, .t_min_s = 0.04, .breaking_ka = 25},
+                   "",
+                   "",
+                   "",
+                   "",
+                   62.5},
+        AbsentCase{
+            "MakingAt60Hz", kOne, {.frequency_hz = 60, .breaking_ka = 25}, kNeedsXr, kNeedsTMin, kNeedsTMin, "", 65.0},
+        AbsentCase{
+            "MakingGiven", kOne, {.making_ka = 50, .breaking_ka = 25}, kNeedsXr, kNeedsTMin, kNeedsTMin, "", 50.0},
         AbsentCase{"PartingAtZero", kOne, {.xr_t1 = 20, .t_min_s = 0}, "", "", "", kNeedsBreaking}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -313,9 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
 // c for Z_Q by the primary voltage, c for the fault and K_T by the secondary:
 // a 20 kV feeder keeps 1.1 while the fault at 1 kV with +6 % takes 1.05.
 TEST(Iec60909, SourceFactorFollowsThePrimaryVoltage) {
-    const IecResult r = Result(RunIec60909(
-        {.primary_kv = 20, .source_mva = 500, .secondary_kv = 1, .transformer1 = {0.63, 4}},
-        {.xr_t1 = 5, .lv_tolerance_pct = 6}, "."));
+    const IecResult r =
+        Result(RunIec60909({.primary_kv = 20, .source_mva = 500, .secondary_kv = 1, .transformer1 = {0.63, 4}},
+                           {.xr_t1 = 5, .lv_tolerance_pct = 6}, "."));
     EXPECT_EQ(r.c_max_source, 1.10);
     EXPECT_EQ(r.c_min_source, 1.00);
     EXPECT_EQ(r.c_max, 1.05);
@@ -355,45 +371,47 @@ IecCase OneWith(double IecCase::*field, double value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Iec60909, StopTest,
-    testing::Values(
-        StopCase{"PrimaryZero", OneWith(&IecCase::primary_kv, 0), {}, IecInput::PrimaryVoltage},
-        StopCase{"SourceNegative", OneWith(&IecCase::source_mva, -500), {}, IecInput::SourceLevel},
-        StopCase{"SecondaryNaN", OneWith(&IecCase::secondary_kv, kNaN), {}, IecInput::SecondaryVoltage},
-        StopCase{"RatingInfinite",
-                 {.primary_kv = 33, .source_mva = 500, .secondary_kv = 11, .transformer1 = {kInf, 10}},
-                 {},
-                 IecInput::Rating1},
-        StopCase{"SecondImpedanceZero",
-                 {.primary_kv = 33, .source_mva = 500, .secondary_kv = 11, .transformer1 = {15, 10},
-                  .transformer2 = IecTransformer{15, 0}},
-                 {},
-                 IecInput::Impedance2},
-        StopCase{"XrZero", kOne, {.xr_t1 = 0}, IecInput::XrT1},
-        StopCase{"SecondXrNegative", Substation(), {.xr_t1 = 20, .xr_t2 = -20}, IecInput::XrT2},
-        StopCase{"SourceRxNegative", kOne, {.rx_source = -0.1}, IecInput::RxSource},
-        StopCase{"MinimumAboveSource", kOne, {.source_min_mva = 600}, IecInput::SourceMinMva},
-        StopCase{"HvRatedZero", kOne, {.hv_rated_kv = 0}, IecInput::HvRatedKv},
-        StopCase{"Tolerance8", kOne, {.lv_tolerance_pct = 8}, IecInput::LvTolerancePct},
-        StopCase{"Frequency55", kOne, {.frequency_hz = 55}, IecInput::FrequencyHz},
-        StopCase{"TkZero", kOne, {.tk_s = 0}, IecInput::TkS},
-        StopCase{"TMinNegative", kOne, {.t_min_s = -0.01}, IecInput::TMinS},
-        StopCase{"TauZero", kOne, {.breaker_tau_ms = 0}, IecInput::BreakerTauMs},
-        StopCase{"MakingNegative", kOne, {.making_ka = -1}, IecInput::MakingKa},
-        StopCase{"BreakingNaN", kOne, {.breaking_ka = kNaN}, IecInput::BreakingKa},
-        // Finite inputs whose figures leave the double range.
-        StopCase{"PrimaryBeyondRange", OneWith(&IecCase::primary_kv, 1e200), {}, IecInput::PrimaryVoltage},
-        StopCase{"SourceBelowRange", OneWith(&IecCase::source_mva, 1e-310), {}, IecInput::SourceLevel},
-        StopCase{"RatingBelowRange",
-                 {.primary_kv = 33, .source_mva = 500, .secondary_kv = 11, .transformer1 = {1e-310, 10}},
-                 {},
-                 IecInput::Rating1}),
+    testing::Values(StopCase{"PrimaryZero", OneWith(&IecCase::primary_kv, 0), {}, IecInput::PrimaryVoltage},
+                    StopCase{"SourceNegative", OneWith(&IecCase::source_mva, -500), {}, IecInput::SourceLevel},
+                    StopCase{"SecondaryNaN", OneWith(&IecCase::secondary_kv, kNaN), {}, IecInput::SecondaryVoltage},
+                    StopCase{"RatingInfinite",
+                             {.primary_kv = 33, .source_mva = 500, .secondary_kv = 11, .transformer1 = {kInf, 10}},
+                             {},
+                             IecInput::Rating1},
+                    StopCase{"SecondImpedanceZero",
+                             {.primary_kv = 33,
+                              .source_mva = 500,
+                              .secondary_kv = 11,
+                              .transformer1 = {15, 10},
+                              .transformer2 = IecTransformer{15, 0}},
+                             {},
+                             IecInput::Impedance2},
+                    StopCase{"XrZero", kOne, {.xr_t1 = 0}, IecInput::XrT1},
+                    StopCase{"SecondXrNegative", Substation(), {.xr_t1 = 20, .xr_t2 = -20}, IecInput::XrT2},
+                    StopCase{"SourceRxNegative", kOne, {.rx_source = -0.1}, IecInput::RxSource},
+                    StopCase{"MinimumAboveSource", kOne, {.source_min_mva = 600}, IecInput::SourceMinMva},
+                    StopCase{"HvRatedZero", kOne, {.hv_rated_kv = 0}, IecInput::HvRatedKv},
+                    StopCase{"Tolerance8", kOne, {.lv_tolerance_pct = 8}, IecInput::LvTolerancePct},
+                    StopCase{"Frequency55", kOne, {.frequency_hz = 55}, IecInput::FrequencyHz},
+                    StopCase{"TkZero", kOne, {.tk_s = 0}, IecInput::TkS},
+                    StopCase{"TMinNegative", kOne, {.t_min_s = -0.01}, IecInput::TMinS},
+                    StopCase{"TauZero", kOne, {.breaker_tau_ms = 0}, IecInput::BreakerTauMs},
+                    StopCase{"MakingNegative", kOne, {.making_ka = -1}, IecInput::MakingKa},
+                    StopCase{"BreakingNaN", kOne, {.breaking_ka = kNaN}, IecInput::BreakingKa},
+                    // Finite inputs whose figures leave the double range.
+                    StopCase{"PrimaryBeyondRange", OneWith(&IecCase::primary_kv, 1e200), {}, IecInput::PrimaryVoltage},
+                    StopCase{"SourceBelowRange", OneWith(&IecCase::source_mva, 1e-310), {}, IecInput::SourceLevel},
+                    StopCase{"RatingBelowRange",
+                             {.primary_kv = 33, .source_mva = 500, .secondary_kv = 11, .transformer1 = {1e-310, 10}},
+                             {},
+                             IecInput::Rating1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An impedance near the top of the double range still gives its (tiny)
 // current rather than a zero.
 TEST(Iec60909, HugeImpedanceGivesAPositiveCurrent) {
-    const IecResult r = Result(RunIec60909(
-        {.primary_kv = 1, .source_mva = 1e-302, .secondary_kv = 1015, .transformer1 = {9, 34}}, {}, "."));
+    const IecResult r = Result(
+        RunIec60909({.primary_kv = 1, .source_mva = 1e-302, .secondary_kv = 1015, .transformer1 = {9, 34}}, {}, "."));
     EXPECT_GT(r.max.ik_ka, 0);
     EXPECT_GT(r.min.ik_ka, 0);
     EXPECT_EQ(r.explanation[6].current_ka, r.max.ik_ka);
@@ -425,13 +443,17 @@ class DcFrequencyTest : public testing::TestWithParam<DcCase> {};
 // scaled by the table's f_c / f for f t_min, times f_c / f.
 TEST_P(DcFrequencyTest, TakesTheRatioOfItsRow) {
     const DcCase& c = GetParam();
-    const IecCase pair{.primary_kv = 33, .source_mva = 750, .secondary_kv = 11,
-                       .transformer1 = {20, 8}, .transformer2 = IecTransformer{12.5, 7.5}};
+    const IecCase pair{.primary_kv = 33,
+                       .source_mva = 750,
+                       .secondary_kv = 11,
+                       .transformer1 = {20, 8},
+                       .transformer2 = IecTransformer{12.5, 7.5}};
     const IecResult r = Result(RunIec60909(
         pair, {.xr_t1 = 40, .xr_t2 = 6, .rx_source = 0.3, .frequency_hz = c.frequency, .t_min_s = c.t_min}, "."));
     ASSERT_TRUE(r.idc_ka.value);
     const double f = c.frequency;
-    const double rx = -std::log(*r.idc_ka.value / (std::sqrt(2.0) * r.max.ik_ka)) / (2 * std::numbers::pi * f * c.t_min);
+    const double rx =
+        -std::log(*r.idc_ka.value / (std::sqrt(2.0) * r.max.ik_ka)) / (2 * std::numbers::pi * f * c.t_min);
     const auto scaled = [&](std::complex<double> z) { return std::complex<double>(z.real(), z.imag() * c.ratio); };
     const std::complex<double> a = scaled(r.transformers[0].z_tk);
     const std::complex<double> b = scaled(r.transformers[1].z_tk);
@@ -439,15 +461,14 @@ TEST_P(DcFrequencyTest, TakesTheRatioOfItsRow) {
     EXPECT_NEAR(rx, zc.real() / zc.imag() * c.ratio, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Iec60909, DcFrequencyTest,
-    testing::Values(DcCase{"Below1At50Hz", 50, 0.0199, 0.27}, DcCase{"At1At50Hz", 50, 0.02, 0.15},
-                    DcCase{"Below1At60Hz", 60, 0.0166, 0.27}, DcCase{"At1At60Hz", 60, 0.02, 0.15},
-                    DcCase{"Below5", 50, 0.0999, 0.092}, DcCase{"At5", 50, 0.1, 0.055},
-                    DcCase{"Below12_5", 50, 0.2499, 0.055},
-                    // Beyond the table: its last row's ratio.
-                    DcCase{"Beyond12_5", 50, 0.3, 0.055}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Iec60909, DcFrequencyTest,
+                         testing::Values(DcCase{"Below1At50Hz", 50, 0.0199, 0.27}, DcCase{"At1At50Hz", 50, 0.02, 0.15},
+                                         DcCase{"Below1At60Hz", 60, 0.0166, 0.27}, DcCase{"At1At60Hz", 60, 0.02, 0.15},
+                                         DcCase{"Below5", 50, 0.0999, 0.092}, DcCase{"At5", 50, 0.1, 0.055},
+                                         DcCase{"Below12_5", 50, 0.2499, 0.055},
+                                         // Beyond the table: its last row's ratio.
+                                         DcCase{"Beyond12_5", 50, 0.3, 0.055}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The batch program's column names, as its users type them.
 TEST(Iec60909, OptionalInputsAreNamedAsTheColumns) {
@@ -470,8 +491,8 @@ TEST(Iec60909, OptionalInputsAreNamedAsTheColumns) {
 // step shows the figure given.
 TEST(Iec60909, RecordsItsWorking) {
     for (const char* separator : {".", ","}) {
-        const IecResult r = Result(RunIec60909(
-            PublishedLvCase(), {.xr_t1 = 12, .xr_t2 = 12, .t_min_s = 0.05, .breaking_ka = 25}, separator));
+        const IecResult r = Result(
+            RunIec60909(PublishedLvCase(), {.xr_t1 = 12, .xr_t2 = 12, .t_min_s = 0.05, .breaking_ka = 25}, separator));
         ASSERT_FALSE(r.steps.empty());
         bool found = false;
         for (const WorkingStep& s : r.steps) {
@@ -532,39 +553,38 @@ constexpr std::string_view kBeyondRange =
 
 INSTANTIATE_TEST_SUITE_P(
     Iec60909, InputTextTest,
-    testing::Values(
-        TextCase{"Plain", IecInput::XrT1, "20", ".", 20.0, ""},
-        TextCase{"EmptyIsTheDefault", IecInput::XrT1, "", ".", std::nullopt, ""},
-        TextCase{"BlanksAreEmpty", IecInput::TMinS, " \t ", ",", std::nullopt, ""},
-        TextCase{"BlanksAround", IecInput::TkS, " 0.5 ", ".", 0.5, ""},
-        // A case input is trimmed of spaces and tabs alone: a line end is no blank.
-        TextCase{"LineEndIsNoBlank", IecInput::TkS, "\n", ".", std::nullopt, kNumberPoint},
-        TextCase{"CommaRun", IecInput::XrT1, "12,5", ",", 12.5, ""},
-        TextCase{"CommaInAPointRun", IecInput::XrT1, "12,5", ".", std::nullopt, kUsePoint},
-        TextCase{"PointInACommaRun", IecInput::RxSource, "0.1", ",", std::nullopt, kUseComma},
-        TextCase{"Seconds", IecInput::TkS, "0.5 s", ".", std::nullopt, kNoUnit},
-        TextCase{"Milliseconds", IecInput::BreakerTauMs, "45ms", ".", std::nullopt, kNoUnit},
-        TextCase{"Kilovolts", IecInput::HvRatedKv, "132 kV", ".", std::nullopt, kNoUnit},
-        TextCase{"UnitAndOtherSeparator", IecInput::TMinS, "0,05 s", ".", std::nullopt, kNoUnit},
-        TextCase{"Hertz", IecInput::FrequencyHz, "50Hz", ".", std::nullopt, kNoUnit},
-        // The page's rule for a unit: "1e" is an exponent begun, not a unit.
-        TextCase{"ExponentBegunIsNoUnit", IecInput::TkS, "1e", ".", std::nullopt, kNumberPoint},
-        TextCase{"Frequency60", IecInput::FrequencyHz, "60", ".", 60.0, ""},
-        TextCase{"FrequencyAsDecimal", IecInput::FrequencyHz, "5E1", ".", 50.0, ""},
-        TextCase{"Frequency55", IecInput::FrequencyHz, "55", ".", std::nullopt, kFrequency},
-        TextCase{"Tolerance6", IecInput::LvTolerancePct, "6", ".", 6.0, ""},
-        TextCase{"TolerancePlus10", IecInput::LvTolerancePct, "+10", ".", 10.0, ""},
-        TextCase{"Tolerance8", IecInput::LvTolerancePct, "8", ".", std::nullopt, kTolerance},
-        TextCase{"TolerancePercent", IecInput::LvTolerancePct, "6 %", ".", std::nullopt, kNoUnit},
-        TextCase{"SourceRxZero", IecInput::RxSource, "0", ".", 0.0, ""},
-        TextCase{"SourceRxNegative", IecInput::RxSource, "-0.1", ".", std::nullopt, kNotNegative},
-        TextCase{"PartingAtZero", IecInput::TMinS, "0", ".", 0.0, ""},
-        TextCase{"XrZero", IecInput::XrT2, "0", ".", std::nullopt, kPositive},
-        TextCase{"MakingNegative", IecInput::MakingKa, "-80", ".", std::nullopt, kPositive},
-        TextCase{"Words", IecInput::BreakingKa, "about 25", ".", std::nullopt, kNumberPoint},
-        TextCase{"WordsInACommaRun", IecInput::BreakingKa, "n/a", ",", std::nullopt, kNumberComma},
-        TextCase{"ThousandsSeparator", IecInput::SourceMinMva, "1,000.5", ".", std::nullopt, kNumberPoint},
-        TextCase{"BeyondRange", IecInput::SourceMinMva, "1E999", ".", std::nullopt, kBeyondRange}),
+    testing::Values(TextCase{"Plain", IecInput::XrT1, "20", ".", 20.0, ""},
+                    TextCase{"EmptyIsTheDefault", IecInput::XrT1, "", ".", std::nullopt, ""},
+                    TextCase{"BlanksAreEmpty", IecInput::TMinS, " \t ", ",", std::nullopt, ""},
+                    TextCase{"BlanksAround", IecInput::TkS, " 0.5 ", ".", 0.5, ""},
+                    // A case input is trimmed of spaces and tabs alone: a line end is no blank.
+                    TextCase{"LineEndIsNoBlank", IecInput::TkS, "\n", ".", std::nullopt, kNumberPoint},
+                    TextCase{"CommaRun", IecInput::XrT1, "12,5", ",", 12.5, ""},
+                    TextCase{"CommaInAPointRun", IecInput::XrT1, "12,5", ".", std::nullopt, kUsePoint},
+                    TextCase{"PointInACommaRun", IecInput::RxSource, "0.1", ",", std::nullopt, kUseComma},
+                    TextCase{"Seconds", IecInput::TkS, "0.5 s", ".", std::nullopt, kNoUnit},
+                    TextCase{"Milliseconds", IecInput::BreakerTauMs, "45ms", ".", std::nullopt, kNoUnit},
+                    TextCase{"Kilovolts", IecInput::HvRatedKv, "132 kV", ".", std::nullopt, kNoUnit},
+                    TextCase{"UnitAndOtherSeparator", IecInput::TMinS, "0,05 s", ".", std::nullopt, kNoUnit},
+                    TextCase{"Hertz", IecInput::FrequencyHz, "50Hz", ".", std::nullopt, kNoUnit},
+                    // The page's rule for a unit: "1e" is an exponent begun, not a unit.
+                    TextCase{"ExponentBegunIsNoUnit", IecInput::TkS, "1e", ".", std::nullopt, kNumberPoint},
+                    TextCase{"Frequency60", IecInput::FrequencyHz, "60", ".", 60.0, ""},
+                    TextCase{"FrequencyAsDecimal", IecInput::FrequencyHz, "5E1", ".", 50.0, ""},
+                    TextCase{"Frequency55", IecInput::FrequencyHz, "55", ".", std::nullopt, kFrequency},
+                    TextCase{"Tolerance6", IecInput::LvTolerancePct, "6", ".", 6.0, ""},
+                    TextCase{"TolerancePlus10", IecInput::LvTolerancePct, "+10", ".", 10.0, ""},
+                    TextCase{"Tolerance8", IecInput::LvTolerancePct, "8", ".", std::nullopt, kTolerance},
+                    TextCase{"TolerancePercent", IecInput::LvTolerancePct, "6 %", ".", std::nullopt, kNoUnit},
+                    TextCase{"SourceRxZero", IecInput::RxSource, "0", ".", 0.0, ""},
+                    TextCase{"SourceRxNegative", IecInput::RxSource, "-0.1", ".", std::nullopt, kNotNegative},
+                    TextCase{"PartingAtZero", IecInput::TMinS, "0", ".", 0.0, ""},
+                    TextCase{"XrZero", IecInput::XrT2, "0", ".", std::nullopt, kPositive},
+                    TextCase{"MakingNegative", IecInput::MakingKa, "-80", ".", std::nullopt, kPositive},
+                    TextCase{"Words", IecInput::BreakingKa, "about 25", ".", std::nullopt, kNumberPoint},
+                    TextCase{"WordsInACommaRun", IecInput::BreakingKa, "n/a", ",", std::nullopt, kNumberComma},
+                    TextCase{"ThousandsSeparator", IecInput::SourceMinMva, "1,000.5", ".", std::nullopt, kNumberPoint},
+                    TextCase{"BeyondRange", IecInput::SourceMinMva, "1E999", ".", std::nullopt, kBeyondRange}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Texts read into the options give the figures the numbers give.

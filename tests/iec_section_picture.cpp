@@ -3,13 +3,13 @@
 // PNG, and writes the section as Copy's text gives it to standard output.
 // scripts/render-iec-section runs it.
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QAbstractTextDocumentLayout>
 #include <cstdio>
 
 #include "sheet/document.h"

@@ -46,7 +46,6 @@ int PageWindows() {
     return windows;
 }
 
-
 }  // namespace
 
 class PageCyclesTest : public QObject {
@@ -124,18 +123,16 @@ void PageCyclesTest::OpenUseCloseLeavesNothingBehind() {
     const long after_kb = ResidentKb();
     QCOMPARE(QApplication::allWidgets().size(), widgets);
 
-    qInfo("resident after %d cycles: %ld kB; after %d more: %ld kB", warm_up, before_kb,
-          cycles - warm_up, after_kb);
+    qInfo("resident after %d cycles: %ld kB; after %d more: %ld kB", warm_up, before_kb, cycles - warm_up, after_kb);
 #ifdef UNDER_ADDRESS_SANITIZER
     QSKIP(
         "the sanitizer's own bookkeeping makes the resident size meaningless; its leak check at exit "
         "covers these cycles");
 #else
     QVERIFY(before_kb > 0 && after_kb > 0);
-    QVERIFY2(after_kb - before_kb < kAllowedGrowthKb,
-             qPrintable(QStringLiteral("grew by %1 kB over %2 cycles")
-                            .arg(after_kb - before_kb)
-                            .arg(cycles - warm_up)));
+    QVERIFY2(
+        after_kb - before_kb < kAllowedGrowthKb,
+        qPrintable(QStringLiteral("grew by %1 kB over %2 cycles").arg(after_kb - before_kb).arg(cycles - warm_up)));
 #endif
 }
 

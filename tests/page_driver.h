@@ -86,12 +86,10 @@ inline QtMessageHandler& OriginalLog() {
     return original;
 }
 
-inline void WithoutOffscreenLimits(QtMsgType type, const QMessageLogContext& context,
-                                   const QString& message) {
-    if (type == QtWarningMsg &&
-        (message == QLatin1String("This plugin does not support raise()") ||
-         message == QLatin1String("This plugin does not support grabbing the keyboard") ||
-         message == QLatin1String("This plugin does not support propagateSizeHints()"))) {
+inline void WithoutOffscreenLimits(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && (message == QLatin1String("This plugin does not support raise()") ||
+                                 message == QLatin1String("This plugin does not support grabbing the keyboard") ||
+                                 message == QLatin1String("This plugin does not support propagateSizeHints()"))) {
         return;
     }
     OriginalLog()(type, context, message);
@@ -122,9 +120,7 @@ inline QRect DeviceRect(const QImage& image, const QRect& rect) {
 class CapturedReports {
 public:
     CapturedReports() {
-        SetFailureReporter([this](Page& page, const FailureReport& report) {
-            reports.push_back({&page, report});
-        });
+        SetFailureReporter([this](Page& page, const FailureReport& report) { reports.push_back({&page, report}); });
     }
     ~CapturedReports() { SetFailureReporter({}); }
     struct Entry {

@@ -2,6 +2,8 @@
 // file, byte for byte, and opens as that case would; a PDF without it, or a
 // damaged one, is refused with a message and the page left as it was.
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDropEvent>
@@ -21,8 +23,6 @@
 #include <QUrl>
 #include <QtTest>
 #include <cstdio>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "calc/calc.h"
 #include "calc/quantities.h"
@@ -40,9 +40,7 @@ Q_DECLARE_METATYPE(pages::PageId)
 namespace {
 
 // Numbers as this run types them: the test rows are written with ".".
-QString Localised(QString text) {
-    return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator()));
-}
+QString Localised(QString text) { return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator())); }
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -74,8 +72,9 @@ QStringList StateOf(Page& page) {
     }
     const sheet::CaseNotes& notes = sheet::NotesOf(page).Notes();
     state << QStringLiteral("Check1=%1").arg(page.ControlAs<QCheckBox>("Check1")->isChecked())
-          << QStringLiteral("results shown=%1").arg(page.ResultsVisible()) << notes[calc::CaseInput::Project] << notes[calc::CaseInput::Location]
-          << notes[calc::CaseInput::PreparedBy] << notes[calc::CaseInput::CheckedBy] << notes[calc::CaseInput::Reference] << notes[calc::CaseInput::BreakingCurrent];
+          << QStringLiteral("results shown=%1").arg(page.ResultsVisible()) << notes[calc::CaseInput::Project]
+          << notes[calc::CaseInput::Location] << notes[calc::CaseInput::PreparedBy] << notes[calc::CaseInput::CheckedBy]
+          << notes[calc::CaseInput::Reference] << notes[calc::CaseInput::BreakingCurrent];
     for (const PageId id : {PageId::Form1, PageId::Form2, PageId::Form3}) {
         state << QStringLiteral("page %1 shown=%2").arg(static_cast<int>(id)).arg(IsShown(id));
     }
@@ -85,9 +84,8 @@ QStringList StateOf(Page& page) {
 // Messages to the user, kept instead of shown.
 struct Messages {
     Messages() {
-        cases::SetMessageShower([this](QWidget*, const QString& title, const QString& text) {
-            shown << title + ": " + text;
-        });
+        cases::SetMessageShower(
+            [this](QWidget*, const QString& title, const QString& text) { shown << title + ": " + text; });
     }
     ~Messages() { cases::SetMessageShower({}); }
     QStringList shown;
@@ -201,8 +199,8 @@ QByteArray PdfWithCompressedCase(const QByteArray& attached) {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
         "<< /Type /Filespec /F (case.csv) /EF << /F 5 0 R >> >>",
-        "<< /Type /EmbeddedFile /Subtype /text#2Fcsv /Filter /FlateDecode /Length " +
-            QByteArray::number(zlib.size()) + " >>\nstream\n" + zlib + "\nendstream",
+        "<< /Type /EmbeddedFile /Subtype /text#2Fcsv /Filter /FlateDecode /Length " + QByteArray::number(zlib.size()) +
+            " >>\nstream\n" + zlib + "\nendstream",
     };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -238,7 +236,9 @@ bool WriteWithHole(const QString& path, const QByteArray& pdf, qint64 hole) {
     for (QRegularExpressionMatchIterator it = entry.globalMatch(table); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         moved += table.mid(at, m.capturedStart() - at) +
-                 QStringLiteral("%1 %2 n").arg(m.captured(1).toLongLong() + hole, 10, 10, QLatin1Char('0')).arg(m.captured(2));
+                 QStringLiteral("%1 %2 n")
+                     .arg(m.captured(1).toLongLong() + hole, 10, 10, QLatin1Char('0'))
+                     .arg(m.captured(2));
         at = m.capturedEnd();
     }
     moved += table.mid(at) + QStringLiteral("startxref\n%1\n%%EOF\n").arg(xref + hole);
@@ -253,16 +253,17 @@ bool WriteWithHole(const QString& path, const QByteArray& pdf, qint64 hole) {
 // A PDF of one blank page carrying `attached` as "case.csv", with the
 // fingerprint and program a sheet records (none where empty).
 QByteArray FiledPdf(const QByteArray& attached, const QString& fingerprint, const QString& program) {
-    const QByteArray xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description>"
-                           "<faultlevel:fingerprint>" + fingerprint.toLatin1() +
-                           "</faultlevel:fingerprint></rdf:Description></rdf:RDF></x:xmpmeta>";
+    const QByteArray xmp =
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description>"
+        "<faultlevel:fingerprint>" +
+        fingerprint.toLatin1() + "</faultlevel:fingerprint></rdf:Description></rdf:RDF></x:xmpmeta>";
     const QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R /Names << /EmbeddedFiles << /Names [(case.csv) 4 0 R] >> >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
         "<< /Type /Filespec /F (case.csv) /EF << /F 5 0 R >> >>",
-        "<< /Type /EmbeddedFile /Subtype /text#2Fcsv /Length " + QByteArray::number(attached.size()) +
-            " >>\nstream\n" + attached + "\nendstream",
+        "<< /Type /EmbeddedFile /Subtype /text#2Fcsv /Length " + QByteArray::number(attached.size()) + " >>\nstream\n" +
+            attached + "\nendstream",
         "<< /Type /Metadata /Subtype /XML /Length " + QByteArray::number(fingerprint.isEmpty() ? 0 : xmp.size()) +
             " >>\nstream\n" + (fingerprint.isEmpty() ? QByteArray() : xmp) + "\nendstream",
         "<< /Creator (" + program.toLatin1() + ") >>",
@@ -304,7 +305,8 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("faultlevel-tests"));
         // Settings of this run alone: the same test runs at once under other
         // locales and scales, and the recent list is one file.
-        QCoreApplication::setApplicationName(QStringLiteral("pdf_case_test-%1").arg(QCoreApplication::applicationPid()));
+        QCoreApplication::setApplicationName(
+            QStringLiteral("pdf_case_test-%1").arg(QCoreApplication::applicationPid()));
         QSettings().clear();
         QuietenOffscreenLimits();
         sheet::OfferSheetOnEveryPage();
@@ -464,12 +466,14 @@ void PdfCaseTest::PdfWithoutItsCaseIsRefused_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");  // after "<path> cannot be opened as a case"
 
-    const QString no_case = ". This PDF holds no case: it was not written by this program, or was written before "
-                            "cases were attached. Open its case file instead, if one was kept. ";
+    const QString no_case =
+        ". This PDF holds no case: it was not written by this program, or was written before "
+        "cases were attached. Open its case file instead, if one was kept. ";
     const QString damaged = ". The PDF is damaged (";
     QTest::newRow("a sheet written before cases were attached") << "no attachment" << no_case;
     QTest::newRow("another program's PDF with a text attached") << "text attached" << no_case;
-    QTest::newRow("a CSV attached that is no case") << "other CSV" << ": the case it carries, line 1: the header lacks";
+    QTest::newRow("a CSV attached that is no case") << "other CSV"
+                                                    << ": the case it carries, line 1: the header lacks";
     QTest::newRow("cut short") << "cut short" << damaged;
     QTest::newRow("the attached file's bytes damaged") << "attachment damaged" << damaged;
     QTest::newRow("a header alone") << "header alone" << damaged;
@@ -524,8 +528,9 @@ void PdfCaseTest::PdfWithoutItsCaseIsRefused() {
         QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
         QVERIFY(WriteAll(path, PlainPdf({{"case.csv", png}}, "text/csv")));
     } else if (kind == "UTF-16 attached") {
-        const QString text = QStringLiteral("primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
-                                            "132,100,33,10,10\n");
+        const QString text = QStringLiteral(
+            "primary_kv,source_mva,secondary_kv,rating_mva,impedance_pct\n"
+            "132,100,33,10,10\n");
         QByteArray utf16 = "\xFF\xFE";
         for (const QChar c : text) utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
         QVERIFY(WriteAll(path, PlainPdf({{"case.csv", utf16}}, "text/csv")));
@@ -706,7 +711,8 @@ void PdfCaseTest::ChangedCaseOpensAndIsSaidToDiffer_data() {
     QTest::newRow("the case as filed") << "1500.5" << program << true << false;
     QTest::newRow("its source level changed") << "1600" << program << true << true;
     // Another version's fingerprint of the same case is another.
-    QTest::newRow("changed, filed by another version") << "1600" << "Fault Level 0.9.0" << true << false;
+    QTest::newRow("changed, filed by another version") << "1600"
+                                                       << "Fault Level 0.9.0" << true << false;
     QTest::newRow("changed, no fingerprint recorded") << "1600" << program << false << false;
 }
 
@@ -737,8 +743,10 @@ void PdfCaseTest::ChangedCaseOpensAndIsSaidToDiffer() {
     const QString now = sheet::CaseFingerprint(*opened);
     QCOMPARE(now == filed, source == "1500.5");
     const QStringList expected =
-        said ? QStringList{"Open case: " + path + " is open, but the case it carries differs from the sheet it was "
-                           "filed with: the sheet has fingerprint " + filed + ", the case " + now +
+        said ? QStringList{"Open case: " + path +
+                           " is open, but the case it carries differs from the sheet it was "
+                           "filed with: the sheet has fingerprint " +
+                           filed + ", the case " + now +
                            ". The case was changed after the sheet was saved; check its inputs before relying on "
                            "either."}
              : QStringList{};

@@ -90,8 +90,13 @@ TEST(QuantityTable, StepsUseTheListedSymbols) {
     for (const auto& [run, table] : {std::pair<Runner, const CalculationTable*>{&RunSingleTransformerWith, kSingle},
                                      std::pair<Runner, const CalculationTable*>{&RunParallelPairWith, kPair}}) {
         for (const int check : {0, 1}) {
-            MemoryFields page({{"Text1", "132"}, {"Text2", "100"}, {"Text3", "33"}, {"Text9", "10"},
-                               {"Text7", "10"}, {"Text8", "20"}, {"Text12", "5"}},
+            MemoryFields page({{"Text1", "132"},
+                               {"Text2", "100"},
+                               {"Text3", "33"},
+                               {"Text9", "10"},
+                               {"Text7", "10"},
+                               {"Text8", "20"},
+                               {"Text12", "5"}},
                               check);
             Working working;
             ASSERT_FALSE(run(page, {.separator = ".", .working = &working}));
@@ -121,8 +126,13 @@ class StepNumbersTest : public testing::TestWithParam<NumbersCase> {};
 // with, nested as the operations ran; the constants take the run's separator.
 TEST_P(StepNumbersTest, ComeFromTheOperands) {
     const NumbersCase& c = GetParam();
-    MemoryFields page({{"Text1", "132"}, {"Text2", "100"}, {"Text3", "33"}, {"Text9", "20"},
-                       {"Text7", "10"}, {"Text8", "10"}, {"Text12", "x"}});
+    MemoryFields page({{"Text1", "132"},
+                       {"Text2", "100"},
+                       {"Text3", "33"},
+                       {"Text9", "20"},
+                       {"Text7", "10"},
+                       {"Text8", "10"},
+                       {"Text12", "x"}});
     Working working;
     c.run(page, {.separator = c.separator, .working = &working});
     const WorkingStep* found = nullptr;
@@ -136,14 +146,14 @@ TEST_P(StepNumbersTest, ComeFromTheOperands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StepNumbersTest,
-    testing::Values(
-        NumbersCase{"SingleNested", &RunSingleTransformerWith, ".", "2", "(1 / Sr) \u00d7 zf", "(1 / 20) \u00d7 0.1"},
-        NumbersCase{"SingleConstantComma", &RunSingleTransformerWith, ",", "8", "S / (Vs \u00d7 1,732)",
-                    "66,6666666666667 / (33 \u00d7 1,732)"},
-        NumbersCase{"SingleReadBack", &RunSingleTransformerWith, ".", "10", "I (shown) \u00d7 r",
-                    "1.16639839503581 \u00d7 0.25"},
-        NumbersCase{"PairReadTwice", &RunParallelPairWith, ".", "3", "1 / Sr2", "1 / 10"},
-        NumbersCase{"PairStoppedPartWay", &RunParallelPairWith, ".", "4", "(Z2% / 100) \u00d7 a2", ""}));
+    testing::Values(NumbersCase{"SingleNested", &RunSingleTransformerWith, ".", "2", "(1 / Sr) \u00d7 zf",
+                                "(1 / 20) \u00d7 0.1"},
+                    NumbersCase{"SingleConstantComma", &RunSingleTransformerWith, ",", "8", "S / (Vs \u00d7 1,732)",
+                                "66,6666666666667 / (33 \u00d7 1,732)"},
+                    NumbersCase{"SingleReadBack", &RunSingleTransformerWith, ".", "10", "I (shown) \u00d7 r",
+                                "1.16639839503581 \u00d7 0.25"},
+                    NumbersCase{"PairReadTwice", &RunParallelPairWith, ".", "3", "1 / Sr2", "1 / 10"},
+                    NumbersCase{"PairStoppedPartWay", &RunParallelPairWith, ".", "4", "(Z2% / 100) \u00d7 a2", ""}));
 
 }  // namespace
 }  // namespace calc

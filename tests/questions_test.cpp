@@ -36,7 +36,8 @@ TEST_P(DutyTest, ComparesCurrentAndRating) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ratings, DutyTest,
-    testing::Values(DutyCase{"Within", "8.74798796276856", "25", DutyCheck{"34.9919518510742", false, "16.2520120372314"}, ""},
+    testing::Values(DutyCase{"Within", "8.74798796276856", "25",
+                             DutyCheck{"34.9919518510742", false, "16.2520120372314"}, ""},
                     DutyCase{"ExactlyAtTheRating", "25", "25", DutyCheck{"100", false, "0"}, ""},
                     DutyCase{"Exceeds", "31.5", "25", DutyCheck{"126", true, "-6.5"}, ""},
                     // The verdict is the duty's as written: above the rating by less than
@@ -130,8 +131,11 @@ TEST(TransformerAlone, IsTheSinglePage) {
     for (const int transformer : {1, 2}) {
         const AloneRun alone = TransformerAlone(pair, transformer);
         ASSERT_FALSE(alone.stop);
-        MemoryFields page({{"Text1", "132"}, {"Text2", "750"}, {"Text3", "11"},
-                           {"Text9", transformer == 1 ? "40" : "30"}, {"Text7", transformer == 1 ? "12.5" : "10"}});
+        MemoryFields page({{"Text1", "132"},
+                           {"Text2", "750"},
+                           {"Text3", "11"},
+                           {"Text9", transformer == 1 ? "40" : "30"},
+                           {"Text7", transformer == 1 ? "12.5" : "10"}});
         RunSingleTransformerWith(page, {.separator = "."});
         EXPECT_EQ(alone.fault_level, page.ReadText("Text6"));
         EXPECT_EQ(alone.secondary_current, page.ReadText("Text5"));

@@ -70,10 +70,9 @@ public:
 // What a user might type: numbers in several spellings, both separators,
 // exponents at and beyond the double range, blanks, letters, other scripts.
 const char* const kPieces[] = {
-    "0",       "1",        "5",  "10",  "33",  "132",  "100",    "0.5", "2,5",   ".5",
-    "5.",      ".",        ",",  "-",   "+",   "e",    "E",      "1e5", "1e308", "1E+309",
-    "-1E-400", "4.9e-324", "1e", "--5", " ",   "   ",  "\u00a0", "abc", "MVA",   "кВ",
-    "٣",       "١٢٫٥",     "%",  "NaN", "inf", "0x1A", "1 000",  "½",
+    "0",      "1",   "5",   "10", "33",  "132",   "100",    "0.5",     "2,5",      ".5",   "5.",    ".", ",",
+    "-",      "+",   "e",   "E",  "1e5", "1e308", "1E+309", "-1E-400", "4.9e-324", "1e",   "--5",   " ", "   ",
+    "\u00a0", "abc", "MVA", "кВ", "٣",   "١٢٫٥",  "%",      "NaN",     "inf",      "0x1A", "1 000", "½",
 };
 
 // For messages: a long text by its length and start.
@@ -101,8 +100,8 @@ void Keys(QWidget* target, const QString& text) {
             QTest::keyClick(target, ch.toLatin1());
         } else {
             // Qt codes a letter key by its capital.
-            QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(ch.toUpper().unicode()),
-                                QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch),
+                                Qt::NoModifier);
         }
     }
 }
@@ -410,18 +409,13 @@ void RandomUser::Paste(Page& page, const Field& field) {
     REQUIRE(field.edit->text() == after, "the field holds " + Shown(field.edit->text()));
     // Pasting a text over itself is an edit all the same: hiding is allowed.
     const bool edited = !clip.isEmpty() || removed > 0;
-    Edited(page, field.name,
-           after != before ? ResultsWant::Hidden
-           : edited        ? ResultsWant::Either
-                           : ResultsWant::Same);
+    Edited(page, field.name, after != before ? ResultsWant::Hidden : edited ? ResultsWant::Either : ResultsWant::Same);
 }
 
 void RandomUser::Backspace(Page& page, const Field& field) {
     const QString before = field.edit->text();
-    const int at =
-        Roll(3) > 0 ? static_cast<int>(before.size()) : Roll(static_cast<int>(before.size()) + 1);
-    description_ =
-        QStringLiteral("press Backspace in %1 %2 at %3").arg(NameOf(page.Id()), field.name).arg(at);
+    const int at = Roll(3) > 0 ? static_cast<int>(before.size()) : Roll(static_cast<int>(before.size()) + 1);
+    description_ = QStringLiteral("press Backspace in %1 %2 at %3").arg(NameOf(page.Id()), field.name).arg(at);
     field.edit->setFocus();
     field.edit->setCursorPosition(at);
     QTest::keyClick(field.edit, Qt::Key_Backspace);
@@ -466,8 +460,8 @@ void RandomUser::Calculate(Page& page) {
         if (row.kind != Kind::TextBox) continue;
         const std::string shown = page.Text(row.name).toStdString();
         const std::string want = core.ReadText(row.name);
-        REQUIRE(shown == want, QStringLiteral("%1 shows %2 where the core has %3")
-                                   .arg(row.name, Shown(shown), Shown(want)));
+        REQUIRE(shown == want,
+                QStringLiteral("%1 shows %2 where the core has %3").arg(row.name, Shown(shown), Shown(want)));
     }
     if (!stop) {
         REQUIRE(reports_.reports.empty(), "a failure was reported where the core succeeds");
@@ -475,9 +469,8 @@ void RandomUser::Calculate(Page& page) {
         return;
     }
     ++stopped_;
-    REQUIRE(
-        reports_.reports.size() == 1,
-        QStringLiteral("%1 failure reports where the core stopped once").arg(reports_.reports.size()));
+    REQUIRE(reports_.reports.size() == 1,
+            QStringLiteral("%1 failure reports where the core stopped once").arg(reports_.reports.size()));
     const CapturedReports::Entry& entry = reports_.reports.front();
     const calc::CalcStop& got = entry.report.stop;
     REQUIRE(entry.page == &page, "the failure was reported for another page");
@@ -489,8 +482,7 @@ void RandomUser::Calculate(Page& page) {
             .arg(Shown(std::string(page.Layout().table->Control(got.input))), Shown(std::string(got.working_out)))
             .arg(static_cast<int>(stop->failure))
             .arg(Shown(std::string(page.Layout().table->Control(stop->input))), Shown(std::string(stop->working_out))));
-    REQUIRE(entry.report.written == core.written,
-            "the report lists other updated results than the core wrote");
+    REQUIRE(entry.report.written == core.written, "the report lists other updated results than the core wrote");
 }
 
 // A whole set of numbers, one input after the other, as a user fills a page in.
@@ -508,8 +500,7 @@ void RandomUser::FillInputs(Page& page) {
     for (int i = 0; i < names.size(); ++i) {
         const QByteArray name = names[i].toUtf8();
         pages::testing::Type(page, name.constData(), numbers[i]);
-        REQUIRE(page.Text(name.constData()) == numbers[i],
-                names[i] + " holds " + Shown(page.Text(name.constData())));
+        REQUIRE(page.Text(name.constData()) == numbers[i], names[i] + " holds " + Shown(page.Text(name.constData())));
     }
     results_want_[&page] = ResultsWant::Hidden;
 }
@@ -518,8 +509,7 @@ void RandomUser::ChooseItem(Page& page) {
     const int item = Roll(3);
     description_ = QStringLiteral("choose item %1 on %2").arg(item).arg(NameOf(page.Id()));
     Choose(page, item);
-    REQUIRE(page.ListIndex() == item,
-            QStringLiteral("the selector's index is %1").arg(page.ListIndex()));
+    REQUIRE(page.ListIndex() == item, QStringLiteral("the selector's index is %1").arg(page.ListIndex()));
     REQUIRE(page.Text("Combo1") == QString::fromUtf8(kSelectorItems[item]),
             "the selector shows " + Shown(page.Text("Combo1")));
     for (std::size_t i = 0; i < kCalculationPages.size(); ++i) {
@@ -570,8 +560,7 @@ void RandomUser::Close(Page& page) {
         for (PageId calculation : kCalculationPages) want_[Slot(calculation)] = Want::Gone;
     }
     if (std::any_of(kPages.begin(), kPages.end(), [](PageId p) { return IsLoaded(p); })) return;
-    REQUIRE(unloaded_calls_ == unloaded_before_ + 1,
-            "closing the last page did not end the application");
+    REQUIRE(unloaded_calls_ == unloaded_before_ + 1, "closing the last page did not end the application");
     // As the application would be started again.
     description_ += QStringLiteral(", then start again");
     ++restarted_;
@@ -626,8 +615,7 @@ void RandomUser::Check() {
             QStringLiteral("%1 calculation pages loaded, %2 of them on view").arg(loaded).arg(on_view));
     if (Page* help = LoadedPage(PageId::Form4)) {
         REQUIRE(help->isVisible(), "the help page is loaded but hidden");
-        REQUIRE(help->Text("Text1") == QString::fromUtf8(help->Row("Text1")->text),
-                "the help text changed");
+        REQUIRE(help->Text("Text1") == QString::fromUtf8(help->Row("Text1")->text), "the help text changed");
     }
 
     for (PageId id : kCalculationPages) {
@@ -655,8 +643,7 @@ void RandomUser::Check() {
         const auto wanted = results_want_.find(page);
         const ResultsWant want = wanted == results_want_.end() ? ResultsWant::Same : wanted->second;
         if (want == ResultsWant::Same) {
-            REQUIRE(shown == known->second,
-                    NameOf(id) + (shown ? " showed its results" : " hid its results"));
+            REQUIRE(shown == known->second, NameOf(id) + (shown ? " showed its results" : " hid its results"));
         } else if (want != ResultsWant::Either) {
             REQUIRE(shown == (want == ResultsWant::Shown),
                     NameOf(id) + (shown ? " still shows its results" : " does not show its results"));
@@ -664,8 +651,7 @@ void RandomUser::Check() {
         known->second = shown;
     }
 
-    REQUIRE(unloaded_calls_ == unloaded_before_,
-            "the application was told to end while pages are loaded");
+    REQUIRE(unloaded_calls_ == unloaded_before_, "the application was told to end while pages are loaded");
 }
 
 // A page loaded anew starts as its table draws it, whatever its predecessor went through.
@@ -674,16 +660,14 @@ void RandomUser::CheckFresh(Page& page) {
     REQUIRE(!page.ResultsVisible(), name + " opened with its results on view");
     for (const ControlRow& row : page.Layout().controls) {
         if (row.kind != Kind::TextBox && row.kind != Kind::Selector) continue;
-        REQUIRE(
-            page.Text(row.name) == QString::fromUtf8(row.text),
-            QStringLiteral("%1 opened with %2 in %3").arg(name, Shown(page.Text(row.name)), row.name));
+        REQUIRE(page.Text(row.name) == QString::fromUtf8(row.text),
+                QStringLiteral("%1 opened with %2 in %3").arg(name, Shown(page.Text(row.name)), row.name));
     }
     REQUIRE(!page.ControlAs<QCheckBox>("Check1")->isChecked(), name + " opened with the box ticked");
     REQUIRE(page.ListIndex() == -1, name + " opened with an item chosen");
 }
 
 #undef REQUIRE
-
 
 // A whole number from the environment, or the fallback when the variable is unset.
 std::optional<quint64> FromEnvironment(const char* name, quint64 fallback) {
@@ -714,10 +698,8 @@ void RandomUseTest::RandomActionsKeepThePagesPromises() {
     const std::optional<quint64> seed = FromEnvironment("FAULTLEVEL_SEED", kDefaultSeed);
     const std::optional<quint64> actions = FromEnvironment("FAULTLEVEL_ACTIONS", kDefaultActions);
     QVERIFY2(seed, "FAULTLEVEL_SEED must be a whole number");
-    QVERIFY2(actions && *actions > 0 && *actions <= 100'000'000,
-             "FAULTLEVEL_ACTIONS must be a count of actions");
-    qInfo("seed %llu, %llu actions", static_cast<unsigned long long>(*seed),
-          static_cast<unsigned long long>(*actions));
+    QVERIFY2(actions && *actions > 0 && *actions <= 100'000'000, "FAULTLEVEL_ACTIONS must be a count of actions");
+    qInfo("seed %llu, %llu actions", static_cast<unsigned long long>(*seed), static_cast<unsigned long long>(*actions));
     CapturedReports reports;
     RandomUser user(*seed, static_cast<int>(*actions), reports);
     user.Run();

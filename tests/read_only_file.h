@@ -5,12 +5,12 @@
 // immutable flag. Made() is false where neither holds (a file system without
 // the flag); the test then skips.
 
-#include <QFile>
-#include <QString>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <QFile>
+#include <QString>
 
 class ReadOnlyFile {
 public:

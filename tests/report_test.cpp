@@ -35,23 +35,29 @@ constexpr std::string_view kLevel = "the fault level";
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StopSentenceTest,
     testing::Values(
-        SentenceCase{"NotANumber", {CalcFailure::ConversionFailed, kLevel, Quantity::Rating},
+        SentenceCase{"NotANumber",
+                     {CalcFailure::ConversionFailed, kLevel, Quantity::Rating},
                      "Not a number: the field \u201cTransformer rating, MVA\u201d does not hold a number.",
                      "the column rating_mva holds no number"},
-        SentenceCase{"ZeroInput", {CalcFailure::DivideByZero, kLevel, Quantity::Rating},
+        SentenceCase{"ZeroInput",
+                     {CalcFailure::DivideByZero, kLevel, Quantity::Rating},
                      "Division by zero: \u201cTransformer rating, MVA\u201d is zero (or too close to zero) while "
                      "working out the fault level.",
                      "the column rating_mva is zero (or too close to zero) while working out the fault level"},
-        SentenceCase{"ZeroOfNoInput", {CalcFailure::DivideByZero, kLevel},
+        SentenceCase{"ZeroOfNoInput",
+                     {CalcFailure::DivideByZero, kLevel},
                      "Division by zero while working out the fault level.",
                      "division by zero while working out the fault level"},
-        SentenceCase{"InputTooLarge", {CalcFailure::Overflow, kLevel, Quantity::Rating},
+        SentenceCase{"InputTooLarge",
+                     {CalcFailure::Overflow, kLevel, Quantity::Rating},
                      "Overflow: the number in \u201cTransformer rating, MVA\u201d is too large to calculate with.",
                      "the number in the column rating_mva is too large"},
-        SentenceCase{"ResultTooLarge", {CalcFailure::Overflow, kLevel},
+        SentenceCase{"ResultTooLarge",
+                     {CalcFailure::Overflow, kLevel},
                      "Overflow: a number became too large while working out the fault level.",
                      "a number became too large while working out the fault level"},
-        SentenceCase{"Invalid", {CalcFailure::InvalidOperation, kLevel},
+        SentenceCase{"Invalid",
+                     {CalcFailure::InvalidOperation, kLevel},
                      "Invalid operation (such as zero divided by zero) while working out the fault level.",
                      "invalid operation (such as zero divided by zero) while working out the fault level"}));
 
@@ -119,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "The field holds a no-break space, which is not read as a blank: type the number without it.",
                    "it holds a no-break space, which is not read as a blank; write the number without it"},
         // Windows-1252's no-break space is the byte 0xA0 alone.
-        AdviceCase{"Cp1252NoBreakSpaceBefore", kConv, kSource, "\xA0" "100", ".", false,
+        AdviceCase{"Cp1252NoBreakSpaceBefore", kConv, kSource,
+                   "\xA0"
+                   "100",
+                   ".", false,
                    "The field holds a no-break space, which is not read as a blank: type the number without it.",
                    "it holds a no-break space, which is not read as a blank; write the number without it"},
         AdviceCase{"Cp1252NoBreakSpaceAfter", kConv, kSource, "100\xA0", ".", false,
@@ -188,9 +197,11 @@ TEST_P(UnderflowTest, NamesTheResultAndTheInput) {
 }
 
 using Q = Quantity;
-const std::vector<std::pair<Q, const char*>> kOrdinary = {
-    {Q::PrimaryVoltage, "132"}, {Q::SourceLevel, "100"}, {Q::SecondaryVoltage, "33"}, {Q::Rating, "10"},
-    {Q::Impedance, "10"}};
+const std::vector<std::pair<Q, const char*>> kOrdinary = {{Q::PrimaryVoltage, "132"},
+                                                          {Q::SourceLevel, "100"},
+                                                          {Q::SecondaryVoltage, "33"},
+                                                          {Q::Rating, "10"},
+                                                          {Q::Impedance, "10"}};
 
 std::vector<std::pair<Q, const char*>> With(std::vector<std::pair<Q, const char*>> inputs, Q quantity,
                                             const char* text) {
@@ -202,32 +213,53 @@ std::vector<std::pair<Q, const char*>> With(std::vector<std::pair<Q, const char*
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnderflowTest,
-    testing::Values(
-        UnderflowCase{"Ordinary", CaseKind::SingleTransformer, kOrdinary, std::nullopt, std::nullopt, false, ""},
-        // Small but normal: 1E-300 MVA gives currents near 1E-302.
-        UnderflowCase{"SmallInTheRange", CaseKind::SingleTransformer, With(kOrdinary, Q::SourceLevel, "1e-300"),
-                      std::nullopt, std::nullopt, false, ""},
-        UnderflowCase{"PrimaryCurrentToZero", CaseKind::SingleTransformer,
-                      {{Q::PrimaryVoltage, "1e300"}, {Q::SourceLevel, "1e-300"}, {Q::SecondaryVoltage, "1"},
-                       {Q::Rating, "1e-300"}, {Q::Impedance, "10"}},
-                      Q::PrimaryCurrent, Q::PrimaryVoltage, true,
-                      "the number in the column Text1 is too large: Text4 came out below 2.2E-308"},
-        UnderflowCase{"PrimaryCurrentSubnormal", CaseKind::SingleTransformer,
-                      {{Q::PrimaryVoltage, "1e20"}, {Q::SourceLevel, "1e-300"}, {Q::SecondaryVoltage, "1"},
-                       {Q::Rating, "1e-300"}, {Q::Impedance, "10"}},
-                      Q::PrimaryCurrent, Q::PrimaryVoltage, true,
-                      "the number in the column Text1 is too large: Text4 came out below 2.2E-308"},
-        // Both the source level and the secondary voltage let the current
-        // back into the range; the source level is the one far from 1.
-        UnderflowCase{"SourceNearZero", CaseKind::SingleTransformer, With(kOrdinary, Q::SourceLevel, "1e-307"),
-                      Q::SecondaryCurrent, Q::SourceLevel, false,
-                      "the number in the column Text2 is too small: Text5 came out below 2.2E-308"},
-        // Impedance 2 of zero carries no share through transformer 1: a zero
-        // that is a result.
-        UnderflowCase{"ZeroShareOfAZeroImpedance", CaseKind::ParallelPair,
-                      {{Q::PrimaryVoltage, "132"}, {Q::SourceLevel, "100"}, {Q::SecondaryVoltage, "33"},
-                       {Q::Rating1, "10"}, {Q::Impedance1, "10"}, {Q::Rating2, "10"}, {Q::Impedance2, "0"}},
-                      std::nullopt, std::nullopt, false, ""}),
+    testing::Values(UnderflowCase{"Ordinary", CaseKind::SingleTransformer, kOrdinary, std::nullopt, std::nullopt, false,
+                                  ""},
+                    // Small but normal: 1E-300 MVA gives currents near 1E-302.
+                    UnderflowCase{"SmallInTheRange", CaseKind::SingleTransformer,
+                                  With(kOrdinary, Q::SourceLevel, "1e-300"), std::nullopt, std::nullopt, false, ""},
+                    UnderflowCase{"PrimaryCurrentToZero",
+                                  CaseKind::SingleTransformer,
+                                  {{Q::PrimaryVoltage, "1e300"},
+                                   {Q::SourceLevel, "1e-300"},
+                                   {Q::SecondaryVoltage, "1"},
+                                   {Q::Rating, "1e-300"},
+                                   {Q::Impedance, "10"}},
+                                  Q::PrimaryCurrent,
+                                  Q::PrimaryVoltage,
+                                  true,
+                                  "the number in the column Text1 is too large: Text4 came out below 2.2E-308"},
+                    UnderflowCase{"PrimaryCurrentSubnormal",
+                                  CaseKind::SingleTransformer,
+                                  {{Q::PrimaryVoltage, "1e20"},
+                                   {Q::SourceLevel, "1e-300"},
+                                   {Q::SecondaryVoltage, "1"},
+                                   {Q::Rating, "1e-300"},
+                                   {Q::Impedance, "10"}},
+                                  Q::PrimaryCurrent,
+                                  Q::PrimaryVoltage,
+                                  true,
+                                  "the number in the column Text1 is too large: Text4 came out below 2.2E-308"},
+                    // Both the source level and the secondary voltage let the current
+                    // back into the range; the source level is the one far from 1.
+                    UnderflowCase{"SourceNearZero", CaseKind::SingleTransformer,
+                                  With(kOrdinary, Q::SourceLevel, "1e-307"), Q::SecondaryCurrent, Q::SourceLevel, false,
+                                  "the number in the column Text2 is too small: Text5 came out below 2.2E-308"},
+                    // Impedance 2 of zero carries no share through transformer 1: a zero
+                    // that is a result.
+                    UnderflowCase{"ZeroShareOfAZeroImpedance",
+                                  CaseKind::ParallelPair,
+                                  {{Q::PrimaryVoltage, "132"},
+                                   {Q::SourceLevel, "100"},
+                                   {Q::SecondaryVoltage, "33"},
+                                   {Q::Rating1, "10"},
+                                   {Q::Impedance1, "10"},
+                                   {Q::Rating2, "10"},
+                                   {Q::Impedance2, "0"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  false,
+                                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,8 +6,8 @@
 // to build. The row's place in its table leads the name, so two rows whose
 // texts read alike stay apart.
 
-#include <cstddef>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>

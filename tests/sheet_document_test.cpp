@@ -3,18 +3,18 @@
 // calculation page, whether the run finished or stopped.
 
 #include <QAbstractTextDocumentLayout>
-#include <QImage>
-#include <QPainter>
-#include <QTextBlock>
-#include <QClipboard>
-#include <QMimeData>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QtTest>
@@ -96,8 +96,8 @@ sheet::SheetContent LongSheet(sheet::SheetContent content) {
 QMarginsF InkMargins(const QString& pdf, int page) {
     QTemporaryDir folder;
     const QString prefix = folder.filePath("page");
-    Run("pdftoppm", {"-r", "72", "-gray", "-png", "-f", QString::number(page), "-l", QString::number(page), "-singlefile",
-                     pdf, prefix});
+    Run("pdftoppm", {"-r", "72", "-gray", "-png", "-f", QString::number(page), "-l", QString::number(page),
+                     "-singlefile", pdf, prefix});
     const QImage image(prefix + ".png");
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
@@ -314,11 +314,13 @@ void SheetDocumentTest::PagesCarryRunningHeaderAndFooter() {
     const int pages = QRegularExpression("Pages: +(\\d+)").match(pages_line).captured(1).toInt();
     QVERIFY2(pages >= 2, qPrintable(pages_line));
     for (int page = 1; page <= pages; ++page) {
-        const QString text = Run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        const QString text =
+            Run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
         QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
-        for (const QString& part : {content.title, QString("Project: Northfield substation"), QString("Prepared by: A. Engineer"),
-                                    QString("Checked by:"), QString("Reference:"), QString("Location:"),
-                                    QString("Fault Level 9.9.9"), QString("Fingerprint 0123456789")}) {
+        for (const QString& part :
+             {content.title, QString("Project: Northfield substation"), QString("Prepared by: A. Engineer"),
+              QString("Checked by:"), QString("Reference:"), QString("Location:"), QString("Fault Level 9.9.9"),
+              QString("Fingerprint 0123456789")}) {
             QVERIFY2(text.contains(part), qPrintable(QString::number(page) + ": " + part));
         }
     }
@@ -332,8 +334,9 @@ void SheetDocumentTest::PdfInformationGivesTitleCreatorAndAuthor() {
     QTemporaryDir folder;
     const QString pdf = WritePdf(content, PageId::Form2, folder.filePath("info.pdf"));
     const QString info = Run("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression("Title: +" + QRegularExpression::escape(content.title + ", Eastgate 33 kV"))),
-             qPrintable(info));
+    QVERIFY2(
+        info.contains(QRegularExpression("Title: +" + QRegularExpression::escape(content.title + ", Eastgate 33 kV"))),
+        qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Creator: +Fault Level 9\\.9\\.9")), qPrintable(info));
     const QString meta = Run("pdfinfo", {"-meta", pdf});
     QVERIFY2(meta.contains("<dc:creator><rdf:Seq><rdf:li>B. Checker &amp; Sons</rdf:li>"), qPrintable(meta));
@@ -365,8 +368,14 @@ void SheetDocumentTest::MarginsAreAtLeast15mm() {
     }
     for (int page = 1; page <= 2; ++page) {
         const QMarginsF ink = InkMargins(pdf, page);
-        const QString shown = QStringLiteral("page %1: %2 %3 %4 %5").arg(page).arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom());
-        QVERIFY2(ink.left() >= 14.5 && ink.top() >= 14.5 && ink.right() >= 14.5 && ink.bottom() >= 14.5, qPrintable(shown));
+        const QString shown = QStringLiteral("page %1: %2 %3 %4 %5")
+                                  .arg(page)
+                                  .arg(ink.left())
+                                  .arg(ink.top())
+                                  .arg(ink.right())
+                                  .arg(ink.bottom());
+        QVERIFY2(ink.left() >= 14.5 && ink.top() >= 14.5 && ink.right() >= 14.5 && ink.bottom() >= 14.5,
+                 qPrintable(shown));
         // The header and footer reach close to the margins.
         QVERIFY2(ink.top() < 20 && ink.bottom() < 20, qPrintable(shown));
     }
@@ -466,7 +475,7 @@ void SheetDocumentTest::CopyOffersTextHtmlAndThePicture() {
 void SheetDocumentTest::NoPageEndsWithAHeading_data() {
     QTest::addColumn<PageId>("page");
     QTest::addColumn<QString>("inputs");
-    QTest::addColumn<int>("field");  // the length of the title block's and sign-off's long fields
+    QTest::addColumn<int>("field");    // the length of the title block's and sign-off's long fields
     QTest::addColumn<int>("lengths");  // sheets of as many lengths, one input row more each
     const QString pair = "Text9=20;Text7=10;Text8=10;Text12=8";
     QTest::newRow("two transformers") << PageId::Form2 << pair << 0 << 24;
@@ -493,8 +502,13 @@ void SheetDocumentTest::NoPageEndsWithAHeading() {
     base.notes[calc::CaseInput::Location] = words;
     base.notes[calc::CaseInput::Reference] = words;
     base.notes[calc::CaseInput::ApprovedBy] = words;
-    const QStringList headings = {"Inputs", "Working", "Symbols", "Results", "Source level",
-                                  "With one transformer out of service", "Method and assumptions"};
+    const QStringList headings = {"Inputs",
+                                  "Working",
+                                  "Symbols",
+                                  "Results",
+                                  "Source level",
+                                  "With one transformer out of service",
+                                  "Method and assumptions"};
     QTemporaryDir folder;
     int checked = 0;
     for (int extra = 0; extra < lengths; ++extra) {
@@ -508,7 +522,8 @@ void SheetDocumentTest::NoPageEndsWithAHeading() {
             while (!lines.isEmpty() && !lines.last().contains("Page ")) lines.removeLast();
             if (lines.size() < 2) continue;
             const QString last = lines[lines.size() - 2].trimmed();
-            QVERIFY2(!headings.contains(last), qPrintable(QStringLiteral("%1 extra rows: a page ends with %2").arg(extra).arg(last)));
+            QVERIFY2(!headings.contains(last),
+                     qPrintable(QStringLiteral("%1 extra rows: a page ends with %2").arg(extra).arg(last)));
             ++checked;
         }
     }
@@ -538,7 +553,8 @@ void SheetDocumentTest::LabelsKeepClearOfTheDrawing() {
         QObject owner;
         QTextDocument* document = sheet::SheetDocument(sheet, GetPage(page).Layout(), &owner);
         document->setTextWidth(520);
-        const QRect place = document->documentLayout()->blockBoundingRect(ObjectBlocks(*document).value(0)).toAlignedRect();
+        const QRect place =
+            document->documentLayout()->blockBoundingRect(ObjectBlocks(*document).value(0)).toAlignedRect();
         QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -640,13 +656,18 @@ void SheetDocumentTest::PagesAreTheSameOnEveryDevice() {
     }
     QVERIFY(pages.front().size() >= 2);
     for (qsizetype i = 1; i < pages.size(); ++i) {
-        QVERIFY2(pages[i].size() == pages.front().size(),
-                 qPrintable(QStringLiteral("%1: %2 pages, %3: %4").arg(devices.front()).arg(pages.front().size())
-                                .arg(devices[i]).arg(pages[i].size())));
+        QVERIFY2(pages[i].size() == pages.front().size(), qPrintable(QStringLiteral("%1: %2 pages, %3: %4")
+                                                                         .arg(devices.front())
+                                                                         .arg(pages.front().size())
+                                                                         .arg(devices[i])
+                                                                         .arg(pages[i].size())));
         for (qsizetype n = 0; n < pages[i].size(); ++n) {
             QVERIFY2(pages[i][n] == pages.front()[n], qPrintable(QStringLiteral("%1, page %2:\n%3\n%4:\n%5")
-                                                                    .arg(devices.front()).arg(n + 1).arg(pages.front()[n])
-                                                                    .arg(devices[i]).arg(pages[i][n])));
+                                                                     .arg(devices.front())
+                                                                     .arg(n + 1)
+                                                                     .arg(pages.front()[n])
+                                                                     .arg(devices[i])
+                                                                     .arg(pages[i][n])));
         }
     }
 }
@@ -662,7 +683,8 @@ void SheetDocumentTest::PagesAreTheSameAtEveryScale() {
         for (int extra = 0; extra < kLengths; ++extra) {
             sheet::SheetContent content = base;
             content.when = "Sunday, 13 December 2026 16:00:00 UTC";
-            for (int i = 0; i < extra; ++i) content.inputs.rows.append(base.inputs.rows.value(i % base.inputs.rows.size()));
+            for (int i = 0; i < extra; ++i)
+                content.inputs.rows.append(base.inputs.rows.value(i % base.inputs.rows.size()));
             WritePdf(content, PageId::Form2, QDir(folder).filePath(QStringLiteral("%1.pdf").arg(extra)));
         }
         return;
@@ -670,10 +692,11 @@ void SheetDocumentTest::PagesAreTheSameAtEveryScale() {
     QTemporaryDir folder;
     QFile fonts(folder.filePath("fonts.conf"));
     QVERIFY(fonts.open(QIODevice::WriteOnly));
-    fonts.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                "<match target=\"font\"><edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
-                "<edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit></match>\n</fontconfig>\n");
+    fonts.write(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+        "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+        "<match target=\"font\"><edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+        "<edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit></match>\n</fontconfig>\n");
     fonts.close();
     QList<QList<QStringList>> runs;
     for (const QString scale : {"1", "2"}) {
@@ -700,12 +723,16 @@ void SheetDocumentTest::PagesAreTheSameAtEveryScale() {
         const QList<QStringList>& one = runs[0];
         const QList<QStringList>& two = runs[1];
         QVERIFY2(one[extra].size() == two[extra].size(),
-                 qPrintable(QStringLiteral("%1 extra rows: %2 pages at scale 1, %3 at scale 2").arg(extra)
-                                .arg(one[extra].size()).arg(two[extra].size())));
+                 qPrintable(QStringLiteral("%1 extra rows: %2 pages at scale 1, %3 at scale 2")
+                                .arg(extra)
+                                .arg(one[extra].size())
+                                .arg(two[extra].size())));
         for (qsizetype n = 0; n < one[extra].size(); ++n) {
             QVERIFY2(one[extra][n] == two[extra][n],
-                     qPrintable(QStringLiteral("%1 extra rows, page %2 at scale 1:\n%3\nat scale 2:\n%4").arg(extra)
-                                    .arg(n + 1).arg(one[extra][n], two[extra][n])));
+                     qPrintable(QStringLiteral("%1 extra rows, page %2 at scale 1:\n%3\nat scale 2:\n%4")
+                                    .arg(extra)
+                                    .arg(n + 1)
+                                    .arg(one[extra][n], two[extra][n])));
         }
     }
 }
@@ -720,7 +747,8 @@ void SheetDocumentTest::RowsAndListsKeepTogether() {
     int broken_tables = 0;
     for (int extra = 0; extra < 24; ++extra) {
         sheet::SheetContent content = base;
-        for (int i = 0; i < extra; ++i) content.working.rows.append(base.working.rows.value(i % base.working.rows.size()));
+        for (int i = 0; i < extra; ++i)
+            content.working.rows.append(base.working.rows.value(i % base.working.rows.size()));
         const QString pdf = WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra)));
         const QStringList pages = PageTexts(pdf);
         const QString case_name = QStringLiteral("%1 extra rows").arg(extra);
@@ -734,7 +762,9 @@ void SheetDocumentTest::RowsAndListsKeepTogether() {
         QCOMPARE(blanks.size(), pages.size());
         for (qsizetype n = 0; n < blanks.size(); ++n) {
             QVERIFY2(blanks[n] < 2.5, qPrintable(QStringLiteral("%1, page %2: a row %3 mm deeper than its lines")
-                                                     .arg(case_name).arg(n + 1).arg(blanks[n])));
+                                                     .arg(case_name)
+                                                     .arg(n + 1)
+                                                     .arg(blanks[n])));
         }
     }
     QVERIFY(broken_tables > 12);
@@ -746,7 +776,8 @@ void SheetDocumentTest::RunningHeaderKeepsEveryFieldWhole_data() {
     QTest::addColumn<bool>("one_line");  // the location on the line of its label
     const QString location = "Eastgate 33/11 kV substation, new bay 7 beside the old yard, north extension";
     const QString reference = "FL-2026-" + QString("0123456789").repeated(7);  // one word
-    QTest::newRow("a little too long: shrunk") << "Eastgate 33/11 kV substation, bays 7 and 8" << "FL-2026-0001-rev-B" << true;
+    QTest::newRow("a little too long: shrunk") << "Eastgate 33/11 kV substation, bays 7 and 8"
+                                               << "FL-2026-0001-rev-B" << true;
     QTest::newRow("long location: wrapped") << location << "" << false;
     QTest::newRow("long reference of one word: broken") << "" << reference << true;
     QTest::newRow("both") << location << reference << false;
@@ -770,19 +801,20 @@ void SheetDocumentTest::RunningHeaderKeepsEveryFieldWhole() {
     for (qsizetype n = 0; n < pages.size(); ++n) {
         const QString page = joined(pages[n]);
         for (const QString& field : {QString("Project:Northfield"), "Location:" + location, "Reference:" + reference}) {
-            QVERIFY2(page.contains(joined(field)), qPrintable(QStringLiteral("page %1: %2\n%3").arg(n + 1).arg(field, pages[n].left(600))));
+            QVERIFY2(page.contains(joined(field)),
+                     qPrintable(QStringLiteral("page %1: %2\n%3").arg(n + 1).arg(field, pages[n].left(600))));
         }
         QVERIFY2(!pages[n].contains(QChar(0x2026)), qPrintable(pages[n].left(600)));
     }
     // Within the margins, the date and the title where they were.
     const QMarginsF ink = InkMargins(pdf, 1);
-    QVERIFY2(ink.left() >= 14.5 && ink.right() >= 14.5, qPrintable(QStringLiteral("%1 %2").arg(ink.left()).arg(ink.right())));
+    QVERIFY2(ink.left() >= 14.5 && ink.right() >= 14.5,
+             qPrintable(QStringLiteral("%1 %2").arg(ink.left()).arg(ink.right())));
     QVERIFY(pages.front().startsWith(content.title));
     const QString first = Run("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
     const QString labelled = first.section("Location:", 1).section('\n', 0, 0);
     QCOMPARE(labelled.contains(location), one_line);
 }
-
 
 void SheetDocumentTest::LongFieldsLeaveTheWorkingWhole_data() {
     QTest::addColumn<int>("length");
@@ -810,7 +842,8 @@ void SheetDocumentTest::LongFieldsLeaveTheWorkingWhole() {
     const auto joined = [](QString text) { return text.remove(QRegularExpression("\\s")); };
     QString all;
     for (qsizetype n = 0; n < pages.size(); ++n) {
-        QVERIFY2(pages[n].contains(QStringLiteral("Page %1 of %2").arg(n + 1).arg(pages.size())), qPrintable(pages[n].left(300)));
+        QVERIFY2(pages[n].contains(QStringLiteral("Page %1 of %2").arg(n + 1).arg(pages.size())),
+                 qPrintable(pages[n].left(300)));
         // The header's share of the reference is cut short.
         QVERIFY2(pages[n].contains(QChar(0x2026)), qPrintable(pages[n].left(300)));
         all += pages[n];
@@ -829,24 +862,27 @@ void SheetDocumentTest::NoPageHoldsWordsOfAnother() {
     QTemporaryDir folder;
     // Sheets of many lengths, so that some page ends on a paragraph's line.
     for (int extra = 0; extra < 24; extra += 3) {
-    sheet::SheetContent content = base;
-    for (int i = 0; i < extra; ++i) content.working.rows.append(base.working.rows.value(i % base.working.rows.size()));
-    content.notes[calc::CaseInput::PreparedBy] = "A. Engineer";
-    const QList<QList<PdfWord>> pages = PageWords(WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra))));
-    QVERIFY(pages.size() >= 2);
-    // The first page's diagram carries its words unseen over its drawing.
-    for (qsizetype n = 1; n < pages.size(); ++n) {
-        const QList<PdfWord>& words = pages[n];
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            for (qsizetype j = i + 1; j < words.size(); ++j) {
-                const QRectF both = words[i].box.intersected(words[j].box);
-                const qreal smaller = std::min(words[i].box.height(), words[j].box.height());
-                QVERIFY2(both.isEmpty() || both.height() < smaller / 3,
-                         qPrintable(QStringLiteral("page %1: \u201c%2\u201d over \u201c%3\u201d")
-                                        .arg(n + 1).arg(words[i].text, words[j].text)));
+        sheet::SheetContent content = base;
+        for (int i = 0; i < extra; ++i)
+            content.working.rows.append(base.working.rows.value(i % base.working.rows.size()));
+        content.notes[calc::CaseInput::PreparedBy] = "A. Engineer";
+        const QList<QList<PdfWord>> pages =
+            PageWords(WritePdf(content, PageId::Form2, folder.filePath(QStringLiteral("%1.pdf").arg(extra))));
+        QVERIFY(pages.size() >= 2);
+        // The first page's diagram carries its words unseen over its drawing.
+        for (qsizetype n = 1; n < pages.size(); ++n) {
+            const QList<PdfWord>& words = pages[n];
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                for (qsizetype j = i + 1; j < words.size(); ++j) {
+                    const QRectF both = words[i].box.intersected(words[j].box);
+                    const qreal smaller = std::min(words[i].box.height(), words[j].box.height());
+                    QVERIFY2(both.isEmpty() || both.height() < smaller / 3,
+                             qPrintable(QStringLiteral("page %1: \u201c%2\u201d over \u201c%3\u201d")
+                                            .arg(n + 1)
+                                            .arg(words[i].text, words[j].text)));
+                }
             }
         }
-    }
     }
 }
 

@@ -13,8 +13,8 @@
 #include <QtTest>
 
 #include "calc/calc.h"
-#include "calc/catalogue.h"
 #include "calc/case_inputs.h"
+#include "calc/catalogue.h"
 #include "calc/iec60909.h"
 #include "sheet/sheet.h"
 #include "tests/page_driver.h"
@@ -85,11 +85,19 @@ QMap<QString, QString> BatchRow(Page& page, bool pair, const QString& optional, 
     QStringList header = {"primary_kv", "source_mva", "secondary_kv"};
     QStringList fields = {"Text1", "Text2", "Text3"};
     if (pair) {
-        header << "rating1_mva" << "impedance1_pct" << "rating2_mva" << "impedance2_pct";
-        fields << "Text9" << "Text7" << "Text8" << "Text12";
+        header << "rating1_mva"
+               << "impedance1_pct"
+               << "rating2_mva"
+               << "impedance2_pct";
+        fields << "Text9"
+               << "Text7"
+               << "Text8"
+               << "Text12";
     } else {
-        header << "rating_mva" << "impedance_pct";
-        fields << "Text9" << "Text7";
+        header << "rating_mva"
+               << "impedance_pct";
+        fields << "Text9"
+               << "Text7";
     }
     QStringList row;
     for (const QString& field : fields) row << page.Text(field.toUtf8().constData());
@@ -153,16 +161,24 @@ void SheetIecTest::FiguresAreTheBatchProgramsColumns_data() {
     // The manual's substation (docs/iec60909.md): the standard's 9.24 kA where this method gives 8.47.
     QTest::newRow("132/33 kV, 2 x 30 MVA at 10 %, X/R 20")
         << PageId::Form2 << "Text1=132;Text2=2500;Text3=33;Text9=30;Text7=10;Text8=30;Text12=10"
-        << "xr_t1=20;xr_t2=20" << "25" << "9.24018002589441";
+        << "xr_t1=20;xr_t2=20"
+        << "25"
+        << "9.24018002589441";
     QTest::newRow("one transformer, 60 Hz, DC at t_min")
         << PageId::Form1 << "Text1=33;Text2=500;Text3=11;Text9=15;Text7=10"
-        << "xr_t=20;rx_source=0.05;frequency_hz=60;tk_s=0.5;t_min_s=0.05;breaker_tau_ms=60" << "31.5" << "";
-    QTest::newRow("three-transformer page, every default") << PageId::Form3 << "Text9=10;Text7=10" << "" << "" << "";
+        << "xr_t=20;rx_source=0.05;frequency_hz=60;tk_s=0.5;t_min_s=0.05;breaker_tau_ms=60"
+        << "31.5"
+        << "";
+    QTest::newRow("three-transformer page, every default") << PageId::Form3 << "Text9=10;Text7=10"
+                                                           << ""
+                                                           << ""
+                                                           << "";
     QTest::newRow("low voltage, +6 %, rated ratio, minimum source")
         << PageId::Form2 << "Text1=10;Text2=100;Text3=0.4;Text9=0.4;Text7=6;Text8=0.63;Text12=4"
         << "xr_t1=12;xr_t2=8;rx_source=0.1;lv_tolerance_pct=6;hv_rated_kv=11;lv_rated_kv=0.42;source_min_mva=80;"
            "t_min_s=0.02;making_ka=60"
-        << "25" << "";
+        << "25"
+        << "";
 }
 
 void SheetIecTest::FiguresAreTheBatchProgramsColumns() {
@@ -236,23 +252,32 @@ void SheetIecTest::VerdictIsTakenOnTheStandardsFigures_data() {
     // The substation: without X/R, I_b = 9.24644128385443 kA and no peak;
     // with X/R 20, I_b = 9.24018002589441 kA and i_p = 24.008633385289 kA.
     QTest::newRow("breaking decides, within")
-        << "" << "40" << "within rating on IEC 60909, margin 30.7535587161456: the breaking duty decides";
+        << ""
+        << "40"
+        << "within rating on IEC 60909, margin 30.7535587161456: the breaking duty decides";
     QTest::newRow("making decides, within")
-        << "xr_t1=20;xr_t2=20" << "40" << "within rating on IEC 60909, margin 75.991366614711: the making duty decides";
+        << "xr_t1=20;xr_t2=20"
+        << "40"
+        << "within rating on IEC 60909, margin 75.991366614711: the making duty decides";
     QTest::newRow("above 90 %: close")
-        << "" << "10"
+        << ""
+        << "10"
         << "close to the rating on IEC 60909, margin 0.7535587161456: the breaking duty decides, above 90 %; a full "
            "study should confirm the switchgear";
     QTest::newRow("making decides, exceeds")
-        << "xr_t1=20;xr_t2=20;making_ka=20" << "40"
+        << "xr_t1=20;xr_t2=20;making_ka=20"
+        << "40"
         << "exceeds rating on IEC 60909 by 4.008633385289: the making duty decides";
     // This method's duty is 94 %, within; the standard's exceeds.
     QTest::newRow("breaking decides, exceeds")
-        << "" << "9" << "exceeds rating on IEC 60909 by 0.24644128385443: the breaking duty decides";
+        << ""
+        << "9"
+        << "exceeds rating on IEC 60909 by 0.24644128385443: the breaking duty decides";
     // The DC component at 10 ms, 82.7 %, above the breaker's 80.1 %: the
     // asymmetrical duty, 94.1 %, passes the breaking duty, 92.4 %.
     QTest::newRow("asymmetrical decides")
-        << "xr_t1=20;xr_t2=20;t_min_s=0.01;making_ka=100" << "10"
+        << "xr_t1=20;xr_t2=20;t_min_s=0.01;making_ka=100"
+        << "10"
         << "close to the rating on IEC 60909, margin 0.8905460051385: the asymmetrical breaking duty decides, above "
            "90 %; a full study should confirm the switchgear";
 }
@@ -283,12 +308,13 @@ void SheetIecTest::SectionLeftOutWithASentence_data() {
     QTest::newRow("source ignored") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=8" << true << ""
                                     << "Left out: \u201cIgnore Source Impedance\u201d is ticked";
     QTest::newRow("an optional input refused")
-        << PageId::Form1 << "Text9=10;Text7=10" << false << "\u201c50 Hz\u201d: Type the number alone, without its unit."
+        << PageId::Form1 << "Text9=10;Text7=10" << false
+        << "\u201c50 Hz\u201d: Type the number alone, without its unit."
         << "Left out until this optional input is mended: \u201c50 Hz\u201d: Type the number alone, without its unit.";
     // The page computes with a negative impedance; the standard does not.
-    QTest::newRow("a page input the standard refuses")
-        << PageId::Form1 << "Text9=10;Text7=-10" << false << ""
-        << "Left out: IEC 60909 cannot use \u201cTransformer impedance\u201d as typed. Type a number greater than zero.";
+    QTest::newRow("a page input the standard refuses") << PageId::Form1 << "Text9=10;Text7=-10" << false << ""
+                                                       << "Left out: IEC 60909 cannot use \u201cTransformer "
+                                                          "impedance\u201d as typed. Type a number greater than zero.";
 }
 
 void SheetIecTest::SectionLeftOutWithASentence() {

@@ -5,11 +5,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QPainter>
 #include <QTextDocument>
 #include <QtTest>
 #include <limits>
@@ -99,30 +99,51 @@ void SheetQuestionsTest::SwitchgearCheck_data() {
     QTest::addColumn<QString>("duty");     // "" when the rating is refused
     QTest::addColumn<QString>("verdict");  // or the refusal's words
     // One transformer: I = 0.874798796276856 kA.
-    QTest::newRow("within") << PageId::Form1 << "Text9=10;Text7=10" << "25" << "3.49919518510742"
+    QTest::newRow("within") << PageId::Form1 << "Text9=10;Text7=10"
+                            << "25"
+                            << "3.49919518510742"
                             << "within rating on IEC 60909, margin 24.0761920739816: the breaking duty decides";
-    QTest::newRow("exactly at") << PageId::Form1 << "Text9=10;Text7=10" << "0.874798796276856" << "100"
+    QTest::newRow("exactly at") << PageId::Form1 << "Text9=10;Text7=10"
+                                << "0.874798796276856"
+                                << "100"
                                 << "exceeds rating on IEC 60909 by 0.049009129741504: the breaking duty decides";
-    QTest::newRow("above") << PageId::Form1 << "Text9=10;Text7=10" << "0.5" << "174.959759255371"
+    QTest::newRow("above") << PageId::Form1 << "Text9=10;Text7=10"
+                           << "0.5"
+                           << "174.959759255371"
                            << "exceeds rating on IEC 60909 by 0.42380792601836: the breaking duty decides";
     // Two transformers: the total, 1.31219819441528 kA.
-    QTest::newRow("pair, the total") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=10" << "1.3" << "100.938322647329"
+    QTest::newRow("pair, the total") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=10"
+                                     << "1.3"
+                                     << "100.938322647329"
                                      << "exceeds rating on IEC 60909 by 0.04833273567308: the breaking duty decides";
-    QTest::newRow("not a number") << PageId::Form1 << "Text9=10;Text7=10" << "25 kA" << ""
+    QTest::newRow("not a number") << PageId::Form1 << "Text9=10;Text7=10"
+                                  << "25 kA"
+                                  << ""
                                   << "\u201c25 kA\u201d holds no number: type";
     // The advice a field of the page gets, where it helps.
-    QTest::newRow("unit typed") << PageId::Form1 << "Text9=10;Text7=10" << "25 kA" << ""
+    QTest::newRow("unit typed") << PageId::Form1 << "Text9=10;Text7=10"
+                                << "25 kA"
+                                << ""
                                 << "or leave the field empty for no check. Only the number goes in the field: the "
                                    "unit is fixed beside it.";
     QTest::newRow("other separator")
-        << PageId::Form1 << "Text9=10;Text7=10" << "12,5" << ""
+        << PageId::Form1 << "Text9=10;Text7=10"
+        << "12,5"
+        << ""
         << "holds no number: type the switchgear's rated short-circuit breaking current in kA, a positive number "
            "such as 25, or leave the field empty for no check. This computer's settings use \u201c.\u201d as the "
            "decimal separator, not \u201c,\u201d.";
-    QTest::newRow("too large") << PageId::Form1 << "Text9=10;Text7=10" << "1e999" << ""
+    QTest::newRow("too large") << PageId::Form1 << "Text9=10;Text7=10"
+                               << "1e999"
+                               << ""
                                << "\u201c1e999\u201d is too large to calculate with: type";
-    QTest::newRow("zero") << PageId::Form1 << "Text9=10;Text7=10" << "0" << "" << "\u201c0\u201d is zero or negative";
-    QTest::newRow("negative") << PageId::Form1 << "Text9=10;Text7=10" << "-3" << ""
+    QTest::newRow("zero") << PageId::Form1 << "Text9=10;Text7=10"
+                          << "0"
+                          << ""
+                          << "\u201c0\u201d is zero or negative";
+    QTest::newRow("negative") << PageId::Form1 << "Text9=10;Text7=10"
+                              << "-3"
+                              << ""
                               << "\u201c-3\u201d is zero or negative";
 }
 
@@ -252,15 +273,15 @@ void SheetQuestionsTest::UnplaceablePlotIsLeftOutWithASentence_data() {
     QTest::addColumn<QString>("inputs");
     QTest::addColumn<bool>("ticked");
     QTest::newRow("source 1e307") << PageId::Form1 << "Text9=10;Text7=10;Text2=1e307" << false;
-    QTest::newRow("source the largest double") << PageId::Form1 << "Text9=10;Text7=10;Text2=1.7976931348623157e308"
-                                               << false;
+    QTest::newRow("source the largest double")
+        << PageId::Form1 << "Text9=10;Text7=10;Text2=1.7976931348623157e308" << false;
     QTest::newRow("rating 1.7e308 at 100 %") << PageId::Form1 << "Text9=1.7e308;Text7=100" << false;
     QTest::newRow("rating 1.7e308, source ignored") << PageId::Form3 << "Text9=1.7e308;Text7=100" << true;
     QTest::newRow("source subnormal") << PageId::Form1 << "Text9=10;Text7=10;Text2=4.9e-324" << false;
     QTest::newRow("source negative") << PageId::Form1 << "Text9=10;Text7=10;Text2=-100" << false;
     QTest::newRow("pair, source 1e307") << PageId::Form2 << QString(kPair) + ";Text2=1e307" << false;
-    QTest::newRow("pair, ratings whose sum overflows") << PageId::Form2
-                                                       << "Text9=1.7e308;Text7=100;Text8=1.7e308;Text12=100" << true;
+    QTest::newRow("pair, ratings whose sum overflows")
+        << PageId::Form2 << "Text9=1.7e308;Text7=100;Text8=1.7e308;Text12=100" << true;
 }
 
 // A level the plot cannot place leaves it out with a sentence; the sheet is

@@ -92,10 +92,10 @@ void SheetSectionsTest::SectionsSayTheSameOnScreenAndOnPaper_data() {
     QTest::newRow("one, finished, switchgear") << PageId::Form1 << "Text9=10;Text7=10" << false << "25";
     QTest::newRow("one, ignoring the source") << PageId::Form1 << "Text9=10;Text7=10" << true << "";
     QTest::newRow("one, stopped") << PageId::Form1 << "Text9=10;Text7=" << false << "25";
-    QTest::newRow("two, finished, a rating refused") << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8"
-                                                     << false << "-3";
-    QTest::newRow("two, stopped at the primary") << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8;Text1=0"
-                                                 << false << "";
+    QTest::newRow("two, finished, a rating refused")
+        << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8" << false << "-3";
+    QTest::newRow("two, stopped at the primary")
+        << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8;Text1=0" << false << "";
     QTest::newRow("three, finished") << PageId::Form3 << "Text9=10;Text7=10" << false << "";
 }
 
@@ -139,9 +139,9 @@ void SheetSectionsTest::SectionsSayTheSameOnScreenAndOnPaper() {
             }
         }
         for (const QString& item : ItemsOf(section)) {
-            const QString shown_html =
-                item == kFigure ? QStringLiteral("<img ")
-                                : item.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+            const QString shown_html = item == kFigure
+                                           ? QStringLiteral("<img ")
+                                           : item.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
             in_html = Find(html, shown_html, in_html);
             QVERIFY2(in_html >= 0, qPrintable(item));
         }

@@ -2,25 +2,25 @@
 // at each kind, the page left untouched, the PDF, the clipboard and a screen
 // reader's view of it.
 
+#include <sys/resource.h>
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
-#include <QScrollBar>
-#include <QSettings>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 #include <clocale>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "calc/calc.h"
 #include "calc/case_inputs.h"
@@ -51,9 +51,7 @@ std::optional<FailureReport> Calculate(Page& page, const QString& inputs, bool t
 }
 
 // Numbers as this run writes them: the test rows are written with ".".
-QString Localised(QString text) {
-    return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator()));
-}
+QString Localised(QString text) { return text.replace('.', QString::fromStdString(calc::LocaleDecimalSeparator())); }
 
 QStringList Column(const SheetTable& table, int column) {
     QStringList cells;
@@ -201,30 +199,73 @@ void SheetTest::WorkingGivesThePagesResults_data() {
 
     const QString single = "Text9=10;Text7=10";
     const QString pair = "Text9=10;Text7=10;Text8=10;Text12=10";
-    QTest::newRow("one, unticked") << PageId::Form1 << single << false
-        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "50", "0.874798796276856", "0.25",
-                       "0.218699699069214"};
-    QTest::newRow("one, ticked") << PageId::Form1 << single << true
-        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "100", "100", "1.74959759255371",
-                       "0.25", "0.437399398138427"};
-    QTest::newRow("three, unticked") << PageId::Form3 << single << false
-        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "50", "0.874798796276856", "0.25",
-                       "0.218699699069214"};
+    QTest::newRow("one, unticked")
+        << PageId::Form1 << single << false
+        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "50", "0.874798796276856", "0.25", "0.218699699069214"};
+    QTest::newRow("one, ticked") << PageId::Form1 << single << true << QStringList{"0.1",  "0.01",
+                                                                                   "0.01", "0.02",
+                                                                                   "50",   "100",
+                                                                                   "100",  "1.74959759255371",
+                                                                                   "0.25", "0.437399398138427"};
+    QTest::newRow("three, unticked")
+        << PageId::Form3 << single << false
+        << QStringList{"0.1", "0.01", "0.01", "0.02", "50", "50", "0.874798796276856", "0.25", "0.218699699069214"};
     QTest::newRow("two, unticked") << PageId::Form2 << pair << false
-        << QStringList{"0.1", "0.01", "0.1", "0.01", "0.005", "0.01", "0.015", "66.6666666666667",
-                       "66.6666666666667", "1.16639839503581", "0.583199197517905",
-                       "19.2455735180909", "0.145799799379476", "0.583199197517905",
-                       "19.2455735180909", "0.145799799379476"};
+                                   << QStringList{"0.1",
+                                                  "0.01",
+                                                  "0.1",
+                                                  "0.01",
+                                                  "0.005",
+                                                  "0.01",
+                                                  "0.015",
+                                                  "66.6666666666667",
+                                                  "66.6666666666667",
+                                                  "1.16639839503581",
+                                                  "0.583199197517905",
+                                                  "19.2455735180909",
+                                                  "0.145799799379476",
+                                                  "0.583199197517905",
+                                                  "19.2455735180909",
+                                                  "0.145799799379476"};
     QTest::newRow("two, ticked") << PageId::Form2 << pair << true
-        << QStringList{"0.1", "0.01", "0.1", "0.01", "0.005", "0.01", "0.015", "66.6666666666667",
-                       "1000", "100", "1000", "100", "200", "200", "3.49919518510743",
-                       "1.74959759255372", "57.7367205542728", "0.43739939813843",
-                       "1.74959759255372", "57.7367205542728", "0.43739939813843"};
+                                 << QStringList{"0.1",
+                                                "0.01",
+                                                "0.1",
+                                                "0.01",
+                                                "0.005",
+                                                "0.01",
+                                                "0.015",
+                                                "66.6666666666667",
+                                                "1000",
+                                                "100",
+                                                "1000",
+                                                "100",
+                                                "200",
+                                                "200",
+                                                "3.49919518510743",
+                                                "1.74959759255372",
+                                                "57.7367205542728",
+                                                "0.43739939813843",
+                                                "1.74959759255372",
+                                                "57.7367205542728",
+                                                "0.43739939813843"};
     QTest::newRow("two, unequal") << PageId::Form2 << "Text9=20;Text7=10;Text8=10;Text12=10" << false
-        << QStringList{"0.05", "0.005", "0.1", "0.01", "0.00333333333333333", "0.01",
-                       "0.0133333333333333", "75", "75", "1.31219819441528", "0.874798796276853",
-                       "28.8683602771361", "0.218699699069213", "0.437399398138427",
-                       "14.4341801385681", "0.109349849534607"};
+                                  << QStringList{"0.05",
+                                                 "0.005",
+                                                 "0.1",
+                                                 "0.01",
+                                                 "0.00333333333333333",
+                                                 "0.01",
+                                                 "0.0133333333333333",
+                                                 "75",
+                                                 "75",
+                                                 "1.31219819441528",
+                                                 "0.874798796276853",
+                                                 "28.8683602771361",
+                                                 "0.218699699069213",
+                                                 "0.437399398138427",
+                                                 "14.4341801385681",
+                                                 "0.109349849534607"};
 }
 
 // Every step's value, and every result on the sheet character for character
@@ -271,8 +312,8 @@ void SheetTest::StopGivesTheReportsWords_data() {
     QTest::addColumn<PageId>("page");
     QTest::addColumn<QString>("inputs");
     QTest::addColumn<bool>("ticked");
-    QTest::addColumn<int>("steps");    // rows of working, the stopped one included
-    QTest::addColumn<int>("results");  // results reached before the stop
+    QTest::addColumn<int>("steps");            // rows of working, the stopped one included
+    QTest::addColumn<int>("results");          // results reached before the stop
     QTest::addColumn<QString>("advice_part");  // of the report's advice, if it has some
 
     QTest::newRow("no number") << PageId::Form1 << "Text9=10;Text7=" << false << 1 << 0 << "empty";
@@ -282,10 +323,10 @@ void SheetTest::StopGivesTheReportsWords_data() {
                                          << "still read";
     QTest::newRow("overflow") << PageId::Form3 << "Text9=1e-320;Text7=10" << false << 2 << 0 << "";
     QTest::newRow("zero primary") << PageId::Form1 << "Text9=10;Text7=10;Text1=0" << false << 8 << 2 << "";
-    QTest::newRow("both impedances zero") << PageId::Form2 << "Text9=10;Text7=0;Text8=10;Text12=0"
-                                          << false << 5 << 0 << "";
-    QTest::newRow("zero primary, two") << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text1=0"
-                                       << false << 13 << 3 << "";
+    QTest::newRow("both impedances zero")
+        << PageId::Form2 << "Text9=10;Text7=0;Text8=10;Text12=0" << false << 5 << 0 << "";
+    QTest::newRow("zero primary, two") << PageId::Form2 << "Text9=10;Text7=10;Text8=10;Text12=10;Text1=0" << false << 13
+                                       << 3 << "";
 }
 
 // The steps done, the stopped step, then the very words of the page's report,
@@ -681,15 +722,20 @@ void SheetTest::SheetFollowsThePage_data() {
     QTest::addColumn<QString>("seen");    // a line of the copied inputs after the change
 
     const QString pair = "Text9=50;Text7=10;Text8=50;Text12=10";
-    QTest::newRow("two, rating typed") << PageId::Form2 << pair << "Text8=60" << "Sr2     60";
+    QTest::newRow("two, rating typed") << PageId::Form2 << pair << "Text8=60"
+                                       << "Sr2     60";
     QTest::newRow("two, rating typed, calculated") << PageId::Form2 << pair << "Text8=60;calculate"
                                                    << "Sr2     60";
     QTest::newRow("two, box ticked") << PageId::Form2 << pair << "Check1"
                                      << "Ignore Source Impedance: ticked";
-    QTest::newRow("one, source typed") << PageId::Form1 << "Text9=10;Text7=10" << "Text2=250" << "Ssc     250";
-    QTest::newRow("one, box ticked, calculated") << PageId::Form1 << "Text9=10;Text7=10" << "Check1;calculate"
+    QTest::newRow("one, source typed") << PageId::Form1 << "Text9=10;Text7=10"
+                                       << "Text2=250"
+                                       << "Ssc     250";
+    QTest::newRow("one, box ticked, calculated") << PageId::Form1 << "Text9=10;Text7=10"
+                                                 << "Check1;calculate"
                                                  << "Ignore Source Impedance: ticked";
-    QTest::newRow("three, stop mended, calculated") << PageId::Form3 << "Text9=10;Text7=x" << "Text7=10;calculate"
+    QTest::newRow("three, stop mended, calculated") << PageId::Form3 << "Text9=10;Text7=x"
+                                                    << "Text7=10;calculate"
                                                     << "Z%      10";
 }
 
@@ -751,8 +797,9 @@ void SheetTest::TitleBlockInTheCopy_data() {
     const QString no_date = "  " + QString(12, '_');
     const auto name = [&](const QString& text) { return text + QString(30 - text.size(), ' ') + no_date; };
     QTest::newRow("all filled") << QStringList{"Grid upgrade", "Substation A", "A. Engineer", "B. Reviewer", "FL-042"}
-        << QStringList{"Project      Grid upgrade", "Location     Substation A", "Prepared by  " + name("A. Engineer"),
-                       "Checked by   " + name("B. Reviewer"), "Reference    FL-042"};
+                                << QStringList{"Project      Grid upgrade", "Location     Substation A",
+                                               "Prepared by  " + name("A. Engineer"),
+                                               "Checked by   " + name("B. Reviewer"), "Reference    FL-042"};
     QTest::newRow("empty ones are lines to write on")
         << QStringList{"Grid upgrade", "", "A. Engineer", " ", ""}
         << QStringList{"Project      Grid upgrade", "Location     " + blank, "Prepared by  " + name("A. Engineer"),
@@ -812,8 +859,9 @@ void SheetTest::NotesSetElsewhereReachTheWindow() {
     notes[calc::CaseInput::Reference] = "FL-7";
     notes[calc::CaseInput::BreakingCurrent] = "25";
     NotesOf(page).SetNotes(notes);
-    const QStringList values = {notes[calc::CaseInput::Project],    notes[calc::CaseInput::Location],  notes[calc::CaseInput::PreparedBy],
-                                notes[calc::CaseInput::CheckedBy], notes[calc::CaseInput::Reference], notes[calc::CaseInput::BreakingCurrent]};
+    const QStringList values = {notes[calc::CaseInput::Project],    notes[calc::CaseInput::Location],
+                                notes[calc::CaseInput::PreparedBy], notes[calc::CaseInput::CheckedBy],
+                                notes[calc::CaseInput::Reference],  notes[calc::CaseInput::BreakingCurrent]};
     const QStringList names = {"Project", "Location", "Prepared by", "Checked by", "Reference", "Breaking current, kA"};
     for (qsizetype i = 0; i < names.size(); ++i) QCOMPARE(NoteField(sheet, names[i])->text(), values[i]);
     QTRY_COMPARE(sheet.Content().notes[calc::CaseInput::Reference], notes[calc::CaseInput::Reference]);
@@ -833,14 +881,14 @@ void SheetTest::Fingerprint_data() {
     QTest::newRow("same inputs") << PageId::Form1 << single << false << PageId::Form1 << single << false << true;
     QTest::newRow("one input changed") << PageId::Form1 << single << false << PageId::Form1 << "Text9=10;Text7=11"
                                        << false << false;
-    QTest::newRow("as typed, not as read") << PageId::Form1 << single << false << PageId::Form1
-                                           << "Text9=10;Text7= 10" << false << false;
+    QTest::newRow("as typed, not as read")
+        << PageId::Form1 << single << false << PageId::Form1 << "Text9=10;Text7= 10" << false << false;
     QTest::newRow("box ticked") << PageId::Form1 << single << false << PageId::Form1 << single << true << false;
-    QTest::newRow("the same case on the third page") << PageId::Form1 << single << false << PageId::Form3 << single
-                                                     << false << true;
-    QTest::newRow("two, transformer 2 changed") << PageId::Form2 << "Text9=50;Text7=10;Text8=50;Text12=10" << false
-                                                << PageId::Form2 << "Text9=50;Text7=10;Text8=60;Text12=10" << false
-                                                << false;
+    QTest::newRow("the same case on the third page")
+        << PageId::Form1 << single << false << PageId::Form3 << single << false << true;
+    QTest::newRow("two, transformer 2 changed")
+        << PageId::Form2 << "Text9=50;Text7=10;Text8=50;Text12=10" << false << PageId::Form2
+        << "Text9=50;Text7=10;Text8=60;Text12=10" << false << false;
 }
 
 // The same inputs, box and version give the same fingerprint; any input
@@ -880,8 +928,10 @@ void SheetTest::FingerprintFollowsItsDocumentedOrder() {
     // fingerprint, writes them with ".".
     Calculate(page, Localised("Text9=50;Text7=10;Text8=60;Text12=8.5"), true);
     const QString version = ProgramAndVersion().section(' ', -1);
-    const QByteArray lines = "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\n"
-                             "Check1=1\n" + version.toUtf8() + "\n";
+    const QByteArray lines =
+        "Text1=132\nText2=100\nText3=33\nText9=50\nText7=10\nText8=60\nText12=8.5\n"
+        "Check1=1\n" +
+        version.toUtf8() + "\n";
     const QString expected = QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().left(10);
     QCOMPARE(CaseFingerprint(page), expected);
     QCOMPARE(OpenSheet(page).Content().fingerprint, expected);
@@ -897,14 +947,21 @@ void SheetTest::FingerprintTakesInputsAsTheFileWritesThem_data() {
     QTest::addColumn<QByteArray>("lines");  // after Text3: the rest of the hashed lines
 
     const QByteArray version = ProgramAndVersion().section(' ', -1).toUtf8();
-    QTest::newRow("impedance with the separator")
-        << "Text9=10;Text7=12,5" << "" << "Text9=10\nText7=12.5\nCheck1=0\n" + version + "\n";
+    QTest::newRow("impedance with the separator") << "Text9=10;Text7=12,5"
+                                                  << ""
+                                                  << "Text9=10\nText7=12.5\nCheck1=0\n" + version + "\n";
     QTest::newRow("breaking current after the version")
-        << "Text9=10;Text7=10" << "25" << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=25\n";
+        << "Text9=10;Text7=10"
+        << "25"
+        << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=25\n";
     QTest::newRow("breaking current with the separator")
-        << "Text9=10;Text7=10" << "31,5" << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=31.5\n";
+        << "Text9=10;Text7=10"
+        << "31,5"
+        << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=31.5\n";
     QTest::newRow("breaking current not a number, as typed")
-        << "Text9=10;Text7=10" << "25 kA" << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=25 kA\n";
+        << "Text9=10;Text7=10"
+        << "25 kA"
+        << "Text9=10\nText7=10\nCheck1=0\n" + version + "\nbreaking_ka=25 kA\n";
 }
 
 void SheetTest::FingerprintTakesInputsAsTheFileWritesThem() {
@@ -952,15 +1009,15 @@ void SheetTest::FingerprintAddsTheIecInputs_data() {
     QTest::addColumn<QByteArray>("lines");   // after the version
     QTest::addColumn<QString>("pinned");     // for version 1.0.0; empty for none
 
-    QTest::newRow("one transformer's X/R") << PageId::Form1 << "Text9=10;Text7=10" << QStringList{"xr_t1=20"}
-                                           << QByteArray("xr_t=20\n") << "9694703972";
+    QTest::newRow("one transformer's X/R")
+        << PageId::Form1 << "Text9=10;Text7=10" << QStringList{"xr_t1=20"} << QByteArray("xr_t=20\n") << "9694703972";
     QTest::newRow("after the breaking current, with the separator")
         << PageId::Form1 << "Text9=10;Text7=10" << QStringList{"tk_s=0,5", "breaking_ka=25"}
         << QByteArray("breaking_ka=25\ntk_s=0.5\n") << "";
     QTest::newRow("two transformers, in the table's order")
         << PageId::Form2 << "Text9=50;Text7=10;Text8=50;Text12=10"
-        << QStringList{"frequency_hz=60", "xr_t2=18", "xr_t1=20"}
-        << QByteArray("xr_t1=20\nxr_t2=18\nfrequency_hz=60\n") << "";
+        << QStringList{"frequency_hz=60", "xr_t2=18", "xr_t1=20"} << QByteArray("xr_t1=20\nxr_t2=18\nfrequency_hz=60\n")
+        << "";
     QTest::newRow("refused, as typed") << PageId::Form1 << "Text9=10;Text7=10"
                                        << QStringList{"making_ka=80 kA", "lv_tolerance_pct=8"}
                                        << QByteArray("lv_tolerance_pct=8\nmaking_ka=80 kA\n") << "";
@@ -989,8 +1046,9 @@ void SheetTest::FingerprintAddsTheIecInputs() {
     NotesOf(shown).SetNotes(notes);
     QByteArray all;
     for (const calc::QuantityRow& row : shown.Layout().table->Rows()) {
-        if (!row.result) all += QByteArray(row.control.data(), qsizetype(row.control.size())) + '=' +
-                                shown.Text(row.control).toUtf8() + '\n';
+        if (!row.result)
+            all += QByteArray(row.control.data(), qsizetype(row.control.size())) + '=' +
+                   shown.Text(row.control).toUtf8() + '\n';
     }
     all += "Check1=0\n" + ProgramAndVersion().section(' ', -1).toUtf8() + '\n' + lines;
     const QString expected = QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex().left(10);
@@ -1012,9 +1070,13 @@ void SheetTest::WindowFitsTheScreen() {
     SheetWindow& sheet = OpenSheet(page);
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     const QRect available = sheet.screen()->availableGeometry();
-    QVERIFY2(available.contains(sheet.frameGeometry()),
-             qPrintable(QString("%1,%2 %3x%4 in %5x%6").arg(sheet.x()).arg(sheet.y()).arg(sheet.width())
-                            .arg(sheet.height()).arg(available.width()).arg(available.height())));
+    QVERIFY2(available.contains(sheet.frameGeometry()), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                                                       .arg(sheet.x())
+                                                                       .arg(sheet.y())
+                                                                       .arg(sheet.width())
+                                                                       .arg(sheet.height())
+                                                                       .arg(available.width())
+                                                                       .arg(available.height())));
     QList<QWidget*> parts;
     for (QPushButton* button : sheet.findChildren<QPushButton*>()) parts << button;
     parts << sheet.View() << sheet.View()->verticalScrollBar();
@@ -1095,10 +1157,12 @@ void SheetTest::PrintToFileOffersThePdfName() {
 }
 
 void SheetTest::GroupingAdviceOnTheSheet_data() {
-    QTest::addColumn<QString>("typed");   // with "," for this run's other separator
+    QTest::addColumn<QString>("typed");    // with "," for this run's other separator
     QTest::addColumn<QString>("reading");  // a part of the advice, in the same convention
-    QTest::newRow("3,500") << "3,500" << "type 3500 if it groups thousands; type 3.5 if it is a decimal number";
-    QTest::newRow("1,500,000") << "1,500,000" << "type 1500000";
+    QTest::newRow("3,500") << "3,500"
+                           << "type 3500 if it groups thousands; type 3.5 if it is a decimal number";
+    QTest::newRow("1,500,000") << "1,500,000"
+                               << "type 1500000";
 }
 
 // The sheet gives the page's own advice: a grouping is never read as a
@@ -1124,8 +1188,8 @@ void SheetTest::PaperSaysWhatTheRunDidNotReach_data() {
     QTest::addColumn<QString>("inputs");
     QTest::addColumn<QString>("not_reached");
     QTest::newRow("none reached") << PageId::Form1 << "Text9=10;Text7="
-        << "Fault level at the secondary bus, MVA; Fault current at the secondary bus, kA; "
-           "Fault current referred to the primary side, kA";
+                                  << "Fault level at the secondary bus, MVA; Fault current at the secondary bus, kA; "
+                                     "Fault current referred to the primary side, kA";
     QTest::newRow("two reached") << PageId::Form1 << "Text9=10;Text7=10;Text1=0"
                                  << "Fault current referred to the primary side, kA";
 }
@@ -1158,13 +1222,13 @@ void SheetTest::SymbolsOfStepsNeverReachedLeftOut_data() {
     QTest::addColumn<QStringList>("left_out");
     QTest::newRow("one, finished") << PageId::Form1 << "Text9=10;Text7=10" << QStringList{"I (shown)", "H"}
                                    << QStringList{};
-    QTest::newRow("one, stopped at the first step") << PageId::Form1 << "Text9=10;Text7=" << QStringList{"Z%"}
-                                                    << QStringList{"I (shown)", "zt", "H"};
-    QTest::newRow("one, stopped at the voltage ratio") << PageId::Form1 << "Text9=10;Text7=10;Text1=0"
-                                                       << QStringList{"I", "r"} << QStringList{"I (shown)", "H"};
-    QTest::newRow("two, stopped at the first step") << PageId::Form2 << "Text9=;Text7=10;Text8=20;Text12=8"
-                                                    << QStringList{"Sr1"}
-                                                    << QStringList{"I (shown)", "I1 (shown)", "I2 (shown)", "H1"};
+    QTest::newRow("one, stopped at the first step")
+        << PageId::Form1 << "Text9=10;Text7=" << QStringList{"Z%"} << QStringList{"I (shown)", "zt", "H"};
+    QTest::newRow("one, stopped at the voltage ratio")
+        << PageId::Form1 << "Text9=10;Text7=10;Text1=0" << QStringList{"I", "r"} << QStringList{"I (shown)", "H"};
+    QTest::newRow("two, stopped at the first step")
+        << PageId::Form2 << "Text9=;Text7=10;Text8=20;Text12=8" << QStringList{"Sr1"}
+        << QStringList{"I (shown)", "I1 (shown)", "I2 (shown)", "H1"};
 }
 
 // The Symbols table explains what the working uses: a result read back by a
@@ -1187,9 +1251,11 @@ void SheetTest::TitledByWhatItWorksOut_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("page_words");
     QTest::addColumn<QString>("file_name");  // how the default file name starts
-    QTest::newRow("one") << PageId::Form1 << "Calculation sheet \u2013 one transformer" << ""
+    QTest::newRow("one") << PageId::Form1 << "Calculation sheet \u2013 one transformer"
+                         << ""
                          << "one transformer ";
-    QTest::newRow("two") << PageId::Form2 << "Calculation sheet \u2013 two transformers in parallel" << ""
+    QTest::newRow("two") << PageId::Form2 << "Calculation sheet \u2013 two transformers in parallel"
+                         << ""
                          << "two transformers in parallel ";
     QTest::newRow("three") << PageId::Form3
                            << "Calculation sheet \u2013 the page \u201cthree transformers in parallel\u201d, "
@@ -1240,17 +1306,21 @@ void SheetTest::SummaryIsReadFirst_data() {
                                     {"Fault current at the secondary bus", "0.8748", "kA"},
                                     {"Fault current referred to the primary side", "0.2187", "kA"},
                                     {"Initial current I\u2033k max, IEC 60909", "0.9238", "kA"}};
-    QTest::newRow("one transformer") << PageId::Form1 << "Text9=10;Text7=10" << "" << one << false;
+    QTest::newRow("one transformer") << PageId::Form1 << "Text9=10;Text7=10"
+                                     << "" << one << false;
     QTest::newRow("one, close to its rating")
-        << PageId::Form1 << "Text9=10;Text7=10" << "1"
+        << PageId::Form1 << "Text9=10;Text7=10"
+        << "1"
         << (one + QList<QStringList>{{"Switchgear duty", "92.38", "%"},
                                      {"Switchgear verdict", "close to its rating on IEC 60909", ""}})
         << false;
     QTest::newRow("one, a rating refused")
-        << PageId::Form1 << "Text9=10;Text7=10" << "-3"
-        << (one + QList<QStringList>{{"Switchgear verdict", "not checked: see the switchgear check", ""}}) << false;
+        << PageId::Form1 << "Text9=10;Text7=10"
+        << "-3" << (one + QList<QStringList>{{"Switchgear verdict", "not checked: see the switchgear check", ""}})
+        << false;
     QTest::newRow("two, the total and each share, exceeding")
-        << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8" << "1"
+        << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8"
+        << "1"
         << QList<QStringList>{{"Total fault level at the secondary bus", "77.78", "MVA"},
                               {"Total fault current at the secondary bus", "1.361", "kA"},
                               {"Transformer 1 share at the secondary side", "0.3888", "kA"},
@@ -1261,10 +1331,13 @@ void SheetTest::SummaryIsReadFirst_data() {
                               {"Switchgear duty", "139.2", "%"},
                               {"Switchgear verdict", "exceeds its rating on IEC 60909", ""}}
         << false;
-    QTest::newRow("three, as one transformer") << PageId::Form3 << "Text9=10;Text7=10" << "" << one << false;
+    QTest::newRow("three, as one transformer") << PageId::Form3 << "Text9=10;Text7=10"
+                                               << "" << one << false;
     QTest::newRow("stopped, with results written before the stop")
-        << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8;Text1=0" << "25" << QList<QStringList>{} << true;
-    QTest::newRow("stopped at once") << PageId::Form1 << "Text9=10;Text7=" << "" << QList<QStringList>{} << true;
+        << PageId::Form2 << "Text9=10;Text7=10;Text8=20;Text12=8;Text1=0"
+        << "25" << QList<QStringList>{} << true;
+    QTest::newRow("stopped at once") << PageId::Form1 << "Text9=10;Text7="
+                                     << "" << QList<QStringList>{} << true;
 }
 
 // The results an engineer reads first, rounded to 4 significant digits, in a
@@ -1290,8 +1363,8 @@ void SheetTest::SummaryIsReadFirst() {
         localised << row;
     }
     QCOMPARE(content.summary.rows, localised);
-    const QString words = QString::fromStdString(
-        calc::Say(stopped ? calc::Said::SheetSummaryStopped : calc::Said::SheetSummaryRounded));
+    const QString words =
+        QString::fromStdString(calc::Say(stopped ? calc::Said::SheetSummaryStopped : calc::Said::SheetSummaryRounded));
     QCOMPARE(content.summary_words, words);
 
     const QString text = Copied(sheet);
@@ -1316,11 +1389,12 @@ void SheetTest::SummaryIsReadFirst() {
 }
 
 void SheetTest::SignOffThroughTheWindow_data() {
-    QTest::addColumn<QStringList>("typed");     // Prepared by, Prepared on, Checked by, Checked on, Approved by, Approved on
+    QTest::addColumn<QStringList>(
+        "typed");  // Prepared by, Prepared on, Checked by, Checked on, Approved by, Approved on
     QTest::addColumn<QString>("revision");
-    QTest::addColumn<QStringList>("unread");    // the labels of the dates the sheet cannot read
-    QTest::newRow("all signed") << QStringList{"A. Engineer", "2026-12-13", "B. Reviewer", "2026-12-14", "C. Approver",
-                                               "2026-12-15"}
+    QTest::addColumn<QStringList>("unread");  // the labels of the dates the sheet cannot read
+    QTest::newRow("all signed") << QStringList{"A. Engineer", "2026-12-13",  "B. Reviewer",
+                                               "2026-12-14",  "C. Approver", "2026-12-15"}
                                 << "B" << QStringList{};
     QTest::newRow("dates written otherwise")
         << QStringList{"A. Engineer", "13/12/2026", "B. Reviewer", "2026-02-30", "C. Approver", "2026-12-15 "} << "2"
@@ -1351,8 +1425,10 @@ void SheetTest::SignOffThroughTheWindow() {
     for (qsizetype i = 0; i < labels.size(); ++i) type(labels[i], typed[i]);
     type("Revision", revision);
     const CaseNotes& notes = NotesOf(page).Notes();
-    QCOMPARE((QStringList{notes[calc::CaseInput::PreparedBy], notes[calc::CaseInput::PreparedOn], notes[calc::CaseInput::CheckedBy], notes[calc::CaseInput::CheckedOn], notes[calc::CaseInput::ApprovedBy],
-                          notes[calc::CaseInput::ApprovedOn], notes[calc::CaseInput::Revision]}),
+    QCOMPARE((QStringList{notes[calc::CaseInput::PreparedBy], notes[calc::CaseInput::PreparedOn],
+                          notes[calc::CaseInput::CheckedBy], notes[calc::CaseInput::CheckedOn],
+                          notes[calc::CaseInput::ApprovedBy], notes[calc::CaseInput::ApprovedOn],
+                          notes[calc::CaseInput::Revision]}),
              typed + QStringList{revision});
 
     // Each name beside its date; an empty one a line to write on.
@@ -1364,14 +1440,15 @@ void SheetTest::SignOffThroughTheWindow() {
                                       QRegularExpression::escape(name) + " +" + QRegularExpression::escape(date) + "$");
         QVERIFY2(copied.indexOf(line) >= 0, qPrintable(line.pattern()));
     }
-    QVERIFY(copied.indexOf(QRegularExpression("^Revision +" +
-                                              QRegularExpression::escape(revision.isEmpty() ? QString(30, '_') : revision) +
-                                              "$")) >= 0);
+    QVERIFY(copied.indexOf(QRegularExpression(
+                "^Revision +" + QRegularExpression::escape(revision.isEmpty() ? QString(30, '_') : revision) + "$")) >=
+            0);
     const QString view = sheet.View()->toPlainText();
     for (qsizetype i = 1; i < labels.size(); i += 2) {
         const calc::CaseInputRow* row = nullptr;
         for (const calc::CaseInputRow& candidate : calc::kCaseInputs) {
-            if (QString::fromUtf8(candidate.label.data(), qsizetype(candidate.label.size())) == labels[i]) row = &candidate;
+            if (QString::fromUtf8(candidate.label.data(), qsizetype(candidate.label.size())) == labels[i])
+                row = &candidate;
         }
         QVERIFY(row);
         const QString problem = QString::fromStdString(calc::InputProblem(*row, typed[i].toStdString()));
@@ -1390,12 +1467,13 @@ void SheetTest::SignOffThroughTheWindow() {
     QString error;
     QVERIFY2(sheet.WritePdf(pdf, &error), qPrintable(error));
     const QString first = Run(QStandardPaths::findExecutable("pdftotext"), {"-layout", "-l", "1", pdf, "-"});
-    QVERIFY2(first.contains(QRegularExpression("Fingerprint " + sheet.Content().fingerprint + " +Revision " +
-                                               QRegularExpression::escape(revision.isEmpty() ? QString(12, '_') : revision))),
+    QVERIFY2(first.contains(
+                 QRegularExpression("Fingerprint " + sheet.Content().fingerprint + " +Revision " +
+                                    QRegularExpression::escape(revision.isEmpty() ? QString(12, '_') : revision))),
              qPrintable(first));
     QVERIFY2(first.contains("Approved by:" + (typed[4].isEmpty() ? QString() : " " + typed[4])), qPrintable(first));
-    QVERIFY2(first.contains(QRegularExpression("Approved by +" + QRegularExpression::escape(
-                                                                       typed[4].isEmpty() ? QString(30, '_') : typed[4]))),
+    QVERIFY2(first.contains(QRegularExpression(
+                 "Approved by +" + QRegularExpression::escape(typed[4].isEmpty() ? QString(30, '_') : typed[4]))),
              qPrintable(first));
     sheet.close();
     NotesOf(page).SetNotes({});

@@ -3,8 +3,8 @@
 // German words, and the PDF keeps the English one's digits and fingerprint.
 
 #include <QLocale>
-#include <QProcess>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -87,10 +87,10 @@ private slots:
         const QString german_text = PdfText(german, PageId::Form1, folder.filePath("de.pdf"));
         const QString german_month = QLocale(QLocale::German).monthName(QDate::currentDate().month());
         QVERIFY2(german.when.contains(german_month), qPrintable(german.when));
-        for (const QString& words : {QStringLiteral("Berechnungsblatt"), QStringLiteral("Seite 1 von"),
-                                     QStringLiteral("Bearbeiter:"), QStringLiteral("Geprüft:"),
-                                     QStringLiteral("Freigegeben:"), QStringLiteral("Zusammenfassung"),
-                                     QStringLiteral("Kurzschlussleistung"), QStringLiteral("Fingerabdruck ")}) {
+        for (const QString& words :
+             {QStringLiteral("Berechnungsblatt"), QStringLiteral("Seite 1 von"), QStringLiteral("Bearbeiter:"),
+              QStringLiteral("Geprüft:"), QStringLiteral("Freigegeben:"), QStringLiteral("Zusammenfassung"),
+              QStringLiteral("Kurzschlussleistung"), QStringLiteral("Fingerabdruck ")}) {
             QVERIFY2(german_text.contains(words), qPrintable(words + QStringLiteral(" not in:\n") + german_text));
         }
         QVERIFY2(!german_text.contains(QStringLiteral("Page 1 of")), qPrintable(german_text));

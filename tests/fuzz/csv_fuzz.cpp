@@ -207,10 +207,9 @@ CasesOutcome RunCasesOn(std::string_view input, char delimiter, std::string_view
     batch::CsvWriter writer(sink, delimiter, 256);
     CasesOutcome outcome;
     try {
-        outcome.counts =
-            batch::RunCases(reader, writer,
-                            {.separator = separator, .delimiter_given = delimiter_given, .iec = iec,
-                             .fingerprint = fingerprint});
+        outcome.counts = batch::RunCases(
+            reader, writer,
+            {.separator = separator, .delimiter_given = delimiter_given, .iec = iec, .fingerprint = fingerprint});
         Require(outcome.counts.stopped <= outcome.counts.cases, "more cases stopped than ran", input);
         outcome.output = sink.text;
     } catch (const batch::CsvError& error) {
@@ -308,7 +307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool fingerprint = (data[0] & 0x20) != 0;
     const CasesOutcome cases_whole =
         RunCasesOn(input, delimiter, separator, delimiter_given, iec, fingerprint, SIZE_MAX, 8192);
-    const CasesOutcome cases_pieces = RunCasesOn(input, delimiter, separator, delimiter_given, iec, fingerprint, chunk, 7);
+    const CasesOutcome cases_pieces =
+        RunCasesOn(input, delimiter, separator, delimiter_given, iec, fingerprint, chunk, 7);
     Require(cases_whole.output == cases_pieces.output && cases_whole.line == cases_pieces.line &&
                 cases_whole.conflict == cases_pieces.conflict,
             "read in pieces, the cases come out otherwise than read whole", input);

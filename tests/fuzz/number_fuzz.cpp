@@ -14,11 +14,11 @@
 #include <cerrno>
 #include <cmath>
 #include <complex>
-#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,8 +45,7 @@ void Require(bool holds, const char* what, std::string_view text, std::string_vi
             std::fprintf(stderr, "\\x%02x", byte);
         }
     }
-    std::fprintf(stderr, "\"\n  separator: \"%.*s\"\n", static_cast<int>(separator.size()),
-                 separator.data());
+    std::fprintf(stderr, "\"\n  separator: \"%.*s\"\n", static_cast<int>(separator.size()), separator.data());
     std::abort();
 }
 
@@ -147,8 +146,7 @@ bool MatchesGrammar(std::string_view s, std::string_view separator) {
                 break;
         }
     }
-    return at == At::Whole || at == At::Exponent || at == At::Trail ||
-           (at == At::Fraction && mantissa_digit);
+    return at == At::Whole || at == At::Exponent || at == At::Trail || (at == At::Fraction && mantissa_digit);
 }
 
 std::uint64_t Bits(double x) {
@@ -173,8 +171,7 @@ double ReferenceValue(std::string_view text, std::string_view separator) {
     }
     char* end = nullptr;
     const double value = std::strtod(c_form.c_str(), &end);
-    Require(end == c_form.c_str() + c_form.size(), "strtod did not read a grammar-matching text",
-            text, separator);
+    Require(end == c_form.c_str() + c_form.size(), "strtod did not read a grammar-matching text", text, separator);
     return value;
 }
 
@@ -188,16 +185,13 @@ double FifteenDigitValue(double x) {
 void CheckWrittenAndReadBack(double v, std::string_view separator) {
     const std::string written = calc::TextFromNumber(v, separator);
     Require(v != 0 || written == "0", "a zero is written other than \"0\"", written, separator);
-    Require(MatchesGrammar(written, separator), "a written number is outside the grammar", written,
-            separator);
+    Require(MatchesGrammar(written, separator), "a written number is outside the grammar", written, separator);
     const NumberOrFailure back = calc::NumberFromText(written, separator);
     const double want = FifteenDigitValue(v);
     if (std::isinf(want)) {
         // Just under the largest double, 15 digits round past it.
-        Require(std::holds_alternative<CalcFailure>(back) &&
-                    std::get<CalcFailure>(back) == CalcFailure::Overflow,
-                "a written number rounded beyond the range is not an overflow", written,
-                separator);
+        Require(std::holds_alternative<CalcFailure>(back) && std::get<CalcFailure>(back) == CalcFailure::Overflow,
+                "a written number rounded beyond the range is not an overflow", written, separator);
         return;
     }
     const double* got = std::get_if<double>(&back);
@@ -214,8 +208,7 @@ void CheckText(std::string_view text, std::string_view separator) {
         Require(matches, "accepted a text outside the grammar", text, separator);
         const double want = ReferenceValue(text, separator);
         Require(!std::isinf(want), "accepted a text beyond the double range", text, separator);
-        Require(Bits(*value) == Bits(want), "read a value other than the correctly rounded one",
-                text, separator);
+        Require(Bits(*value) == Bits(want), "read a value other than the correctly rounded one", text, separator);
         CheckWrittenAndReadBack(*value, separator);
         return;
     }
@@ -223,17 +216,15 @@ void CheckText(std::string_view text, std::string_view separator) {
     if (failure == CalcFailure::ConversionFailed) {
         Require(!matches, "refused a text inside the grammar", text, separator);
     } else {
-        Require(failure == CalcFailure::Overflow, "reading failed other than by conversion or overflow",
-                text, separator);
+        Require(failure == CalcFailure::Overflow, "reading failed other than by conversion or overflow", text,
+                separator);
         Require(matches, "overflow for a text outside the grammar", text, separator);
-        Require(std::isinf(ReferenceValue(text, separator)), "overflow for a text within the range",
-                text, separator);
+        Require(std::isinf(ReferenceValue(text, separator)), "overflow for a text within the range", text, separator);
     }
 }
 
 void CheckRun(const std::vector<std::string_view>& texts, int check, bool pair) {
-    static constexpr const char* kInputs[] = {"Text1", "Text2",  "Text3", "Text9",
-                                              "Text7", "Text8", "Text12"};
+    static constexpr const char* kInputs[] = {"Text1", "Text2", "Text3", "Text9", "Text7", "Text8", "Text12"};
     calc::MemoryFields page;
     for (std::size_t i = 0; i < texts.size(); ++i) page.WriteText(kInputs[i], texts[i]);
     page.SetCheckValue(check);
@@ -252,8 +243,7 @@ void CheckRun(const std::vector<std::string_view>& texts, int check, bool pair) 
         bool known = at.empty() || results.contains(at);
         for (const char* input : kInputs) known = known || at == input;
         Require(known, "a stopped run names a field the page does not have", at, ".");
-        Require(!stop->working_out.empty(), "a stopped run does not say what it was working out",
-                at, ".");
+        Require(!stop->working_out.empty(), "a stopped run does not say what it was working out", at, ".");
     }
     // Results written before a stop are shown too, so they obey the same rules.
     for (const auto& [field, text] : page.Texts()) {
@@ -265,8 +255,7 @@ void CheckRun(const std::vector<std::string_view>& texts, int check, bool pair) 
         // Only a result in the last rounding step below the largest double
         // reads back as an overflow.
         Require(std::holds_alternative<double>(back) ||
-                    (std::get<CalcFailure>(back) == CalcFailure::Overflow &&
-                     std::isinf(ReferenceValue(text, "."))),
+                    (std::get<CalcFailure>(back) == CalcFailure::Overflow && std::isinf(ReferenceValue(text, "."))),
                 "a run wrote a result that does not read back", text, ".");
     }
     if (stop) return;
@@ -298,8 +287,8 @@ bool Finite(std::complex<double> z) { return std::isfinite(z.real()) && std::isf
 void CheckIec(const std::vector<std::string_view>& texts) {
     const auto text = [&](std::size_t i) { return i < texts.size() ? texts[i] : std::string_view(); };
     const auto page = [&](std::size_t i) { return NumberOf(text(i)).value_or(0); };
-    calc::IecCase inputs{.primary_kv = page(0), .source_mva = page(1), .secondary_kv = page(2),
-                         .transformer1 = {page(3), page(4)}};
+    calc::IecCase inputs{
+        .primary_kv = page(0), .source_mva = page(1), .secondary_kv = page(2), .transformer1 = {page(3), page(4)}};
     if (!text(5).empty()) inputs.transformer2 = calc::IecTransformer{page(5), page(6)};
     const calc::IecOptions options{.xr_t1 = NumberOf(text(7)),
                                    .xr_t2 = NumberOf(text(8)),
@@ -320,8 +309,7 @@ void CheckIec(const std::vector<std::string_view>& texts) {
         const auto input = static_cast<calc::IecInput>(static_cast<int>(calc::IecInput::XrT1) + (i - 7));
         for (const std::string_view separator : {".", ","}) {
             const calc::IecInputText read = calc::ReadIecInput(input, text(i), separator);
-            Require(!(read.value && !read.advice.empty()), "an input text both read and advised", text(i),
-                    separator);
+            Require(!(read.value && !read.advice.empty()), "an input text both read and advised", text(i), separator);
             if (read.value) {
                 Require(std::isfinite(*read.value) && *read.value >= 0, "an input read out of its range", text(i),
                         separator);
@@ -344,8 +332,7 @@ void CheckIec(const std::vector<std::string_view>& texts) {
             "the maximum current is not a finite positive number", what, ".");
     Require(std::isfinite(r.min.ik_ka) && r.min.ik_ka > 0 && Finite(r.max.z_k) && Finite(r.min.z_k),
             "the minimum current is not a finite positive number", what, ".");
-    Require(r.explanation.back().current_ka == r.max.ik_ka, "the explanation does not end at I\"k max", what,
-            ".");
+    Require(r.explanation.back().current_ka == r.max.ik_ka, "the explanation does not end at I\"k max", what, ".");
     for (const calc::IecFigure* figure : {&r.kappa, &r.ip_ka, &r.ith_ka, &r.tau_ms, &r.idc_ka, &r.idc_pct,
                                           &r.ib_asym_ka, &r.breaker_dc_pct, &r.making_ka}) {
         Require(figure->value.has_value() != !figure->absent_because.empty(),

@@ -33,11 +33,15 @@ constexpr int kIec = 0x103;
 constexpr int kFingerprint = 0x104;
 
 constexpr struct option kOptions[] = {
-    {"output", required_argument, nullptr, 'o'},    {"quiet", no_argument, nullptr, 'q'},
-    {"decimal-comma", no_argument, nullptr, kDecimalComma}, {"delimiter", required_argument, nullptr, kDelimiter},
-    {"one-out", no_argument, nullptr, kOneOut},     {"iec", no_argument, nullptr, kIec},
+    {"output", required_argument, nullptr, 'o'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"decimal-comma", no_argument, nullptr, kDecimalComma},
+    {"delimiter", required_argument, nullptr, kDelimiter},
+    {"one-out", no_argument, nullptr, kOneOut},
+    {"iec", no_argument, nullptr, kIec},
     {"fingerprint", no_argument, nullptr, kFingerprint},
-    {"help", no_argument, nullptr, 'h'},            {"version", no_argument, nullptr, 'V'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -79,8 +83,7 @@ std::optional<std::string> Reference(int argc, char** argv, Arguments& arguments
         if (option == -1) break;
         // The argument getopt_long has just read, as typed; the option's own
         // when its value was the next argument.
-        const bool value_apart = ::optarg != nullptr && ::optind >= 2 && ::optarg == argv[::optind - 1] &&
-                                 option != 1;
+        const bool value_apart = ::optarg != nullptr && ::optind >= 2 && ::optarg == argv[::optind - 1] && option != 1;
         const std::string typed = argv[::optind - (value_apart ? 2 : 1)];
         switch (option) {
             case 1:
@@ -135,8 +138,8 @@ std::optional<std::string> Reference(int argc, char** argv, Arguments& arguments
 
 bool Same(const Arguments& a, const Arguments& b) {
     return a.input == b.input && a.output == b.output && a.decimal_comma == b.decimal_comma &&
-           a.delimiter == b.delimiter && a.one_out == b.one_out && a.iec == b.iec && a.fingerprint == b.fingerprint && a.quiet == b.quiet && a.help == b.help &&
-           a.version == b.version;
+           a.delimiter == b.delimiter && a.one_out == b.one_out && a.iec == b.iec && a.fingerprint == b.fingerprint &&
+           a.quiet == b.quiet && a.help == b.help && a.version == b.version;
 }
 
 std::optional<std::string> Parse(std::vector<std::string> words, Arguments& arguments) {

@@ -43,8 +43,11 @@
 namespace {
 
 constexpr double kExtremes[] = {
-    DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_MIN, std::numeric_limits<double>::denorm_min(), 1e-310, 0.0, -0.0,
-    1e307, 1.7e308, 1e200, 1e154, 1e-154, 1e-300, 1, -1, 100, 132, 33, 10, 1e15, 0.001,
+    DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_MIN, std::numeric_limits<double>::denorm_min(),
+    1e-310,  0.0,      -0.0,    1e307,    1.7e308,
+    1e200,   1e154,    1e-154,  1e-300,   1,
+    -1,      100,      132,     33,       10,
+    1e15,    0.001,
 };
 
 void Require(bool holds, const char* what) {
@@ -60,8 +63,8 @@ public:
     QString Text() {
         const std::size_t start = at_;
         while (at_ < size_ && data_[at_] != '\n') ++at_;
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data_ + start),
-                                               static_cast<qsizetype>(at_ - start));
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char*>(data_ + start), static_cast<qsizetype>(at_ - start));
         if (at_ < size_) ++at_;
         return text;
     }
