@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+
+// After windows.h, which it needs: a group of its own, so no sorting moves it.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
