@@ -45,7 +45,9 @@ constexpr bool OptionsRead() {
         const bool option = !std::holds_alternative<std::monostate>(row.option);
         if (option != (row.check == InputCheck::Iec || row.check == InputCheck::Rating)) return false;
         if (option == (row.reading == Reading::Text)) return false;
-        if (row.reading == Reading::Number && row.range.keeps == nullptr && row.check == InputCheck::Iec) return false;
+        // By its advice: a function's address is no constant expression
+        // where the sanitizers keep null-pointer checks.
+        if (row.reading == Reading::Number && row.range.advice == Said{} && row.check == InputCheck::Iec) return false;
         if (row.reading == Reading::Word && row.words.empty()) return false;
         for (std::size_t j = 0; j < i && option; ++j) {
             if (!std::holds_alternative<std::monostate>(kCaseInputs[j].option) && kCaseInputs[j].iec == row.iec) {
